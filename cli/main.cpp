@@ -1,0 +1,36 @@
+// gvx: the analysis of blast-vibration records, headless.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/Subcommands.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: gvx COMMAND [options] RECORD...\n"
+    "\n"
+    "Analyses blast-vibration records (.gvx) without the windows.\n"
+    "\n"
+    "commands:\n"
+    "  info      peaks, frequencies and time window of each record\n"
+    "  analyse   run the analysis commands on each record and write their files\n"
+    "  render    draw one view of a record into a PNG image\n"
+    "\n"
+    "'gvx COMMAND --help' describes a command.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    std::fputs(kUsage, argc < 2 ? stderr : stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  const std::string command = argv[1];
+  std::vector<std::string> args(argv + 2, argv + argc);
+  for (const auto& sub : gvx::cli::Subcommands())
+    if (command == sub.name) return sub.run(args);
+  std::fprintf(stderr, "gvx: unknown command '%s'\n\n%s", command.c_str(), kUsage);
+  return 2;
+}

@@ -1,0 +1,23 @@
+#include "dsp/Complex.h"
+
+#include <cmath>
+
+namespace gvx {
+
+void SizeCompVector(TCompVector& v, int32_t n) {
+  if (n < 0) {
+    v.clear();
+    v.shrink_to_fit();
+    return;
+  }
+  v.resize(static_cast<size_t>(n) + 1);
+}
+
+TComplex ScaleComplex(TComplex z, double r) { return TComplex{r * z.Re, r * z.Im}; }
+
+double ComplexModulus(TComplex z) {
+  const long double re = z.Re, im = z.Im;
+  return static_cast<double>(std::sqrt(re * re + im * im));
+}
+
+}  // namespace gvx

@@ -1,0 +1,92 @@
+#include "records/AnalysisState.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "common/Round.h"
+
+namespace gvx {
+
+EtatAnalyse Etat;
+
+namespace {
+template <class A>
+void Zero(A& a) {
+  std::fill(a.begin(), a.end(), typename A::value_type{});
+}
+}  // namespace
+
+void ReinitialiseEtat() {
+  EtatAnalyse& e = Etat;
+  e.CheminEnregistrement.clear();
+  e.NomEnregistrement.clear();
+  e.LigneEnTete.clear();
+  e.LigneEchantillonnage.clear();
+  e.Sensibilite.clear();
+  e.NumeroEnregistrement = e.NumeroAppareil = e.FrequenceEchantillonnage = 0;
+  e.NombreEchantillons = e.TailleFFT = 0;
+  e.PasFrequence = e.CoefVitesse = e.CoefAcoustique = 0;
+  for (auto* a : {&e.VoieAcoustique, &e.VoieRadiale, &e.VoieVerticale, &e.VoieTransverse,
+                  &e.VoiePondereeAcoustique, &e.VoiePondereeRadiale, &e.VoiePondereeTransverse,
+                  &e.VoiePondereeVerticale, &e.VoieFiltreeAcoustique, &e.VoieFiltreeRadiale,
+                  &e.VoieFiltreeTransverse, &e.VoieFiltreeVerticale, &e.DeplacementRadial,
+                  &e.DeplacementTransverse, &e.DeplacementVertical, &e.AccelerationRadiale,
+                  &e.AccelerationTransverse, &e.AccelerationVerticale,
+                  &e.AccelerationExportRadiale, &e.AccelerationExportTransverse,
+                  &e.AccelerationExportVerticale, &e.VoieSimuleeRadiale,
+                  &e.VoieSimuleeTransverse, &e.VoieSimuleeVerticale})
+    Zero(*a);
+  for (auto* a : {&e.DFTAcoustique, &e.DFTRadiale, &e.DFTTransverse, &e.DFTVerticale,
+                  &e.DFTFiltreeAcoustique, &e.DFTFiltreeRadiale, &e.DFTFiltreeTransverse,
+                  &e.DFTFiltreeVerticale, &e.DFTDeplacementRadial, &e.DFTDeplacementTransverse,
+                  &e.DFTDeplacementVertical, &e.DFTAccelerationRadiale,
+                  &e.DFTAccelerationTransverse, &e.DFTAccelerationVerticale,
+                  &e.DFTSimuleeRadiale, &e.DFTSimuleeTransverse, &e.DFTSimuleeVerticale})
+    Zero(*a);
+  for (auto* a : {&e.CourbeVFRadiale, &e.CourbeVFTransverse, &e.CourbeVFVerticale,
+                  &e.CourbeReglementaire})
+    Zero(*a);
+  for (auto* a : {&e.CoefPonderationSismique, &e.CoefPonderationAcoustique, &e.MasqueFiltre,
+                  &e.MasqueDeplacement, &e.MasqueAcceleration, &e.MasqueSimulation})
+    Zero(*a);
+  Zero(e.TempsDeDepart);
+  e.FichierSequence.clear();
+  e.SignalCharge = e.SequenceChargee = false;
+  EffaceCalculs();
+  e.SignalIncorrect = false;
+  e.TypeAffichage = VueAucune;
+}
+
+void InitialisationFichier() {
+  Zero(Etat.VoieAcoustique);
+  Zero(Etat.VoieRadiale);
+  Zero(Etat.VoieTransverse);
+  Zero(Etat.VoieVerticale);
+}
+
+void RecalageZero() {
+  const int32_t n = std::clamp(Etat.NombreEchantillons, 0, TailleMaxSignal);
+  for (auto* voie : {&Etat.VoieAcoustique, &Etat.VoieRadiale, &Etat.VoieVerticale,
+                     &Etat.VoieTransverse}) {
+    // A wider sum: 250 large counts cannot overflow it.
+    int64_t somme = 0;
+    for (int i = 0; i < 250; ++i) somme += (*voie)[static_cast<size_t>(i)];
+    const int32_t offset = Round(static_cast<double>(somme) / 250.0);
+    for (int32_t i = 0; i < n; ++i) {
+      // Keep the corrected sample in range when a huge offset meets an extreme count.
+      const int64_t v = static_cast<int64_t>((*voie)[static_cast<size_t>(i)]) - offset;
+      (*voie)[static_cast<size_t>(i)] =
+          static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    }
+  }
+}
+
+void EffaceCalculs() {
+  Etat.FFTCalculee = false;
+  Etat.PonderationCalculee = false;
+  Etat.DeplacementCalcule = false;
+  Etat.AccelerationCalculee = false;
+  Etat.SimulationCalculee = false;
+}
+
+}  // namespace gvx

@@ -1,0 +1,139 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "records/ArrayTypes.h"
+
+namespace gvx {
+
+// View kinds of TypeAffichage.
+enum VueKind : int32_t {
+  VueAucune = 0,
+  VueSignalBrut = 1,
+  VueVitesseFrequence = 2,
+  VueSpectres = 3,
+  VuePonderee = 4,
+  VueFiltree = 5,
+  VueAcceleration = 6,
+  VueDeplacement = 7,
+  VueSimulee = 8,
+};
+
+// Everything known about the loaded record: the one process-wide store.
+// Arrays are full size for the whole run and are never allocated by a load or
+// a command. Routines read and write the single instance `Etat` directly.
+struct EtatAnalyse {
+  // Record identity and header values.
+  std::string CheminEnregistrement;  // full path of the record
+  std::string NomEnregistrement;     // path without the file's extension: base of output names
+  std::string LigneEnTete;           // line 3, whole
+  std::string LigneEchantillonnage;  // line 4, whole
+  std::string Sensibilite;           // sensitivity field of line 7
+  int32_t NumeroEnregistrement = 0;
+  int32_t NumeroAppareil = 0;
+  int32_t FrequenceEchantillonnage = 0;  // samples per second, at least 1024 after a load
+  int32_t NombreEchantillons = 0;        // samples per channel, N
+  int32_t TailleFFT = 0;                 // 4096, 8192, 16384 or 32768
+  double PasFrequence = 0;               // Hz per spectrum bin, set by the load command
+  double CoefVitesse = 0;                // mm/s = counts * CoefVitesse * 0.254
+  double CoefAcoustique = 0;             // Pa = counts * CoefAcoustique
+
+  // Channels, in counts.
+  TableauSignalsismique VoieAcoustique;
+  TableauSignalsismique VoieRadiale;
+  TableauSignalsismique VoieVerticale;
+  TableauSignalsismique VoieTransverse;
+
+  // Raw spectra (shared by "Frecuency Analysis" and "Weighting").
+  TableauTransformeeFourrier DFTAcoustique;
+  TableauTransformeeFourrier DFTRadiale;
+  TableauTransformeeFourrier DFTTransverse;
+  TableauTransformeeFourrier DFTVerticale;
+
+  // Velocity-frequency tables and the regulatory limit curve.
+  TableauCourbeVitesseFrequence CourbeVFRadiale;
+  TableauCourbeVitesseFrequence CourbeVFTransverse;
+  TableauCourbeVitesseFrequence CourbeVFVerticale;
+  TableauCourbeVitesseFrequence CourbeReglementaire;
+
+  // Weighting curves and band masks, one factor per bin.
+  TableauCoefPonderation CoefPonderationSismique;
+  TableauCoefPonderation CoefPonderationAcoustique;
+  TableauCoefPonderation MasqueFiltre;
+  TableauCoefPonderation MasqueDeplacement;
+  TableauCoefPonderation MasqueAcceleration;
+  TableauCoefPonderation MasqueSimulation;
+
+  // Derived signals.
+  TableauSignalsismique VoiePondereeAcoustique;
+  TableauSignalsismique VoiePondereeRadiale;
+  TableauSignalsismique VoiePondereeTransverse;
+  TableauSignalsismique VoiePondereeVerticale;
+  TableauSignalsismique VoieFiltreeAcoustique;
+  TableauSignalsismique VoieFiltreeRadiale;
+  TableauSignalsismique VoieFiltreeTransverse;
+  TableauSignalsismique VoieFiltreeVerticale;
+  TableauSignalsismique DeplacementRadial;
+  TableauSignalsismique DeplacementTransverse;
+  TableauSignalsismique DeplacementVertical;
+  TableauSignalsismique AccelerationRadiale;
+  TableauSignalsismique AccelerationTransverse;
+  TableauSignalsismique AccelerationVerticale;
+  TableauSignalsismique AccelerationExportRadiale;
+  TableauSignalsismique AccelerationExportTransverse;
+  TableauSignalsismique AccelerationExportVerticale;
+  TableauSignalsismique VoieSimuleeRadiale;
+  TableauSignalsismique VoieSimuleeTransverse;
+  TableauSignalsismique VoieSimuleeVerticale;
+
+  // Spectrum arrays of their own for the filter, displacement, acceleration
+  // and simulation pipelines.
+  TableauTransformeeFourrier DFTFiltreeAcoustique;
+  TableauTransformeeFourrier DFTFiltreeRadiale;
+  TableauTransformeeFourrier DFTFiltreeTransverse;
+  TableauTransformeeFourrier DFTFiltreeVerticale;
+  TableauTransformeeFourrier DFTDeplacementRadial;
+  TableauTransformeeFourrier DFTDeplacementTransverse;
+  TableauTransformeeFourrier DFTDeplacementVertical;
+  TableauTransformeeFourrier DFTAccelerationRadiale;
+  TableauTransformeeFourrier DFTAccelerationTransverse;
+  TableauTransformeeFourrier DFTAccelerationVerticale;
+  TableauTransformeeFourrier DFTSimuleeRadiale;
+  TableauTransformeeFourrier DFTSimuleeTransverse;
+  TableauTransformeeFourrier DFTSimuleeVerticale;
+
+  // Firing sequence.
+  TableauTempsdeDepart TempsDeDepart;
+  std::string FichierSequence;
+
+  // Flags.
+  bool SignalCharge = false;
+  bool SequenceChargee = false;
+  bool FFTCalculee = false;
+  bool PonderationCalculee = false;
+  bool DeplacementCalcule = false;
+  bool AccelerationCalculee = false;
+  bool SimulationCalculee = false;
+  bool SignalIncorrect = false;
+
+  int32_t TypeAffichage = VueAucune;
+};
+
+// The single instance. Static storage: its arrays start at zero and their
+// pages only become resident when used.
+extern EtatAnalyse Etat;
+
+// Back to the program-start state (all zero, empty, false). For tests.
+void ReinitialiseEtat();
+
+// Sets all 32768 samples of the four channels to 0 (before a load).
+void InitialisationFichier();
+
+// Offset removal: each channel loses the rounded mean of its samples 0..249.
+void RecalageZero();
+
+// Clears FFTCalculee, PonderationCalculee, DeplacementCalcule,
+// AccelerationCalculee and SimulationCalculee together.
+void EffaceCalculs();
+
+}  // namespace gvx

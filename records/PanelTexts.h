@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace gvx {
+
+// The texts of the information panel's boxes, as the Qt-free routines see
+// them. Routines read them and may correct them (the time window); the window
+// copies them back into its widgets afterwards.
+struct TextesPanneau {
+  // Value boxes written by AfficheInfos.
+  std::string EdtDate;
+  std::string EdtHeure;
+  std::string EdtAcoustique;
+  std::string Label13 = "dB at";  // acoustic unit
+  std::string EdtFacous;
+  std::string EdtRadiale;
+  std::string EdtFrad;
+  std::string EdtTransverse;
+  std::string EdtFTrans;
+  std::string EdtVerticale;
+  std::string EdtFvert;
+  // Time window in seconds, read (and possibly corrected) by every trace.
+  std::string EdtTmin;
+  std::string EdtTmax;
+  // Band-pass bounds in Hz, read by "Filter Signal".
+  std::string EdtFinf = "1";
+  std::string EdtFsup = "30";
+  // Shot information typed by the user.
+  std::vector<std::string> Memo1 = {"Sensor Location : ", "Distance :", "Single Charge :",
+                                    "Total Charge : ", "Number of holes :"};
+  // "Signal Detail" memo, filled by a click on the raw view.
+  std::vector<std::string> MemoDetailDonnees;
+};
+
+}  // namespace gvx
