@@ -25,6 +25,10 @@ double CoefVitesseDepuisSensibilite(const std::string& sensibilite, int32_t nume
 // Acoustic factor: 71.0 for equipment 120, else 1.0.
 double CoefAcoustiqueDepuisAppareil(int32_t numeroAppareil);
 
+// The path without the extension of its file name (up to the last "." of the
+// file name; the whole path when the file name has none): NomEnregistrement.
+std::string NomSansExtension(const std::string& chemin);
+
 // Header values of one record, as the record table lists them.
 struct EnTeteEnregistrement {
   std::string DateTexte;
@@ -58,7 +62,8 @@ void LectureTotaleFichierSismique(const std::string& Nom_du_Fichier, ApercuEnreg
 
 // Analysis reader: reads Etat.CheminEnregistrement into the analysis state
 // (the caller runs InitialisationFichier first). Raises FileError when the file
-// cannot be opened and Error for a sample count outside 0 .. 32768.
+// cannot be opened and Error for a sample count outside 0 .. 32768 (the
+// channels then stay as the caller left them, NombreEchantillons is 0).
 void LectureFichierSismique();
 
 }  // namespace gvx

@@ -1,0 +1,94 @@
+#include <vector>
+
+#include "common/Conversions.h"
+#include "common/Errors.h"
+#include "records/AnalysisState.h"
+#include "records/FieldSplit.h"
+#include "records/LineSource.h"
+#include "records/RecordReaders.h"
+
+namespace gvx {
+
+using detail::CoupeChamp;
+
+// Analysis reader: fills the analysis state from the record named by
+// CheminEnregistrement (the caller has cleared the channels).
+void LectureFichierSismique() {
+  EtatAnalyse& e = Etat;
+  e.NomEnregistrement = NomSansExtension(e.CheminEnregistrement);
+
+  static std::vector<char> tampon;  // kept from one load to the next
+  detail::LineSource fichier(e.CheminEnregistrement, tampon);
+  fichier.Saute(2);
+  e.LigneEnTete.assign(fichier.Suivante());
+
+  // Identification line: fields 6 and 7, both 0 unless both convert.
+  e.NumeroEnregistrement = 0;
+  e.NumeroAppareil = 0;
+  {
+    int32_t pos = 1;
+    for (int k = 0; k < 5; ++k) CoupeChamp(e.LigneEnTete, pos);
+    int32_t enregistrement = 0, appareil = 0;
+    if (TryStrToInt(CoupeChamp(e.LigneEnTete, pos), enregistrement) &&
+        TryStrToInt(CoupeChamp(e.LigneEnTete, pos), appareil)) {
+      e.NumeroEnregistrement = enregistrement;
+      e.NumeroAppareil = appareil;
+    }
+  }
+
+  // Sampling line: rate (at least 1024) and sample count.
+  e.LigneEchantillonnage.assign(fichier.Suivante());
+  int32_t frequence = 1024, nombre = 1;
+  {
+    int32_t pos = 1;
+    CoupeChamp(e.LigneEchantillonnage, pos);
+    CoupeChamp(e.LigneEchantillonnage, pos);
+    if (TryStrToInt(CoupeChamp(e.LigneEchantillonnage, pos), frequence) &&
+        TryStrToInt(CoupeChamp(e.LigneEchantillonnage, pos), nombre)) {
+      if (frequence < 1024) frequence = 1024;
+    } else {
+      frequence = 1024;
+      nombre = 1;
+    }
+  }
+  e.FrequenceEchantillonnage = frequence;
+  if (nombre < 0 || nombre > TailleMaxSignal) {
+    // The channels hold 32768 samples: refuse the record, leave them cleared.
+    e.NombreEchantillons = 0;
+    e.TailleFFT = ChoixTailleFFT(0);
+    throw Error("Record \"" + e.CheminEnregistrement + "\": sample count " + IntToStr(nombre) +
+                " is outside 0 .. 32768");
+  }
+  e.NombreEchantillons = nombre;
+  e.TailleFFT = ChoixTailleFFT(nombre);
+
+  // Lines 5 and 6 are not used; line 7 gives the sensitivity.
+  fichier.Saute(2);
+  {
+    const std::string_view ligne = fichier.Suivante();
+    int32_t pos = detail::ApresBlancs(ligne);
+    e.Sensibilite.assign(CoupeChamp(ligne, pos));
+  }
+  e.CoefVitesse = CoefVitesseDepuisSensibilite(e.Sensibilite, e.NumeroAppareil);
+  e.CoefAcoustique = CoefAcoustiqueDepuisAppareil(e.NumeroAppareil);
+
+  // Samples; equipment 0 has no microphone: its acoustic column is discarded.
+  const bool sansAcoustique = e.NumeroAppareil == 0;
+  int32_t i = 0;
+  for (; i < nombre && !fichier.Fin(); ++i) {
+    int32_t v[4];
+    detail::LigneEchantillon(fichier.Suivante(), v);
+    const auto k = static_cast<size_t>(i);
+    e.VoieAcoustique[k] = sansAcoustique ? 0 : v[0];
+    e.VoieRadiale[k] = v[1];
+    e.VoieVerticale[k] = v[2];
+    e.VoieTransverse[k] = v[3];
+  }
+  // Missing sample lines read as zeros; the transform's tail is zero too.
+  for (; i < e.TailleFFT; ++i) {
+    const auto k = static_cast<size_t>(i);
+    e.VoieAcoustique[k] = e.VoieRadiale[k] = e.VoieVerticale[k] = e.VoieTransverse[k] = 0;
+  }
+}
+
+}  // namespace gvx

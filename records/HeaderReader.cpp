@@ -1,0 +1,55 @@
+#include <string>
+#include <vector>
+
+#include "common/Conversions.h"
+#include "records/FieldSplit.h"
+#include "records/LineSource.h"
+#include "records/RecordReaders.h"
+
+namespace gvx {
+
+using detail::CoupeChamp;
+
+namespace {
+// Four integer fields of a header line: all four 0 when any one fails.
+void QuatreEntiers(std::string_view ligne, int32_t& a, int32_t& b, int32_t& c, int32_t& d) {
+  int32_t v[4];
+  detail::LigneEchantillon(ligne, v);
+  a = v[0];
+  b = v[1];
+  c = v[2];
+  d = v[3];
+}
+}  // namespace
+
+// Header reader of the record browser: one row of the record table.
+void LectureFichierSismique(const std::string& Nom_du_Fichier, EnTeteEnregistrement& enTete) {
+  static std::vector<char> tampon;
+  detail::LineSource fichier(Nom_du_Fichier, tampon);
+  fichier.Saute(2);
+
+  {
+    const std::string_view ligne = fichier.Suivante();
+    int32_t pos = 1;
+    std::string_view f[5];
+    for (auto& champ : f) champ = CoupeChamp(ligne, pos);
+    enTete.DateTexte = std::string(f[1]) + "/" + std::string(f[0]) + "/20" + std::string(f[2]);
+    enTete.HeureTexte = std::string(f[3]) + " h " + std::string(f[4]) + " min";
+    // Each number on its own: 0 when it does not convert.
+    if (!TryStrToInt(CoupeChamp(ligne, pos), enTete.NumeroEnregistrement)) enTete.NumeroEnregistrement = 0;
+    if (!TryStrToInt(CoupeChamp(ligne, pos), enTete.NumeroAppareil)) enTete.NumeroAppareil = 0;
+  }
+
+  fichier.Saute(1);
+  QuatreEntiers(fichier.Suivante(), enTete.PicAcoustique, enTete.PicRadial, enTete.PicVertical,
+                enTete.PicTransverse);
+  QuatreEntiers(fichier.Suivante(), enTete.FreqAcoustique, enTete.FreqRadiale, enTete.FreqVerticale,
+                enTete.FreqTransverse);
+
+  const std::string_view ligne = fichier.Suivante();
+  int32_t pos = detail::ApresBlancs(ligne);
+  enTete.CoefVitesse = CoefVitesseDepuisSensibilite(std::string(CoupeChamp(ligne, pos)), enTete.NumeroAppareil);
+  enTete.CoefAcoustique = CoefAcoustiqueDepuisAppareil(enTete.NumeroAppareil);
+}
+
+}  // namespace gvx

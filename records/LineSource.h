@@ -1,0 +1,45 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gvx::detail {
+
+// Lines of a text file, read in large blocks into a caller-owned buffer that is
+// kept from one file to the next (a whole record usually comes in one read).
+// Each line is returned without its end (LF or CR LF) as a view that stays
+// valid until the next call. Past the end of the file every line is empty.
+// A line longer than kLigneMax is cut there and the rest of it skipped.
+class LineSource {
+ public:
+  static constexpr size_t kLigneMax = size_t{64} << 20;
+
+  // Opens the file; raises FileError naming it and the system's reason.
+  LineSource(const std::string& chemin, std::vector<char>& tampon);
+  ~LineSource();
+  LineSource(const LineSource&) = delete;
+  LineSource& operator=(const LineSource&) = delete;
+
+  std::string_view Suivante();
+  void Saute(int lignes) {
+    for (int i = 0; i < lignes; ++i) Suivante();
+  }
+  // True once the whole file has been handed out.
+  bool Fin() const { return fin_ && debut_ == fin_donnees_ && !coupee_; }
+
+ private:
+  bool Remplit();  // reads more; false at the end of the file
+  void Compacte();
+
+  std::string chemin_;
+  std::vector<char>& tampon_;
+  int fd_ = -1;
+  size_t debut_ = 0;        // first unread byte
+  size_t fin_donnees_ = 0;  // end of the bytes read
+  size_t cherche_ = 0;      // bytes from debut_ already searched for a line end
+  bool fin_ = false;        // end of file reached
+  bool coupee_ = false;     // the last line was cut: skip the rest of it first
+};
+
+}  // namespace gvx::detail

@@ -1,1 +1,0 @@
-// (readers: being written)
