@@ -16,8 +16,8 @@ constexpr size_t kBloc = size_t{1} << 16;
 constexpr size_t kPremierMax = size_t{8} << 20;  // most a first read will size for
 }  // namespace
 
-LineSource::LineSource(const std::string& chemin, std::vector<char>& tampon)
-    : chemin_(chemin), tampon_(tampon) {
+LineSource::LineSource(const std::string& chemin, std::vector<char>& tampon, size_t ligneMax)
+    : chemin_(chemin), tampon_(tampon), ligneMax_(ligneMax < 1 ? 1 : ligneMax) {
   do {
     fd_ = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd_ < 0 && errno == EINTR);
@@ -90,8 +90,8 @@ std::string_view LineSource::Suivante() {
     if (lf) {
       fin_ligne = static_cast<size_t>(static_cast<const char*>(lf) - base);
       suite = fin_ligne + 1;
-    } else if (fin_donnees_ - debut_ >= kLigneMax) {
-      fin_ligne = debut_ + kLigneMax;
+    } else if (fin_donnees_ - debut_ >= ligneMax_) {
+      fin_ligne = debut_ + ligneMax_;
       suite = fin_ligne;
       coupee_ = true;
     } else {
@@ -103,6 +103,8 @@ std::string_view LineSource::Suivante() {
     std::string_view ligne(tampon_.data() + debut_, fin_ligne - debut_);
     debut_ = suite;
     if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
+    // Same cut whether the line end was already in the buffer or not.
+    if (ligne.size() > ligneMax_) ligne = ligne.substr(0, ligneMax_);
     return ligne;
   }
 }

@@ -10,13 +10,14 @@ namespace gvx::detail {
 // kept from one file to the next (a whole record usually comes in one read).
 // Each line is returned without its end (LF or CR LF) as a view that stays
 // valid until the next call. Past the end of the file every line is empty.
-// A line longer than kLigneMax is cut there and the rest of it skipped.
+// A line longer than kLigneMax bytes is cut there and the rest of it skipped,
+// so a file without line ends cannot take more memory than that.
 class LineSource {
  public:
   static constexpr size_t kLigneMax = size_t{64} << 20;
 
   // Opens the file; raises FileError naming it and the system's reason.
-  LineSource(const std::string& chemin, std::vector<char>& tampon);
+  LineSource(const std::string& chemin, std::vector<char>& tampon, size_t ligneMax = kLigneMax);
   ~LineSource();
   LineSource(const LineSource&) = delete;
   LineSource& operator=(const LineSource&) = delete;
@@ -34,6 +35,7 @@ class LineSource {
 
   std::string chemin_;
   std::vector<char>& tampon_;
+  size_t ligneMax_;
   int fd_ = -1;
   size_t debut_ = 0;        // first unread byte
   size_t fin_donnees_ = 0;  // end of the bytes read

@@ -1,0 +1,50 @@
+#pragma once
+// Small records written by the tests themselves into a private temporary folder.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace gvx::test {
+
+class DossierTemporaire {
+ public:
+  DossierTemporaire() {
+    std::string modele = (std::filesystem::temp_directory_path() / "gvx-records-XXXXXX").string();
+    chemin_ = ::mkdtemp(modele.data());
+  }
+  ~DossierTemporaire() {
+    std::error_code ec;
+    std::filesystem::remove_all(chemin_, ec);
+  }
+  const std::filesystem::path& chemin() const { return chemin_; }
+
+  // Writes the bytes as they are and returns the file's path.
+  std::string Ecrit(const std::string& nom, const std::string& contenu) const {
+    const auto p = chemin_ / nom;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << contenu;
+    return p.string();
+  }
+  // Writes the lines, each ended by `fin`.
+  std::string Ecrit(const std::string& nom, const std::vector<std::string>& lignes,
+                    const std::string& fin = "\r\n") const {
+    std::string s;
+    for (const auto& l : lignes) s += l + fin;
+    return Ecrit(nom, s);
+  }
+
+ private:
+  std::filesystem::path chemin_;
+};
+
+// The seven header lines of a record; the caller appends sample lines.
+inline std::vector<std::string> EnTete(const std::string& identification = "7,25,18,14,32,12,5",
+                                       const std::string& echantillonnage = "0,0,1024,4",
+                                       const std::string& sensibilite = "0.0625") {
+  return {"\"uc\",\"\"", "\"\",\"T12.gvx\",\"\"", identification, echantillonnage,
+          "200,1000,500,300", "237,120,80,95", sensibilite};
+}
+
+}  // namespace gvx::test

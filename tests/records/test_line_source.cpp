@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "records/LineSource.h"
+#include "TempRecords.h"
+
+using gvx::detail::LineSource;
+using gvx::test::DossierTemporaire;
+
+namespace {
+std::vector<std::string> Toutes(LineSource& s) {
+  std::vector<std::string> r;
+  while (!s.Fin()) r.emplace_back(s.Suivante());
+  return r;
+}
+}  // namespace
+
+TEST(LineSource, LinesOfAFileThenEmptyLinesPastItsEnd) {
+  DossierTemporaire d;
+  std::vector<char> tampon;
+  LineSource s(d.Ecrit("a.txt", "a\r\nb\n\r\nc\rd\n\nlast"), tampon);
+  EXPECT_EQ(Toutes(s), (std::vector<std::string>{"a", "b", "", "c\rd", "", "last"}));
+  EXPECT_EQ(s.Suivante(), "");
+  EXPECT_TRUE(s.Fin());
+}
+
+TEST(LineSource, LongLinesAreCutAndTheirRestSkipped) {
+  DossierTemporaire d;
+  std::vector<char> tampon;
+  LineSource s(d.Ecrit("b.txt", "0123456789\r\nab\n0123456789ABCDEF"), tampon, 8);
+  for (const char* ligne : {"01234567", "ab", "01234567", ""}) EXPECT_EQ(s.Suivante(), ligne);
+  EXPECT_TRUE(s.Fin());
+}
+
+// A pipe hands the data out in pieces: lines then straddle the reads, and a
+// line without an end larger than the block is cut without holding it whole.
+TEST(LineSource, PiecewiseReadsOfAPipe) {
+  DossierTemporaire d;
+  const std::string fifo = (d.chemin() / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string contenu;
+  std::vector<std::string> attendu;
+  for (int i = 0; i < 30000; ++i) {
+    attendu.push_back(std::to_string(i) + "," + std::to_string(-i) + ",3,4");
+    contenu += attendu.back() + "\r\n";
+  }
+  contenu += std::string(300000, 'x') + "\n" + "end";
+  attendu.push_back(std::string(100000, 'x'));
+  attendu.push_back("end");
+  std::thread ecrivain([&] {
+    std::ofstream f(fifo, std::ios::binary);
+    for (size_t i = 0; i < contenu.size(); i += 4093) f << contenu.substr(i, 4093) << std::flush;
+  });
+  std::vector<char> tampon;
+  {
+    LineSource s(fifo, tampon, 100000);
+    EXPECT_EQ(Toutes(s), attendu);
+  }
+  ecrivain.join();
+  EXPECT_LE(tampon.size(), 2u * 100000u + 65536u);
+}
