@@ -43,6 +43,10 @@ int32_t FrequenceduMax(const TableauSignalsismique& Voie) {
       bestStart = j;
       bestEnd = k;
     }
+    // Every sample up to k keeps the sign of vi, so a later peak sample before
+    // k has the same half-period and cannot win: go on from k. This keeps the
+    // search linear (a channel of zeros would otherwise take n^2 steps).
+    i = k - 1;
   }
   const int32_t d = bestEnd - bestStart;
   if (d == 0) return 0;

@@ -1,0 +1,67 @@
+#include "analyses/FiringSequence.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "common/Conversions.h"
+#include "common/Errors.h"
+#include "records/AnalysisState.h"
+
+namespace gvx {
+
+std::string CoupeChampSequence(std::string_view ligne, int32_t& position) {
+  if (position < 1 || static_cast<size_t>(position) > ligne.size()) return {};
+  const size_t debut = static_cast<size_t>(position) - 1;
+  size_t fin = debut + 1;  // the first character is always taken
+  while (fin < ligne.size() && ligne[fin] != ';') ++fin;
+  position = static_cast<int32_t>(fin) + 2;  // past the ";"
+  return std::string(ligne.substr(debut, fin - debut));
+}
+
+namespace {
+
+void VideTable() { std::fill(Etat.TempsDeDepart.begin(), Etat.TempsDeDepart.end(), -1); }
+
+void Lit(const std::string& fichierTemps) {
+  std::ifstream entree(fichierTemps, std::ios::binary);
+  if (!entree)
+    throw FileError("Cannot open file \"" + fichierTemps + "\": " + std::strerror(errno));
+  std::string ligne;
+  std::getline(entree, ligne);  // header
+  int32_t k = 0;
+  int32_t numero = 1;
+  while (std::getline(entree, ligne)) {
+    ++numero;
+    if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+    if (ligne.empty()) break;
+    if (k == MaxTempsDeDepart)
+      throw Error("Firing sequence \"" + fichierTemps + "\" holds more than " +
+                  IntToStr(MaxTempsDeDepart) + " firing times, the most a sequence can hold");
+    int32_t p = 1;
+    CoupeChampSequence(ligne, p);
+    const std::string champ = CoupeChampSequence(ligne, p);
+    int32_t temps = 0;
+    if (!TryStrToInt(champ, temps))
+      throw ConversionError("'" + champ + "' is not a valid integer value (firing time, line " +
+                            IntToStr(numero) + " of \"" + fichierTemps + "\")");
+    Etat.TempsDeDepart[static_cast<size_t>(k++)] = temps;
+  }
+  if (entree.bad()) throw FileError("Cannot read file \"" + fichierTemps + "\"");
+  // k <= 999 here, so the end mark always fits.
+  std::fill(Etat.TempsDeDepart.begin() + k, Etat.TempsDeDepart.end(), -1);
+}
+
+}  // namespace
+
+void LectureValeurTempsDeDepart(const std::string& fichierTemps) {
+  try {
+    Lit(fichierTemps);
+  } catch (...) {
+    VideTable();
+    throw;
+  }
+}
+
+}  // namespace gvx

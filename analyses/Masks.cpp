@@ -1,0 +1,31 @@
+#include "analyses/Masks.h"
+
+#include <algorithm>
+
+#include "common/Conversions.h"
+#include "records/AnalysisState.h"
+
+namespace gvx {
+
+void ConstruitMasque(TableauCoefPonderation& masque, double bas, double haut) {
+  const int32_t n = std::clamp(Etat.TailleFFT, 0, TailleMaxSignal);
+  const double pas = Etat.PasFrequence;
+  for (int32_t i = 0; i < n; ++i) {
+    const double f = i * pas;
+    masque[static_cast<size_t>(i)] = (bas <= f && f <= haut) ? 1.0 : 0.0;
+  }
+}
+
+void FiltreSignalBrut(const TextesPanneau& panneau) {
+  const int32_t bas = StrToInt(panneau.EdtFinf);
+  const int32_t haut = StrToInt(panneau.EdtFsup);
+  ConstruitMasque(Etat.MasqueFiltre, bas, haut);
+}
+
+void FiltreDepl() { ConstruitMasque(Etat.MasqueDeplacement, 2, 100); }
+
+void FiltreAccel() { ConstruitMasque(Etat.MasqueAcceleration, 1, 100); }
+
+void FiltreSignalSimule() { ConstruitMasque(Etat.MasqueSimulation, 1, 100); }
+
+}  // namespace gvx

@@ -1,0 +1,59 @@
+#include "analyses/SignalExport.h"
+
+#include <algorithm>
+
+#include "analyses/OutputPaths.h"
+#include "analyses/Peaks.h"
+#include "analyses/WholeFile.h"
+#include "records/AnalysisState.h"
+
+namespace gvx {
+
+void SauvegardeSignal(const std::string& donnee, const TableauSignalsismique& Voie1,
+                      const TableauSignalsismique& Voie2, const TableauSignalsismique& Voie3,
+                      const TableauSignalsismique& Voie4) {
+  const TableauSignalsismique* voies[4] = {&Voie1, &Voie2, &Voie3, &Voie4};
+  const std::string chemin = BaseFichiersDerives() + donnee + ".gvx";
+  const bool vitesseUnite = Etat.CoefVitesse == 1.0;
+
+  FichierComplet fichier(chemin);
+  fichier.Ecrit("\"uc\",\"\"\r\n\"\",\"");
+  fichier.Ecrit(chemin);
+  fichier.Ecrit("\",\"\"\r\n");
+  // The "0" goes on the record's own line each time: it never piles up
+  // from one export to the next.
+  fichier.Ecrit(Etat.LigneEnTete);
+  if (vitesseUnite) fichier.Ecrit('0');
+  fichier.Ecrit("\r\n");
+  fichier.Ecrit(Etat.LigneEchantillonnage);
+  fichier.Ecrit("\r\n");
+  for (int c = 0; c < 4; ++c) {
+    if (c) fichier.Ecrit(',');
+    fichier.EcritEntier(ValeurMax(*voies[c]));
+  }
+  fichier.Ecrit("\r\n");
+  for (int c = 0; c < 4; ++c) {
+    if (c) fichier.Ecrit(',');
+    fichier.EcritEntier(FrequenceduMax(*voies[c]));
+  }
+  fichier.Ecrit("\r\n");
+  if (vitesseUnite) Etat.Sensibilite = "0.0393";
+  fichier.Ecrit(Etat.Sensibilite);
+  fichier.Ecrit("\r\n");
+  const int32_t n = std::clamp(Etat.NombreEchantillons, 0, TailleMaxSignal);
+  for (int32_t i = 0; i < n; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    fichier.EcritEntier(Voie1[k]);
+    fichier.Ecrit(',');
+    fichier.EcritEntier(Voie2[k]);
+    fichier.Ecrit(',');
+    fichier.EcritEntier(Voie3[k]);
+    fichier.Ecrit(',');
+    fichier.EcritEntier(Voie4[k]);
+    fichier.Ecrit("\r\n");
+  }
+  for (int l = 0; l < 40; ++l) fichier.Ecrit("0,0,0,0\r\n");
+  fichier.Termine();
+}
+
+}  // namespace gvx

@@ -1,0 +1,68 @@
+// "Frecuency Analysis" and "Weighting": both work on the shared raw spectra.
+#include "analyses/CommandHelpers.h"
+#include "analyses/SignalExport.h"
+#include "analyses/SpectrumExport.h"
+#include "analyses/Weighting.h"
+#include "dsp/SpectrumService.h"
+#include "records/AnalysisState.h"
+
+namespace gvx {
+
+namespace {
+// The four raw spectra, in the order acoustic, radial, transverse, vertical.
+void CalculeSpectresBruts() {
+  const int32_t n = Etat.TailleFFT;
+  const double pas = Etat.PasFrequence;
+  CalculSpectre(n, Etat.VoieAcoustique, Etat.DFTAcoustique, pas);
+  CalculSpectre(n, Etat.VoieRadiale, Etat.DFTRadiale, pas);
+  CalculSpectre(n, Etat.VoieTransverse, Etat.DFTTransverse, pas);
+  CalculSpectre(n, Etat.VoieVerticale, Etat.DFTVerticale, pas);
+}
+}  // namespace
+
+// Spectra once per record with their file "FFT.csv", then view 3.
+void FFTClick(ContexteCommande& ctx) {
+  if (!Etat.SignalCharge) {
+    Message(ctx, kSignalNonCharge);
+    return;
+  }
+  if (!Etat.FFTCalculee) {
+    CalculeSpectresBruts();
+    SauvegardeDFT();  // a failure leaves FFTCalculee clear: the next run writes again
+    Etat.FFTCalculee = true;
+  }
+  Etat.TypeAffichage = VueSpectres;
+  Dessine(ctx, VueSpectres);
+}
+
+// Regulatory weighting of the four channels once per record, exported, then view 4.
+void PonderationClick(ContexteCommande& ctx) {
+  if (!Etat.SignalCharge) {
+    Message(ctx, kSignalNonCharge);
+    return;
+  }
+  if (!Etat.FFTCalculee) {
+    CalculeSpectresBruts();
+    Etat.FFTCalculee = true;
+  }
+  FichiersPonderation();
+  if (!Etat.PonderationCalculee) {
+    const int32_t n = Etat.TailleFFT;
+    AppliqueCoefficients(n, Etat.CoefPonderationAcoustique, Etat.DFTAcoustique);
+    CalculSignalInverse(n, Etat.DFTAcoustique, Etat.VoiePondereeAcoustique);
+    AppliqueCoefficients(n, Etat.CoefPonderationSismique, Etat.DFTRadiale);
+    CalculSignalInverse(n, Etat.DFTRadiale, Etat.VoiePondereeRadiale);
+    AppliqueCoefficients(n, Etat.CoefPonderationSismique, Etat.DFTTransverse);
+    CalculSignalInverse(n, Etat.DFTTransverse, Etat.VoiePondereeTransverse);
+    AppliqueCoefficients(n, Etat.CoefPonderationSismique, Etat.DFTVerticale);
+    CalculSignalInverse(n, Etat.DFTVerticale, Etat.VoiePondereeVerticale);
+    // Set before the export: a failed export is not retried, the signals stay.
+    Etat.PonderationCalculee = true;
+    SauvegardeSignal("pondere", Etat.VoiePondereeAcoustique, Etat.VoiePondereeRadiale,
+                     Etat.VoiePondereeVerticale, Etat.VoiePondereeTransverse);
+  }
+  Etat.TypeAffichage = VuePonderee;
+  Dessine(ctx, VuePonderee);
+}
+
+}  // namespace gvx

@@ -1,0 +1,23 @@
+// "Velocity Frecuency Curve": the half-period tables of the three velocity
+// channels and the limit curve, recomputed at every request.
+#include "analyses/CommandHelpers.h"
+#include "analyses/RegulatoryCurve.h"
+#include "dsp/VelocityFrequency.h"
+#include "records/AnalysisState.h"
+
+namespace gvx {
+
+// Fills the three velocity-frequency tables and the limit curve, draws view 2.
+void CourbeVitesseFrequenceMenuClick(ContexteCommande& ctx) {
+  const int32_t fs = Etat.FrequenceEchantillonnage;
+  const double echelle = Etat.CoefVitesse * 0.254;
+  const int32_t n = Etat.NombreEchantillons;
+  CalculCourbeVitesseFrequence(Etat.CourbeVFTransverse, Etat.VoieTransverse, fs, echelle, n);
+  CalculCourbeVitesseFrequence(Etat.CourbeVFRadiale, Etat.VoieRadiale, fs, echelle, n);
+  CalculCourbeVitesseFrequence(Etat.CourbeVFVerticale, Etat.VoieVerticale, fs, echelle, n);
+  RemplitCourbeReglementaire();
+  Dessine(ctx, VueVitesseFrequence);
+  Etat.TypeAffichage = VueVitesseFrequence;
+}
+
+}  // namespace gvx

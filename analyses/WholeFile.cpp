@@ -1,0 +1,90 @@
+#include "analyses/WholeFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "common/Conversions.h"
+#include "common/Errors.h"
+
+namespace gvx {
+
+namespace {
+unsigned g_compteur = 0;  // keeps temporary names of one process apart
+}  // namespace
+
+FichierComplet::FichierComplet(std::string chemin) : chemin_(std::move(chemin)) {
+  temporaire_ = chemin_ + ".tmp-" + IntToStr(static_cast<int64_t>(::getpid())) + "-" +
+                IntToStr(static_cast<int64_t>(++g_compteur));
+  do {
+    fd_ = ::open(temporaire_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) {
+    const int e = errno;
+    temporaire_.clear();  // nothing was created
+    throw FileError("Cannot create file \"" + chemin_ + "\": " + std::strerror(e));
+  }
+}
+
+FichierComplet::~FichierComplet() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temporaire_.empty()) ::unlink(temporaire_.c_str());
+}
+
+void FichierComplet::Echec(const char* action, int erreur) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporaire_.empty()) ::unlink(temporaire_.c_str());
+  temporaire_.clear();
+  throw FileError(std::string("Cannot ") + action + " file \"" + chemin_ + "\": " + std::strerror(erreur));
+}
+
+void FichierComplet::Vide() {
+  if (fd_ < 0) Echec("write", EBADF);
+  size_t fait = 0;
+  while (fait < taille_) {
+    const ssize_t r = ::write(fd_, tampon_.data() + fait, taille_ - fait);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Echec("write", errno);
+    }
+    fait += static_cast<size_t>(r);
+  }
+  taille_ = 0;
+}
+
+void FichierComplet::Ecrit(std::string_view texte) {
+  while (!texte.empty()) {
+    if (taille_ == tampon_.size()) Vide();
+    const size_t n = std::min(texte.size(), tampon_.size() - taille_);
+    std::memcpy(tampon_.data() + taille_, texte.data(), n);
+    taille_ += n;
+    texte.remove_prefix(n);
+  }
+}
+
+void FichierComplet::Ecrit(char c) {
+  if (taille_ == tampon_.size()) Vide();
+  tampon_[taille_++] = c;
+}
+
+void FichierComplet::EcritEntier(int64_t v) {
+  if (tampon_.size() - taille_ < 24) Vide();
+  const auto r = std::to_chars(tampon_.data() + taille_, tampon_.data() + tampon_.size(), v);
+  taille_ = static_cast<size_t>(r.ptr - tampon_.data());
+}
+
+void FichierComplet::Termine() {
+  Vide();
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Echec("write", errno);
+  if (std::rename(temporaire_.c_str(), chemin_.c_str()) != 0) Echec("write", errno);
+  temporaire_.clear();
+}
+
+}  // namespace gvx
