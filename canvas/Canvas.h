@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace gvx {
+
+// An RGB colour, 0..255 per component.
+struct Couleur {
+  uint8_t R = 0;
+  uint8_t G = 0;
+  uint8_t B = 0;
+  friend constexpr bool operator==(Couleur, Couleur) = default;
+};
+
+inline constexpr Couleur clBlack{0, 0, 0};
+inline constexpr Couleur clWhite{255, 255, 255};
+inline constexpr Couleur clRed{255, 0, 0};
+inline constexpr Couleur clBlue{0, 0, 255};
+inline constexpr Couleur clGreen{0, 128, 0};
+
+// The window's font; printed pages ask for "Arial".
+inline constexpr const char* kPoliceFenetre = "Tahoma";
+
+// A drawing surface in integer device pixels, origin at the top-left corner,
+// y growing downwards. Views and reports draw through it and never see the
+// toolkit. A new canvas has a black pen of width 1, a white brush, and the
+// window's font at 8 points in black.
+//
+// Extents follow the classic raster rules: LineTo paints up to its end point,
+// and a rectangle (x1, y1)-(x2, y2) covers x1 .. x2-1 and y1 .. y2-1.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  virtual void SetPenColor(Couleur c) = 0;
+  virtual void SetPenWidth(int32_t pixels) = 0;
+  virtual void SetBrushColor(Couleur c) = 0;
+  virtual void SetFontName(const std::string& name) = 0;
+  virtual void SetFontSize(int32_t points) = 0;
+  virtual void SetFontColor(Couleur c) = 0;
+
+  // Current point without drawing.
+  virtual void MoveTo(int32_t x, int32_t y) = 0;
+  // Line in the pen from the current point to (x, y), which becomes the current point.
+  virtual void LineTo(int32_t x, int32_t y) = 0;
+  // Text in the font colour with its top-left corner at (x, y), over a box of
+  // the brush colour as large as the text.
+  virtual void TextOut(int32_t x, int32_t y, const std::string& text) = 0;
+  // Outline in the pen, inside filled with the brush.
+  virtual void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
+  // Inside filled with the brush, no outline.
+  virtual void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
+
+  // Size of the surface in device pixels.
+  virtual int32_t Width() const = 0;
+  virtual int32_t Height() const = 0;
+  // Device resolution in dots per inch (96 for the screen and images).
+  virtual double DpiX() const = 0;
+  virtual double DpiY() const = 0;
+};
+
+}  // namespace gvx

@@ -1,0 +1,136 @@
+#include "views/DessineVoie.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/Conversions.h"
+#include "common/Errors.h"
+#include "common/Fixed.h"
+#include "common/Round.h"
+#include "records/AnalysisState.h"
+
+namespace gvx {
+
+namespace {
+
+// Pixel positions far outside any surface are pinned here, so that a sample far
+// beyond the scale neither overflows the integer sums nor upsets the rasteriser;
+// the visible part of such a line does not change.
+constexpr int64_t kPixelLimite = int64_t{1} << 20;
+
+int32_t Pixel(int64_t v) { return static_cast<int32_t>(std::clamp(v, -kPixelLimite, kPixelLimite)); }
+
+int64_t Abs64(int32_t v) { return v < 0 ? -static_cast<int64_t>(v) : v; }
+
+// Label text of the peak, or empty when the kind of data has no label.
+std::string TexteEtiquette(const std::string& kind, int32_t valeur, int64_t vmax, double temps) {
+  const std::string T = fixed(temps, 5, 3);
+  const double pic = static_cast<double>(vmax);
+  if (kind == "acoustique" || kind == "acoustiquepond") {
+    if (Etat.CoefAcoustique == 1.0)
+      return "Pmax : " + fixed(20.0 * std::log10(pic / 0.00002), 4, 0) +
+             (kind == "acoustique" ? " dB at T " : " dBA at T ") + T;
+    return "Pmax : " + fixed(pic * Etat.CoefAcoustique / 1000.0, 4, 2) + " kPa at T " + T;
+  }
+  const double v = static_cast<double>(valeur);
+  if (kind == "vitesse") return "Vmax : " + fixed(v * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s at T " + T;
+  if (kind == "deplacement") return "Dmax : " + fixed(v * Etat.CoefVitesse * 0.254, 4, 0) + " microns at T " + T;
+  if (kind == "acceleration") return "Amax : " + fixed(v * Etat.CoefVitesse * 0.254, 4, 0) + " mm/s2 at T " + T;
+  if (kind == "acceleration_106") return "Amax : " + fixed(v * Etat.CoefVitesse, 4, 3) + " mg at T " + T;
+  return {};
+}
+
+}  // namespace
+
+double LitTempsPanneau(const std::string& texte, const char* boite) {
+  double v = 0;
+  if (!TryStrToFloat(texte, v))
+    throw ConversionError(std::string(boite) + ": '" + texte + "' is not a valid floating point value");
+  return v;
+}
+
+void InitialisationCanvas(Canvas& canvas) {
+  canvas.SetBrushColor(clWhite);
+  canvas.FillRect(0, 0, canvas.Width(), canvas.Height());
+  canvas.SetPenColor(clWhite);
+}
+
+void DessineVoie(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismique& Voie, Couleur couleur,
+                 int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage, int32_t HauteurAffichage,
+                 double Echelle, const std::string& DonneeAffichee) {
+  const double Tmin = LitTempsPanneau(panneau.EdtTmin, "Time window start");
+  const double Tmax = LitTempsPanneau(panneau.EdtTmax, "Time window end");
+  const int32_t Fe = Etat.FrequenceEchantillonnage;
+  if (Fe <= 0) throw Error("The sampling rate is 0 samples per second: there is no record to draw");
+  const int64_t N = std::clamp(Etat.NombreEchantillons, 0, TailleMaxSignal);
+
+  // Round saturates at the int32 limits, so a huge time lands past either end
+  // of the arrays and is corrected below like any other out-of-range time.
+  int64_t i0 = Round(Tmin * Fe);
+  if (i0 < 0) {
+    i0 = 0;
+    panneau.EdtTmin = fixed(0, 3, 5);
+  }
+  int64_t i1 = Round(Tmax * Fe);
+  if (i1 > Etat.TailleFFT) {
+    i1 = N - 1;
+    panneau.EdtTmax = fixed(static_cast<double>(N - 1) / Fe, 3, 5);
+  }
+  i1 = std::min<int64_t>(i1, TailleMaxSignal - 1);
+
+  double kx;
+  if (i1 - i0 < 1) {
+    if (N == 0) throw Error("The record has no samples: its traces cannot be drawn");
+    i0 = 0;
+    i1 = N - 1;
+    kx = static_cast<double>(LargeurAffichage) / static_cast<double>(N);
+  } else {
+    kx = static_cast<double>(LargeurAffichage) / static_cast<double>(i1 - i0);
+  }
+  if (Echelle == 0) Echelle = 1;
+  const double ky = HauteurAffichage / Echelle;
+
+  const int64_t px = PositionX, py = PositionY;
+  auto X = [&](int64_t i) { return Pixel(px + Round(static_cast<double>(i - i0) * kx)); };
+  // Bounded before rounding so that the sums below stay far from overflow.
+  auto Yv = [&](int32_t v) { return py - Round64(std::clamp(v * ky, -1e12, 1e12)); };
+
+  canvas.SetPenColor(clBlack);
+  canvas.MoveTo(PositionX, PositionY);
+  canvas.LineTo(Pixel(px + LargeurAffichage), PositionY);
+
+  // Ticks every half second, on multiples of the spacing counted from sample 0.
+  const int64_t s = Round(Fe / 2.0);
+  if (s >= 1) {
+    for (int64_t t = (i0 + s - 1) / s * s; t <= i1; t += s) {
+      const int32_t x = X(t);
+      canvas.MoveTo(x, PositionY);
+      canvas.LineTo(x, Pixel(py + 5));
+      canvas.LineTo(x, Pixel(py - 2));
+    }
+  }
+
+  canvas.SetFontSize(8);
+  canvas.SetPenColor(couleur);
+  canvas.MoveTo(PositionX, PositionY);
+  int64_t vmax = 0;
+  int64_t ip = 0;
+  for (int64_t i = i0; i <= i1; ++i) {
+    const int32_t v = Voie[static_cast<size_t>(i)];
+    canvas.LineTo(X(i), Pixel(Yv(v)));
+    if (Abs64(v) > vmax) {
+      vmax = Abs64(v);
+      ip = i;
+    }
+  }
+
+  const int32_t vp = Voie[static_cast<size_t>(ip)];
+  const int32_t lx = Pixel(int64_t{X(ip)} - 30);
+  const int32_t ly = Pixel(vp > 0 ? Yv(vp) - 15 : Yv(vp) + 5);
+  if (vmax != 0) {
+    const std::string label = TexteEtiquette(DonneeAffichee, vp, vmax, static_cast<double>(ip) / Fe);
+    if (!label.empty()) canvas.TextOut(lx, ly, label);
+  }
+}
+
+}  // namespace gvx

@@ -1,0 +1,40 @@
+#include "views/SignalDetail.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/Fixed.h"
+#include "common/Round.h"
+#include "records/AnalysisState.h"
+#include "views/DessineVoie.h"
+
+namespace gvx {
+
+void PaintBoxSignalMouseDown(TextesPanneau& panneau, int32_t X, int32_t /*Y*/, int32_t W) {
+  if (Etat.TypeAffichage != VueSignalBrut) return;
+  auto& memo = panneau.MemoDetailDonnees;
+  memo.clear();
+  const double Tmin = LitTempsPanneau(panneau.EdtTmin, "Time window start");
+  const double Tmax = LitTempsPanneau(panneau.EdtTmax, "Time window end");
+
+  if (W == 40) return;  // a paint box too narrow to hold a trace
+  const double t = Tmin + (Tmax - Tmin) * (X - 30) / (W - 40);
+  if (!std::isfinite(t)) return;
+  memo.push_back("Time : " + fixed(t, 5, 3));
+
+  const double position = t * Etat.FrequenceEchantillonnage;
+  if (!RoundFits(position)) return;
+  const int32_t i = Round(position);
+  if (i < 0 || i >= TailleMaxSignal) return;
+  const auto at = [i](const TableauSignalsismique& v) { return static_cast<double>(v[static_cast<size_t>(i)]); };
+
+  if (Etat.CoefAcoustique == 1.0)
+    memo.push_back("Pacc : " + fixed(at(Etat.VoieAcoustique), 4, 0) + " Pa");
+  else
+    memo.push_back("Pacc : " + fixed(at(Etat.VoieAcoustique) * Etat.CoefAcoustique / 100, 4, 0) + " mbar");
+  memo.push_back("Vrad : " + fixed(at(Etat.VoieRadiale) * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s");
+  memo.push_back("Vtrans : " + fixed(at(Etat.VoieTransverse) * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s");
+  memo.push_back("Vvert : " + fixed(at(Etat.VoieVerticale) * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s");
+}
+
+}  // namespace gvx
