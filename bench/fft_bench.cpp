@@ -1,0 +1,119 @@
+// ForwardFFT against FFTW (complex, out of place, FFTW_MEASURE) at the four
+// FFT lengths the program uses. At the end of the run it prints, per length,
+// the ratio of our time to FFTW's (best repetition of each).
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dsp/Complex.h"
+#include "dsp/FFT.h"
+
+namespace {
+
+constexpr int32_t kSizes[] = {4096, 8192, 16384, 32768};
+
+std::vector<double> RandomValues(std::size_t count) {
+  std::mt19937_64 gen(12345);
+  std::uniform_real_distribution<double> dist(-1000.0, 1000.0);
+  std::vector<double> v(count);
+  for (double& x : v) x = dist(gen);
+  return v;
+}
+
+void BM_ForwardFFT(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  const std::vector<double> values = RandomValues(2 * static_cast<std::size_t>(n));
+  gvx::TCompVector in, out;
+  gvx::SizeCompVector(in, 32767);
+  gvx::SizeCompVector(out, 32767);
+  for (int32_t i = 0; i < n; ++i) in[i] = gvx::Complex{values[2 * i], values[2 * i + 1]};
+  gvx::ForwardFFT(n, in, out);  // warm-up: tables made on first use
+  for (auto _ : state) {
+    gvx::ForwardFFT(n, in, out);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_FFTW(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  fftw_complex* in = fftw_alloc_complex(static_cast<std::size_t>(n));
+  fftw_complex* out = fftw_alloc_complex(static_cast<std::size_t>(n));
+  fftw_plan plan = fftw_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_MEASURE);
+  const std::vector<double> values = RandomValues(2 * static_cast<std::size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    in[i][0] = values[2 * i];
+    in[i][1] = values[2 * i + 1];
+  }
+  for (auto _ : state) {
+    fftw_execute(plan);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  fftw_destroy_plan(plan);
+  fftw_free(in);
+  fftw_free(out);
+}
+
+// Console output as usual, plus the best time per benchmark name.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const std::string name = run.benchmark_name();
+      const double t = run.GetAdjustedRealTime();
+      auto it = best_.find(name);
+      if (it == best_.end() || t < it->second) best_[name] = t;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  const std::map<std::string, double>& best() const { return best_; }
+
+ private:
+  std::map<std::string, double> best_;
+};
+
+std::string Fixed2(double v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int32_t n : kSizes) {
+    benchmark::RegisterBenchmark(("ForwardFFT/" + std::to_string(n)).c_str(), BM_ForwardFFT)->Arg(n);
+    benchmark::RegisterBenchmark(("FFTW/" + std::to_string(n)).c_str(), BM_FFTW)->Arg(n);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::string text = "\nRatio ForwardFFT / FFTW (best repetition of each):\n";
+  bool all = true;
+  for (int32_t n : kSizes) {
+    const std::string suffix = "/" + std::to_string(n) + "/" + std::to_string(n);
+    const auto ours = reporter.best().find("ForwardFFT" + suffix);
+    const auto ref = reporter.best().find("FFTW" + suffix);
+    if (ours == reporter.best().end() || ref == reporter.best().end() || ref->second <= 0) {
+      all = false;
+      continue;
+    }
+    const double ratio = ours->second / ref->second;
+    text += "  N = " + std::to_string(n) + ": " + Fixed2(ratio) + (ratio <= 2.5 ? "  (within 2.5)\n" : "  (ABOVE 2.5)\n");
+  }
+  if (!all) text += "  (some lengths were filtered out or failed)\n";
+  std::fputs(text.c_str(), stdout);
+  return 0;
+}
