@@ -1,6 +1,6 @@
 // ForwardFFT against FFTW (complex, out of place, FFTW_MEASURE) at the four
 // FFT lengths the program uses. At the end of the run it prints, per length,
-// the ratio of our time to FFTW's (best repetition of each).
+// the ratio of our time to FFTW's (best of three interleaved rounds).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -90,30 +90,38 @@ std::string Fixed2(double v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int32_t n : kSizes) {
-    benchmark::RegisterBenchmark(("ForwardFFT/" + std::to_string(n)).c_str(), BM_ForwardFFT)->Arg(n);
-    benchmark::RegisterBenchmark(("FFTW/" + std::to_string(n)).c_str(), BM_FFTW)->Arg(n);
-  }
+  // Three interleaved rounds, so that a busy spell of the machine hits both
+  // sides alike; each side keeps its best round.
+  constexpr int kRounds = 3;
+  for (int round = 0; round < kRounds; ++round)
+    for (int32_t n : kSizes) {
+      const std::string ours = "ForwardFFT/" + std::to_string(n);
+      const std::string fftw = "FFTW/" + std::to_string(n);
+      benchmark::RegisterBenchmark(ours.c_str(), BM_ForwardFFT)->Arg(n)->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(fftw.c_str(), BM_FFTW)->Arg(n)->Unit(benchmark::kMicrosecond);
+    }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::string text = "\nRatio ForwardFFT / FFTW (best repetition of each):\n";
-  bool all = true;
+  std::string text = "\nForwardFFT / FFTW, best round of each:\n";
   for (int32_t n : kSizes) {
-    const std::string suffix = "/" + std::to_string(n) + "/" + std::to_string(n);
-    const auto ours = reporter.best().find("ForwardFFT" + suffix);
-    const auto ref = reporter.best().find("FFTW" + suffix);
+    std::string key = "/";
+    key += std::to_string(n);
+    key += key;
+    const auto ours = reporter.best().find("ForwardFFT" + key);
+    const auto ref = reporter.best().find("FFTW" + key);
+    text += "  N = " + std::to_string(n) + ": ";
     if (ours == reporter.best().end() || ref == reporter.best().end() || ref->second <= 0) {
-      all = false;
+      text += "not measured\n";
       continue;
     }
     const double ratio = ours->second / ref->second;
-    text += "  N = " + std::to_string(n) + ": " + Fixed2(ratio) + (ratio <= 2.5 ? "  (within 2.5)\n" : "  (ABOVE 2.5)\n");
+    text += Fixed2(ours->second) + " us / " + Fixed2(ref->second) + " us = " + Fixed2(ratio);
+    text += ratio <= 2.5 ? " (target 2.5 met)\n" : " (ABOVE the 2.5 target)\n";
   }
-  if (!all) text += "  (some lengths were filtered out or failed)\n";
   std::fputs(text.c_str(), stdout);
   return 0;
 }
