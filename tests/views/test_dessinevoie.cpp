@@ -1,0 +1,279 @@
+// Trace routine and raw-signal view on the recording canvas.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "common/Errors.h"
+#include "views/DessineSignal.h"
+#include "views/DessineVoie.h"
+#include "ViewTestSupport.h"
+
+using namespace gvx;
+using namespace gvx::test;
+
+namespace {
+
+class Trace : public VueTest {
+ protected:
+  // One blue trace at x 30..722 on base line 100, 54 pixels for `echelle` counts.
+  void Draw(const std::string& kind = "vitesse", double echelle = 1, int32_t hauteur = 54) {
+    DessineVoie(canvas, p, Etat.VoieRadiale, clBlue, 30, 100, 692, hauteur, echelle, kind);
+  }
+  RecordingCanvas::Polyline BlueTrace() {
+    auto t = Traces(clBlue);
+    EXPECT_EQ(t.size(), 1u);
+    return t.empty() ? RecordingCanvas::Polyline{} : t[0];
+  }
+};
+
+}  // namespace
+
+TEST_F(Trace, RawViewAtDesignSize) {
+  Etat.VoieAcoustique[2048] = 200;
+  Etat.VoieRadiale[1024] = 1000;
+  DessineSignal(canvas, p);
+
+  const auto fill = canvas.Rects().at(0);
+  EXPECT_FALSE(fill.outlined);
+  EXPECT_EQ(fill.brush, clWhite);
+  EXPECT_EQ((std::array{fill.x1, fill.y1, fill.x2, fill.y2}), (std::array{0, 0, 732, 594}));
+
+  EXPECT_EQ(BaseLines(692), (std::vector<Pt>{{30, 74}, {30, 222}, {30, 370}, {30, 518}}));
+
+  // Window 0 .. 4.000 s: samples 0 .. 4096, the first zero after the record included.
+  const auto red = Traces(clRed).at(0);
+  EXPECT_EQ(red.points.size(), 4098u);
+  EXPECT_EQ(red.points.front(), (Pt{30, 74}));
+  EXPECT_EQ(red.points.back(), (Pt{722, 74}));
+  EXPECT_EQ(red.points[2049], (Pt{376, 20}));  // full scale: 54 pixels
+  const auto blue = Traces(clBlue);
+  ASSERT_EQ(blue.size(), 2u);
+  EXPECT_EQ(blue[0].points[1025], (Pt{203, 168}));
+  EXPECT_EQ(Traces(clGreen).size(), 1u);
+
+  const auto pmax = TextAt("Pmax : 140 dB at T 2.000");
+  ASSERT_TRUE(pmax);
+  EXPECT_EQ(pmax->x, 346);
+  EXPECT_EQ(pmax->y, 5);
+  EXPECT_EQ(pmax->colour, clRed);
+  EXPECT_EQ(pmax->size, 8);
+  EXPECT_EQ(pmax->background, clWhite);
+  const auto vmax = TextAt("Vmax : 25.4 mm/s at T 1.000");
+  ASSERT_TRUE(vmax);
+  EXPECT_EQ(vmax->colour, clBlue);
+
+  const std::vector<std::pair<std::string, Couleur>> names = {
+      {"Acc", clRed}, {"Rad", clBlue}, {"Tran", clBlue}, {"Vert", clGreen}};
+  const int32_t ys[] = {69, 217, 365, 513};
+  for (size_t k = 0; k < names.size(); ++k) {
+    const auto t = TextAt(names[k].first);
+    ASSERT_TRUE(t) << names[k].first;
+    EXPECT_EQ(t->x, 5);
+    EXPECT_EQ(t->y, ys[k]);
+    EXPECT_EQ(t->colour, names[k].second);
+  }
+  EXPECT_EQ(canvas.FontColor(), clBlack);
+}
+
+TEST_F(Trace, RawViewScaleFloors) {
+  // Quiet ground channels: the count of 0.5 mm/s (20 at CoefVitesse 0.1) is the scale.
+  Etat.VoieRadiale[1024] = 10;
+  Etat.VoieAcoustique[1024] = 3;  // acoustic floor 15
+  DessineSignal(canvas, p);
+  EXPECT_EQ(Traces(clBlue).at(0).points[1025], (Pt{203, 222 - 27}));
+  EXPECT_EQ(Traces(clRed).at(0).points[1025], (Pt{203, 74 - 11}));
+
+  // Equipment 106: accelerations in mg, floor the count of 10 mg.
+  canvas.Clear();
+  Etat.NumeroAppareil = 106;
+  Etat.CoefVitesse = 1;
+  Etat.VoieRadiale[1024] = 5;
+  DessineSignal(canvas, p);
+  EXPECT_EQ(Traces(clBlue).at(0).points[1025], (Pt{203, 222 - 27}));
+  EXPECT_TRUE(TextAt("Amax : 5.000 mg at T 1.000"));
+}
+
+// The window read from the boxes, its corrections, and the samples drawn.
+TEST_F(Trace, TimeWindowCorrections) {
+  struct Case {
+    const char* name;
+    std::string tmin, tmax;
+    int32_t n, tailleFFT;
+    int64_t i0, i1;
+    std::string tminAfter, tmaxAfter;
+  };
+  const Case cases[] = {
+      {"start before the record", "-1", "4.000", 4096, 4096, 0, 4096, "0.00000", "4.000"},
+      {"end past the FFT length", "0.000", "10", 4096, 4096, 0, 4095, "0.000", "4.00000"},
+      {"end between the record and the FFT length", "0.000", "6.000", 5000, 8192, 0, 6144, "0.000", "6.000"},
+      {"default window of a full record", "0.000", "32.000", 32768, 32768, 0, 32767, "0.000", "32.000"},
+      {"window of one instant: the whole record", "1.000", "1.000", 4096, 4096, 0, 4095, "1.000", "1.000"},
+      {"end before the start: the whole record", "3", "2", 4096, 4096, 0, 4095, "3", "2"},
+      {"huge start", "1e300", "4.000", 4096, 4096, 0, 4095, "1e300", "4.000"},
+      {"huge negative start", "-1e300", "1", 4096, 4096, 0, 1024, "0.00000", "1"},
+      {"huge end", "0", "1e300", 4096, 4096, 0, 4095, "0", "4.00000"},
+      {"inner window", "0.5", "1.5", 4096, 4096, 512, 1536, "0.5", "1.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas.Clear();
+    Etat.NombreEchantillons = c.n;
+    Etat.TailleFFT = c.tailleFFT;
+    p.EdtTmin = c.tmin;
+    p.EdtTmax = c.tmax;
+    Etat.VoieRadiale[static_cast<size_t>(c.i0)] = 7;  // marks the first sample drawn
+    Draw();
+    Etat.VoieRadiale[static_cast<size_t>(c.i0)] = 0;
+    const auto t = BlueTrace();
+    ASSERT_EQ(t.points.size(), static_cast<size_t>(c.i1 - c.i0 + 2));
+    EXPECT_EQ(t.points[1], (Pt{30, 100 - 7 * 54}));
+    EXPECT_EQ(t.points.back().x, 722);
+    EXPECT_EQ(p.EdtTmin, c.tminAfter);
+    EXPECT_EQ(p.EdtTmax, c.tmaxAfter);
+  }
+}
+
+TEST_F(Trace, TicksEveryHalfSecondFromAMultiple) {
+  p.EdtTmin = "0.3";  // sample 307: the first tick is at 512, not 307
+  p.EdtTmax = "2.0";
+  Draw();
+  std::vector<RecordingCanvas::Polyline> ticks;
+  for (auto& pl : canvas.Polylines())
+    if (pl.pen == clBlack && pl.points.size() == 3) ticks.push_back(pl);
+  ASSERT_EQ(ticks.size(), 4u);  // 512, 1024, 1536, 2048
+  EXPECT_EQ(ticks[0].points, (std::vector<Pt>{{111, 100}, {111, 105}, {111, 98}}));
+  EXPECT_EQ(ticks[3].points[0], (Pt{722, 100}));
+  EXPECT_TRUE(canvas.Texts().empty());  // a window of zeros has no label
+}
+
+TEST_F(Trace, PeakLabelPlace) {
+  struct Case {
+    int32_t first, second;  // samples 1000 and 3000
+    Pt label;
+  };
+  // ky = 50 / 100: the peak stands 50 pixels from the base line.
+  const int32_t x1000 = 30 + 169 - 30;  // Round(1000 * 692 / 4096) = 169
+  const Case cases[] = {
+      {100, 0, {x1000, 100 - 50 - 15}},
+      {-100, 0, {x1000, 100 + 50 + 5}},
+      {-100, 100, {x1000, 100 + 50 + 5}},  // equal peaks: the earlier one
+  };
+  for (const Case& c : cases) {
+    canvas.Clear();
+    Etat.VoieRadiale[1000] = c.first;
+    Etat.VoieRadiale[3000] = c.second;
+    Draw("vitesse", 100, 50);
+    const auto texts = canvas.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ((Pt{texts[0].x, texts[0].y}), c.label) << texts[0].text;
+  }
+  EXPECT_EQ(canvas.Texts()[0].text, "Vmax : -2.5 mm/s at T 0.977");
+}
+
+TEST_F(Trace, PeakLabelWording) {
+  struct Case {
+    std::string kind;
+    double coefAcoustique, coefVitesse;
+    int32_t sample;
+    std::string label;  // empty: none
+  };
+  const Case cases[] = {
+      {"acoustique", 1, 0.1, 200, "Pmax : 140 dB at T 2.000"},
+      {"acoustique", 1, 0.1, -200, "Pmax : 140 dB at T 2.000"},
+      {"acoustique", 71, 0.1, 200, "Pmax : 14.20 kPa at T 2.000"},
+      {"acoustiquepond", 1, 0.1, 200, "Pmax : 140 dBA at T 2.000"},
+      {"acoustiquepond", 71, 0.1, -200, "Pmax : 14.20 kPa at T 2.000"},
+      {"vitesse", 1, 0.1, 484, "Vmax : 12.3 mm/s at T 2.000"},
+      {"vitesse", 1, 0.1, -484, "Vmax : -12.3 mm/s at T 2.000"},
+      {"deplacement", 1, 0.1, 1000, "Dmax : 25 microns at T 2.000"},
+      {"acceleration", 1, 0.1, -1000, "Amax : -25 mm/s2 at T 2.000"},
+      {"acceleration_106", 1, 0.1, 12, "Amax : 1.200 mg at T 2.000"},
+      {"Vitesse", 1, 0.1, 484, ""},
+      {"", 1, 0.1, 484, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind + " " + c.label);
+    canvas.Clear();
+    Etat.CoefAcoustique = c.coefAcoustique;
+    Etat.CoefVitesse = c.coefVitesse;
+    Etat.VoieRadiale[2048] = c.sample;
+    Draw(c.kind);
+    const auto texts = canvas.Texts();
+    if (c.label.empty()) {
+      EXPECT_TRUE(texts.empty());
+    } else {
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_EQ(texts[0].text, c.label);
+    }
+  }
+}
+
+TEST_F(Trace, SamplesFarBeyondTheScaleStayBounded) {
+  Etat.VoieRadiale[10] = INT32_MIN;
+  Etat.VoieRadiale[20] = INT32_MAX;
+  Draw("vitesse", 1e-300);
+  for (const auto& pt : BlueTrace().points) {
+    EXPECT_LE(std::abs(pt.y), 1 << 20);
+    EXPECT_LE(std::abs(pt.x), 1 << 20);
+  }
+  ASSERT_EQ(canvas.Texts().size(), 1u);
+  EXPECT_LE(std::abs(canvas.Texts()[0].y), 1 << 20);
+}
+
+TEST_F(Trace, BadInputStopsWithAMessage) {
+  struct Case {
+    const char* name;
+    std::string tmin, tmax;
+    int32_t n, fe;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"start not a number", "abc", "4.000", 4096, 1024, "Time window start: 'abc' is not a valid floating point value"},
+      {"end empty", "0.000", "", 4096, 1024, "Time window end: '' is not a valid floating point value"},
+      {"comma where a point is the separator", "0,5", "4.000", 4096, 1024, "'0,5'"},
+      {"record of 0 samples", "0.000", "0.000", 0, 1024, "no samples"},
+      {"no sampling rate", "0.000", "4.000", 4096, 0, "sampling rate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas.Clear();
+    p.EdtTmin = c.tmin;
+    p.EdtTmax = c.tmax;
+    Etat.NombreEchantillons = c.n;
+    Etat.FrequenceEchantillonnage = c.fe;
+    try {
+      Draw();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(Traces(clBlue).empty());
+  }
+}
+
+TEST_F(Trace, RawViewStopsWhereTheInputFails) {
+  // A time box that is not a number: the cleared surface and the first name stay.
+  p.EdtTmin = "x";
+  EXPECT_THROW(DessineSignal(canvas, p), ConversionError);
+  ASSERT_EQ(canvas.Texts().size(), 1u);
+  EXPECT_EQ(canvas.Texts()[0].text, "Acc");
+
+  // A velocity factor of 0: the acoustic row is drawn, the ground rows are not.
+  canvas.Clear();
+  p.EdtTmin = "0.000";
+  Etat.CoefVitesse = 0;
+  try {
+    DessineSignal(canvas, p);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("velocity factor is 0"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Traces(clRed).size(), 1u);
+  EXPECT_FALSE(TextAt("Rad"));
+
+  // So small that the count of 0.5 mm/s does not fit an integer.
+  canvas.Clear();
+  Etat.CoefVitesse = 1e-300;
+  EXPECT_THROW(DessineSignal(canvas, p), Error);
+}
