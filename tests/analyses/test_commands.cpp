@@ -1,0 +1,391 @@
+#include <cmath>
+
+#include "AnalysesFixture.h"
+#include "analyses/BandFilter.h"
+#include "analyses/Masks.h"
+#include "common/Errors.h"
+
+namespace gvx::testing {
+namespace {
+
+// Velocity-like test signal: two sines on exact bins plus an offset.
+int32_t Onde(int c, int32_t i) {
+  if (c == 0) return (i % 50) - 20;
+  const double t = i / 1024.0;
+  return static_cast<int32_t>(std::lround(400 * std::sin(2 * M_PI * 8 * t + c) + 150 * std::sin(2 * M_PI * 40 * t))) +
+         c * 10;
+}
+
+class Commands : public AnalysesTest {
+ protected:
+  DossierTemporaire dossier;
+  Fenetre w;
+
+  std::string Enregistrement(const std::string& nom, RecordSpec r = {}) {
+    if (!r.voie(1, 1)) r.voie = Onde;
+    const std::string chemin = dossier / (nom + ".gvx");
+    EcritEnregistrement(chemin, r);
+    return chemin;
+  }
+  std::string Charge(const std::string& nom = "tir12", RecordSpec r = {}) {
+    const std::string chemin = Enregistrement(nom, r);
+    ChargeEnregistrement(w.ctx, chemin);
+    return chemin;
+  }
+  bool Existe(const std::string& nom) const { return fs::exists(dossier.chemin() / nom); }
+  void Efface(const std::string& nom) const { fs::remove(dossier.chemin() / nom); }
+  // An output folder that cannot exist: its parent is a regular file.
+  void SortieImpossible() {
+    EcritFichier(dossier / "plain", "x");
+    DefinitRepertoireSortie(dossier / "plain");
+  }
+  std::string Sequence(const std::string& texte) {
+    const std::string chemin = dossier / "sequence.txt";
+    EcritFichier(chemin, texte);
+    return chemin;
+  }
+};
+
+TEST_F(Commands, PreconditionsWithoutARecord) {
+  struct Cas {
+    void (*commande)(ContexteCommande&);
+    const char* message;
+  };
+  for (const Cas& c : {Cas{FFTClick, "Sismic Signal not loaded"}, Cas{PonderationClick, "Sismic Signal not loaded"},
+                       Cas{AccelerationClick, "Sismic Signal not loaded"},
+                       Cas{DeplacementClick, "Sismic Signal not loaded"},
+                       Cas{SimulationdusignalClick, "Sismic Signal or Blasting Sequence not loaded"}}) {
+    Fenetre f;
+    c.commande(f.ctx);
+    EXPECT_EQ(f.messages, std::vector<std::string>{c.message});
+    EXPECT_TRUE(f.vues.empty());
+  }
+  // "Filter Signal" without a record: nothing at all, even with bad band texts.
+  w.panneau.EdtFinf = "x";
+  FiltreClick(w.ctx);
+  EXPECT_TRUE(w.messages.empty());
+  EXPECT_TRUE(w.vues.empty());
+  EXPECT_EQ(Etat.TypeAffichage, VueAucune);
+  EXPECT_FALSE(Etat.FFTCalculee || Etat.PonderationCalculee || Etat.DeplacementCalcule ||
+               Etat.AccelerationCalculee || Etat.SimulationCalculee);
+  EXPECT_TRUE(Contenu(dossier.chemin()).empty());
+}
+
+TEST_F(Commands, SimulationNeedsASequence) {
+  Charge();
+  SimulationdusignalClick(w.ctx);
+  EXPECT_EQ(w.messages, std::vector<std::string>{"Sismic Signal or Blasting Sequence not loaded"});
+  EXPECT_EQ(w.vues, std::vector<int32_t>{1});
+  EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
+  Squencedetir1Click(w.ctx, Sequence("h\n1;0\n"));
+  SimulationdusignalClick(w.ctx);
+  EXPECT_EQ(w.messages.size(), 1u);
+  EXPECT_EQ(Etat.TypeAffichage, VueSimulee);
+  EXPECT_TRUE(Existe("tir12simule.gvx"));
+}
+
+TEST_F(Commands, LoadSequence) {
+  Etat.FFTCalculee = Etat.PonderationCalculee = Etat.SimulationCalculee = true;
+  Etat.SequenceChargee = true;
+  Etat.TempsDeDepart[0] = 42;
+  Etat.VoieRadiale[5000] = 9;  // left by a longer record
+  RecordSpec r;
+  r.n = 1000;
+  const std::string chemin = Charge("tir12", r);
+  EXPECT_TRUE(Etat.SignalCharge);
+  EXPECT_FALSE(Etat.FFTCalculee || Etat.PonderationCalculee || Etat.SimulationCalculee);
+  EXPECT_TRUE(Etat.SequenceChargee);
+  EXPECT_EQ(Etat.TempsDeDepart[0], 42);
+  EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
+  EXPECT_EQ(Etat.CheminEnregistrement, chemin);
+  EXPECT_EQ(Etat.PasFrequence, 0.25);
+  EXPECT_EQ(Etat.VoieRadiale[5000], 0);
+  EXPECT_EQ(Etat.VoieRadiale[10], Onde(1, 10));
+  EXPECT_EQ(w.infos, 1);
+  EXPECT_EQ(w.vues, std::vector<int32_t>{1});
+  // The browser closed without a choice: nothing happens.
+  ChargeEnregistrement(w.ctx, "");
+  EXPECT_EQ(w.vues.size(), 1u);
+}
+
+TEST_F(Commands, FailedLoadKeepsTheResetAndDrawsNothing) {
+  Charge();
+  FFTClick(w.ctx);
+  Etat.TypeAffichage = VueSpectres;
+  EXPECT_THROW(ChargeEnregistrement(w.ctx, dossier / "missing.gvx"), FileError);
+  EXPECT_TRUE(Etat.SignalCharge);
+  EXPECT_FALSE(Etat.FFTCalculee);
+  EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
+  EXPECT_EQ(Etat.VoieRadiale[10], 0);
+  EXPECT_EQ(Etat.PasFrequence, 0.25);  // not updated
+  EXPECT_EQ(w.infos, 1);
+  EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 3}));
+}
+
+TEST_F(Commands, SpectraAreComputedAndWrittenOncePerRecord) {
+  Charge();
+  FFTClick(w.ctx);
+  EXPECT_TRUE(Etat.FFTCalculee);
+  EXPECT_EQ(Etat.TypeAffichage, VueSpectres);
+  ASSERT_TRUE(Existe("tir12FFT.csv"));
+  Efface("tir12FFT.csv");
+  FFTClick(w.ctx);
+  EXPECT_FALSE(Existe("tir12FFT.csv"));
+  Recalagezero1Click(w.ctx);
+  FFTClick(w.ctx);
+  EXPECT_TRUE(Existe("tir12FFT.csv"));
+  EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 3, 3, 1, 3}));
+}
+
+TEST_F(Commands, FailedSpectrumFileLeavesTheFlagClear) {
+  Charge();
+  SortieImpossible();
+  EXPECT_THROW(FFTClick(w.ctx), FileError);
+  EXPECT_FALSE(Etat.FFTCalculee);
+  EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
+  EXPECT_EQ(w.vues, std::vector<int32_t>{1});
+  DefinitRepertoireSortie("");
+  FFTClick(w.ctx);
+  EXPECT_TRUE(Existe("tir12FFT.csv"));
+}
+
+TEST_F(Commands, WeightingBeforeSpectra) {
+  Charge();
+  PonderationClick(w.ctx);
+  EXPECT_TRUE(Etat.FFTCalculee && Etat.PonderationCalculee);
+  EXPECT_TRUE(Existe("tir12pondere.gvx"));
+  EXPECT_EQ(Etat.TypeAffichage, VuePonderee);
+  // 8 Hz (bin 32) has seismic weight 1; 40 Hz (bin 160) 0.75.
+  const TComplex s = Etat.DFTRadiale[160];
+  Efface("tir12pondere.gvx");
+  PonderationClick(w.ctx);  // draws again, exports nothing
+  EXPECT_FALSE(Existe("tir12pondere.gvx"));
+  EXPECT_EQ(Etat.DFTRadiale[160].Re, s.Re);  // not weighted twice
+  FFTClick(w.ctx);  // the weighted spectra, no file
+  EXPECT_FALSE(Existe("tir12FFT.csv"));
+  EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 4, 4, 3}));
+  // The weighted radial signal: 8 Hz kept, 40 Hz at 30/40.
+  double reste = 0;
+  for (int i = 100; i < 4000; ++i) {
+    const double t = i / 1024.0;
+    const double attendu = 400 * std::sin(2 * M_PI * 8 * t + 1) + 0.75 * 150 * std::sin(2 * M_PI * 40 * t);
+    reste = std::max(reste, std::fabs(Etat.VoiePondereeRadiale[i] - attendu));
+  }
+  EXPECT_LT(reste, 2.0);
+}
+
+TEST_F(Commands, FailedWeightingExportIsNotRetried) {
+  Charge();
+  SortieImpossible();
+  EXPECT_THROW(PonderationClick(w.ctx), FileError);
+  EXPECT_TRUE(Etat.PonderationCalculee);
+  EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
+  DefinitRepertoireSortie("");
+  PonderationClick(w.ctx);
+  EXPECT_FALSE(Existe("tir12pondere.gvx"));
+  EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 4}));
+}
+
+TEST_F(Commands, FilterLabelsAndRecomputation) {
+  Charge();
+  FiltreClick(w.ctx);
+  EXPECT_TRUE(Existe("tir12filtre130Hz.gvx"));
+  EXPECT_EQ(Etat.TypeAffichage, VueFiltree);
+  Efface("tir12filtre130Hz.gvx");
+  FiltreClick(w.ctx);  // every request exports again
+  EXPECT_TRUE(Existe("tir12filtre130Hz.gvx"));
+  w.panneau.EdtFinf = " 2";
+  w.panneau.EdtFsup = "40";
+  FiltreClick(w.ctx);
+  EXPECT_TRUE(Existe("tir12filtre 240Hz.gvx"));
+  EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 5, 5, 5}));
+  // The shared raw spectra are not touched.
+  EXPECT_FALSE(Etat.FFTCalculee);
+  EXPECT_EQ(Etat.DFTRadiale[32].Re, 0);
+}
+
+TEST_F(Commands, FilterTextThatIsNotAWholeNumberStopsBeforeAnything) {
+  Charge();
+  FiltreClick(w.ctx);
+  const TableauSignalsismique avant = Etat.VoieFiltreeRadiale;
+  Etat.TypeAffichage = VueSpectres;
+  const auto fichiers = Contenu(dossier.chemin());
+  for (const char* texte : {"1.5", "", "../x", "1/2"}) {
+    w.panneau.EdtFinf = texte;
+    EXPECT_THROW(FiltreClick(w.ctx), ConversionError) << texte;
+  }
+  EXPECT_EQ(Etat.VoieFiltreeRadiale, avant);
+  EXPECT_EQ(Etat.TypeAffichage, VueSpectres);
+  EXPECT_EQ(Contenu(dossier.chemin()), fichiers);
+  EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 5}));
+}
+
+TEST_F(Commands, FilteredSignalsStayWhenTheExportFails) {
+  Charge();
+  SortieImpossible();
+  EXPECT_THROW(FiltreClick(w.ctx), FileError);
+  EXPECT_NE(Etat.VoieFiltreeRadiale[500], 0);
+  EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
+  EXPECT_EQ(w.vues, std::vector<int32_t>{1});
+}
+
+// Displacement, acceleration and simulation: computed and exported once per
+// record; a failed export leaves the flag clear so that the next run retries.
+TEST_F(Commands, DerivedSignalsOncePerRecord) {
+  struct Cas {
+    void (*commande)(ContexteCommande&);
+    const char* fichier;
+    bool EtatAnalyse::*drapeau;
+    int32_t vue;
+  };
+  for (const Cas& c : {Cas{DeplacementClick, "tir12deplacement.gvx", &EtatAnalyse::DeplacementCalcule, 7},
+                       Cas{AccelerationClick, "tir12acceleration.gvx", &EtatAnalyse::AccelerationCalculee, 6},
+                       Cas{SimulationdusignalClick, "tir12simule.gvx", &EtatAnalyse::SimulationCalculee, 8}}) {
+    SCOPED_TRACE(c.fichier);
+    ReinitialiseEtat();
+    Fenetre f;
+    ChargeEnregistrement(f.ctx, Enregistrement("tir12"));
+    Squencedetir1Click(f.ctx, Sequence("h\n1;0\n2;100\n"));
+    SortieImpossible();
+    EXPECT_THROW(c.commande(f.ctx), FileError);
+    EXPECT_FALSE(Etat.*c.drapeau);
+    EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
+    DefinitRepertoireSortie("");
+    c.commande(f.ctx);
+    EXPECT_TRUE(Etat.*c.drapeau);
+    EXPECT_TRUE(Existe(c.fichier));
+    Efface(c.fichier);
+    c.commande(f.ctx);
+    EXPECT_FALSE(Existe(c.fichier));
+    Recalagezero1Click(f.ctx);
+    EXPECT_FALSE(Etat.*c.drapeau);
+    EXPECT_EQ(Etat.TypeAffichage, c.vue);  // "Setting Zero" keeps the view kind
+    c.commande(f.ctx);
+    EXPECT_TRUE(Existe(c.fichier));
+    EXPECT_EQ(f.vues, (std::vector<int32_t>{1, c.vue, c.vue, 1, c.vue}));
+    EXPECT_TRUE(f.messages.empty());
+    fs::remove(dossier / "plain");
+  }
+}
+
+TEST_F(Commands, DisplacementAfterSettingZeroUsesTheCorrectedSamples) {
+  RecordSpec r;
+  r.voie = [](int c, int32_t i) { return Onde(c, i) + 1000; };
+  Charge("tir12", r);
+  DeplacementClick(w.ctx);
+  const TableauSignalsismique brut = Etat.DeplacementRadial;
+  Recalagezero1Click(w.ctx);
+  DeplacementClick(w.ctx);
+  EXPECT_NE(Etat.DeplacementRadial, brut);
+  // Same as a record that never had the offset.
+  const TableauSignalsismique corrige = Etat.DeplacementRadial;
+  const int32_t offsetRadial = Etat.VoieRadiale[0] - Onde(1, 0);
+  ReinitialiseEtat();
+  RecordSpec sans;
+  sans.voie = [offsetRadial](int c, int32_t i) { return Onde(c, i) + (c == 1 ? offsetRadial : 0); };
+  Charge("autre", sans);
+  DeplacementClick(w.ctx);
+  EXPECT_EQ(Etat.DeplacementRadial, corrige);
+}
+
+// The meaningful part (0 .. TailleFFT-1) of a shorter record's results does
+// not depend on what a longer record left in the arrays.
+TEST_F(Commands, ShorterRecordAfterALongerOne) {
+  RecordSpec longue;
+  longue.n = 20000;
+  RecordSpec courte;
+  courte.n = 3000;
+  auto Resultats = [] {
+    std::vector<int32_t> r;
+    for (const auto* a : {&Etat.DeplacementRadial, &Etat.AccelerationVerticale, &Etat.VoieSimuleeTransverse})
+      r.insert(r.end(), a->begin(), a->begin() + Etat.TailleFFT);
+    return r;
+  };
+  Squencedetir1Click(w.ctx, Sequence("h\n1;0\n2;37\n"));
+  Charge("longue", longue);
+  DeplacementClick(w.ctx);
+  AccelerationClick(w.ctx);
+  SimulationdusignalClick(w.ctx);
+  Charge("courte", courte);
+  DeplacementClick(w.ctx);
+  AccelerationClick(w.ctx);
+  SimulationdusignalClick(w.ctx);
+  const auto apres = Resultats();
+  ReinitialiseEtat();
+  Squencedetir1Click(w.ctx, Sequence("h\n1;0\n2;37\n"));
+  Charge("courte", courte);
+  DeplacementClick(w.ctx);
+  AccelerationClick(w.ctx);
+  SimulationdusignalClick(w.ctx);
+  EXPECT_EQ(apres, Resultats());
+}
+
+TEST_F(Commands, SimulationOfOneUndelayedChargeIsTheBandPassedRecord) {
+  Charge();
+  Squencedetir1Click(w.ctx, Sequence("h\n1;0\n"));
+  SimulationdusignalClick(w.ctx);
+  TableauSignalsismique attendu{};
+  FiltreSignalSimule();
+  FiltrageBande(Etat.VoieVerticale, Etat.DFTFiltreeVerticale, Etat.MasqueSimulation, attendu);
+  EXPECT_EQ(Etat.VoieSimuleeVerticale, attendu);
+}
+
+TEST_F(Commands, FiringSequenceCommand) {
+  Etat.SimulationCalculee = true;
+  Squencedetir1Click(w.ctx, std::nullopt);  // cancelled
+  EXPECT_FALSE(Etat.SequenceChargee);
+  EXPECT_TRUE(Etat.SimulationCalculee);
+  EXPECT_THROW(Squencedetir1Click(w.ctx, Sequence("h\n1;x\n")), ConversionError);
+  EXPECT_TRUE(Etat.SequenceChargee);
+  EXPECT_FALSE(Etat.SimulationCalculee);
+  EXPECT_EQ(Etat.FichierSequence, dossier / "sequence.txt");
+  EXPECT_EQ(Etat.TempsDeDepart[0], -1);
+  // The failed sequence simulates nothing rather than stale times.
+  Charge();
+  SimulationdusignalClick(w.ctx);
+  for (int i = 0; i < 4096; ++i) ASSERT_EQ(Etat.VoieSimuleeRadiale[i], 0) << i;
+  EXPECT_TRUE(w.messages.empty());
+}
+
+TEST_F(Commands, UnitVelocityRecordExportsDoNotPileUpZeros) {
+  RecordSpec r;
+  r.appareil = 106;
+  Charge("tir12", r);
+  const std::string ligne = Etat.LigneEnTete;
+  for (auto commande : {PonderationClick, DeplacementClick, AccelerationClick, FiltreClick, FiltreClick})
+    commande(w.ctx);
+  for (const char* f : {"tir12pondere.gvx", "tir12deplacement.gvx", "tir12acceleration.gvx",
+                        "tir12filtre130Hz.gvx"}) {
+    const auto l = LignesCRLF(LitFichier(dossier / f));
+    EXPECT_EQ(l[2], ligne + "0") << f;
+    EXPECT_EQ(l[6], "0.0393") << f;
+  }
+}
+
+TEST_F(Commands, RedrawAndInitialSignal) {
+  for (int32_t kind = 0; kind <= 8; ++kind) {
+    Fenetre f;
+    Etat.TypeAffichage = kind;
+    BtnRedessineClick(f.ctx);
+    EXPECT_EQ(f.vues, (kind == 0 || kind == 2) ? std::vector<int32_t>{} : std::vector<int32_t>{kind});
+    EXPECT_EQ(Etat.TypeAffichage, kind);
+  }
+  BtnSignalBrutClick(w.ctx);
+  EXPECT_EQ(w.vues, std::vector<int32_t>{1});
+  EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
+}
+
+TEST_F(Commands, ExportsIntoAnOutputFolder) {
+  Charge();
+  DossierTemporaire sortie;
+  DefinitRepertoireSortie(sortie.chemin().string());
+  FFTClick(w.ctx);
+  PonderationClick(w.ctx);
+  FiltreClick(w.ctx);
+  EXPECT_EQ(Contenu(sortie.chemin()),
+            (std::vector<std::string>{"tir12FFT.csv", "tir12filtre130Hz.gvx", "tir12pondere.gvx"}));
+  EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"tir12.gvx"});
+}
+
+}  // namespace
+}  // namespace gvx::testing
