@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "analyses/Peaks.h"
+#include "records/AnalysisState.h"
+#include "records/RecordReaders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Resultat {
+  int statut = -1;
+  std::string sortie, erreurs;
+};
+
+std::string Cite(const std::string& s) {
+  std::string r = "'";
+  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return r + "'";
+}
+
+std::string Lit(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> Lignes(const std::string& s) {
+  std::vector<std::string> r;
+  std::istringstream in(s);
+  for (std::string l; std::getline(in, l);) r.push_back(l);
+  return r;
+}
+
+std::vector<std::string> Mots(const std::string& ligne) {
+  std::vector<std::string> r;
+  std::istringstream in(ligne);
+  for (std::string m; in >> m;) r.push_back(m);
+  return r;
+}
+
+// CTest passes the paths in the environment; when a variable is missing, the
+// usual build layout (build/tests/cli_tests beside build/cli/gvx) and the
+// source tree are used instead.
+fs::path Chemin(const char* variable, const fs::path& sinon) {
+  const char* v = std::getenv(variable);
+  return v && *v ? fs::path(v) : sinon;
+}
+fs::path Gvx() {
+  std::error_code ec;
+  const auto exe = fs::read_symlink("/proc/self/exe", ec);
+  return Chemin("GVX_BIN", ec ? fs::path() : exe.parent_path().parent_path() / "cli" / "gvx");
+}
+fs::path Exemples() { return Chemin("GVX_EXAMPLES", fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples"); }
+
+class GvxInfo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto bin = Gvx();
+    if (bin.empty() || !fs::exists(bin)) GTEST_SKIP() << "gvx binary not found (GVX_BIN)";
+    bin_ = bin.string();
+    std::string modele = (fs::temp_directory_path() / "gvx-info-XXXXXX").string();
+    dossier_ = ::mkdtemp(modele.data());
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dossier_.empty()) fs::remove_all(dossier_, ec);
+  }
+
+  // Runs gvx with the arguments, under the given environment prefix.
+  Resultat Lance(const std::vector<std::string>& args, const std::string& env = "LC_ALL=C") {
+    std::string cmd = env + " " + Cite(bin_) + " info";
+    for (const auto& a : args) cmd += " " + Cite(a);
+    const auto out = dossier_ / "out.txt", err = dossier_ / "err.txt";
+    cmd += " >" + Cite(out.string()) + " 2>" + Cite(err.string());
+    Resultat r;
+    const int s = std::system(cmd.c_str());
+    r.statut = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    r.sortie = Lit(out);
+    r.erreurs = Lit(err);
+    return r;
+  }
+
+  // A record of 1000 samples at 1024 per second: acoustic peak 200 counts,
+  // radial peak 1000 counts on a lone lobe of five samples.
+  std::string Enregistrement(const std::string& nom) {
+    std::string s = "\"uc\",\"\"\r\n\"\",\"" + nom + "\",\"\"\r\n7,25,18,14,32,12,5\r\n0,0,1024,1000\r\n"
+                    "0,0,0,0\r\n0,0,0,0\r\n0.0625\r\n";
+    for (int i = 0; i < 1000; ++i) {
+      const int a = i == 300 ? 200 : 0;
+      const int r = i >= 500 && i < 505 ? (i == 502 ? 1000 : 400) : 0;
+      s += std::to_string(a) + "," + std::to_string(r) + ",0,0\r\n";
+    }
+    const auto p = dossier_ / nom;
+    std::ofstream(p, std::ios::binary) << s;
+    return p.string();
+  }
+
+  std::string bin_;
+  fs::path dossier_;
+};
+
+}  // namespace
+
+TEST_F(GvxInfo, TextBlockShowsThePanel) {
+  const auto chemin = Enregistrement("T12.gvx");
+  for (const auto& [env, sep] : {std::pair{"LC_ALL=C", "."}, std::pair{"LC_ALL=fr_FR.UTF-8", ","}}) {
+    SCOPED_TRACE(env);
+    const auto r = Lance({chemin}, env);
+    ASSERT_EQ(r.statut, 0) << r.erreurs;
+    const auto l = Lignes(r.sortie);
+    ASSERT_EQ(l.size(), 8u) << r.sortie;
+    const auto s = [&](const std::string& t) {
+      std::string x = t;
+      for (auto& c : x) if (c == '.') c = sep[0];
+      return x;
+    };
+    EXPECT_EQ(l[0], chemin);
+    EXPECT_EQ(Mots(l[1]), (std::vector<std::string>{"Date", "25/7/18"}));
+    EXPECT_EQ(Mots(l[2]), (std::vector<std::string>{"Hour", "14", "h", "32", "min"}));
+    EXPECT_EQ(Mots(l[3]), (std::vector<std::string>{"Acoustic", "140", "dB", "at", s("256.0"), "Hz"}));
+    EXPECT_EQ(Mots(l[4]), (std::vector<std::string>{"Radial", s("15.9"), "mm/s", "at", s("85.3"), "Hz"}));
+    EXPECT_EQ(Mots(l[5]), (std::vector<std::string>{"Transverse", s("0.0"), "mm/s", "at", s("0.5"), "Hz"}));
+    EXPECT_EQ(Mots(l[6]), (std::vector<std::string>{"Verticale", s("0.0"), "mm/s", "at", s("0.5"), "Hz"}));
+    EXPECT_EQ(Mots(l[7]), (std::vector<std::string>{"Time", s("0.000"), "to", s("0.977"), "s"}));
+    // The values are aligned in columns.
+    // The four channel lines are aligned in columns.
+    for (size_t k = 4; k < 7; ++k) EXPECT_EQ(l[k].rfind(" Hz"), l[3].rfind(" Hz")) << l[k];
+  }
+}
+
+TEST_F(GvxInfo, JsonLinesMatchTheLoadedRecords) {
+  const auto ex = Exemples();
+  if (!fs::is_directory(ex)) GTEST_SKIP() << "no examples folder (GVX_EXAMPLES)";
+  std::vector<std::string> chemins;
+  for (const auto& e : fs::directory_iterator(ex))
+    if (e.path().extension() == ".gvx") chemins.push_back(e.path().string());
+  std::sort(chemins.begin(), chemins.end());
+  ASSERT_GE(chemins.size(), 3u);
+  chemins.push_back(Enregistrement("T12.gvx"));
+  std::vector<std::string> args = {"--json"};
+  args.insert(args.end(), chemins.begin(), chemins.end());
+  const auto r = Lance(args, "LC_ALL=fr_FR.UTF-8");
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  const auto l = Lignes(r.sortie);
+  ASSERT_EQ(l.size(), chemins.size());
+  for (size_t k = 0; k < chemins.size(); ++k) {
+    SCOPED_TRACE(chemins[k]);
+    const auto j = nlohmann::json::parse(l[k]);
+    gvx::ReinitialiseEtat();
+    gvx::Etat.CheminEnregistrement = chemins[k];
+    gvx::LectureFichierSismique();
+    using gvx::Etat;
+    EXPECT_EQ(j.at("file"), chemins[k]);
+    EXPECT_EQ(j.at("equipment_number"), Etat.NumeroAppareil);
+    EXPECT_EQ(j.at("record_number"), Etat.NumeroEnregistrement);
+    EXPECT_EQ(j.at("sampling_rate"), Etat.FrequenceEchantillonnage);
+    EXPECT_EQ(j.at("samples"), Etat.NombreEchantillons);
+    EXPECT_EQ(j.at("fft_size"), Etat.TailleFFT);
+    EXPECT_EQ(j.at("frequency_step").get<double>(),
+              static_cast<double>(Etat.FrequenceEchantillonnage) / Etat.TailleFFT);
+    EXPECT_EQ(j.at("velocity_factor").get<double>(), Etat.CoefVitesse);
+    EXPECT_EQ(j.at("acoustic_factor").get<double>(), Etat.CoefAcoustique);
+    const std::pair<const char*, const gvx::TableauSignalsismique*> voies[] = {
+        {"acoustic", &Etat.VoieAcoustique}, {"radial", &Etat.VoieRadiale},
+        {"transverse", &Etat.VoieTransverse}, {"vertical", &Etat.VoieVerticale}};
+    for (const auto& [nom, voie] : voies) {
+      const auto& c = j.at("channels").at(nom);
+      EXPECT_EQ(c.at("peak_counts"), gvx::ValeurMax(*voie)) << nom;
+      EXPECT_EQ(c.at("peak_frequency_tenths_hz"), gvx::FrequenceduMax(*voie)) << nom;
+    }
+  }
+  const auto dernier = nlohmann::json::parse(l.back());
+  EXPECT_EQ(dernier["channels"]["radial"]["peak_counts"], 1000);
+  EXPECT_EQ(dernier["channels"]["radial"]["peak_frequency_tenths_hz"], 853);
+  EXPECT_EQ(dernier["frequency_step"], 0.25);
+}
+
+TEST_F(GvxInfo, UnreadableRecordIsNamedAndTheOthersStillShown) {
+  const auto bon = Enregistrement("good.gvx");
+  const auto absent = (dossier_ / "missing.gvx").string();
+  auto trop = Enregistrement("toolong.gvx");
+  {
+    std::string s = Lit(trop);
+    s.replace(s.find("0,0,1024,1000"), 13, "0,0,1024,40000");
+    std::ofstream(trop, std::ios::binary) << s;
+  }
+  const auto r = Lance({absent, bon, trop});
+  EXPECT_NE(r.statut, 0);
+  EXPECT_NE(r.erreurs.find(absent), std::string::npos) << r.erreurs;
+  EXPECT_NE(r.erreurs.find("No such file or directory"), std::string::npos) << r.erreurs;
+  EXPECT_NE(r.erreurs.find(trop), std::string::npos) << r.erreurs;
+  EXPECT_NE(r.erreurs.find("40000"), std::string::npos) << r.erreurs;
+  EXPECT_EQ(Lignes(r.sortie).at(0), bon);
+  EXPECT_EQ(r.sortie.find(absent), std::string::npos);
+}
+
+TEST_F(GvxInfo, HelpAndUsage) {
+  auto r = Lance({"--help"});
+  EXPECT_EQ(r.statut, 0);
+  EXPECT_NE(r.sortie.find("--json"), std::string::npos);
+  EXPECT_NE(Lance({}).statut, 0);
+  r = Lance({"--bogus", Enregistrement("a.gvx")});
+  EXPECT_NE(r.statut, 0);
+  EXPECT_NE(r.erreurs.find("--bogus"), std::string::npos);
+}
+
+// The real records: the peaks found in the samples are the recorder's own header peaks.
+TEST_F(GvxInfo, RealRecordsAgreeWithTheirHeaders) {
+  const char* shared = std::getenv("GVX_SHARED");
+  if (!shared || !fs::exists(fs::path(shared) / "realdata" / "records")) GTEST_SKIP() << "no shared records";
+  std::vector<std::string> args = {"--json"};
+  for (const auto& e : fs::directory_iterator(fs::path(shared) / "realdata" / "records"))
+    if (e.path().extension() == ".gvx") args.push_back(e.path().string());
+  ASSERT_GT(args.size(), 1u);
+  const auto r = Lance(args);
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  for (const auto& ligne : Lignes(r.sortie)) {
+    const auto j = nlohmann::json::parse(ligne);
+    SCOPED_TRACE(j["file"].get<std::string>());
+    gvx::EnTeteEnregistrement h;
+    gvx::LectureFichierSismique(j["file"].get<std::string>(), h);
+    EXPECT_EQ(j["channels"]["acoustic"]["peak_counts"], h.PicAcoustique);
+    EXPECT_EQ(j["channels"]["radial"]["peak_counts"], h.PicRadial);
+    EXPECT_EQ(j["channels"]["vertical"]["peak_counts"], h.PicVertical);
+    EXPECT_EQ(j["channels"]["transverse"]["peak_counts"], h.PicTransverse);
+    EXPECT_EQ(j["velocity_factor"], 0.0625);
+  }
+}
