@@ -26,8 +26,9 @@ inline constexpr const char* kPoliceFenetre = "Tahoma";
 // toolkit. A new canvas has a black pen of width 1, a white brush, and the
 // window's font at 8 points in black.
 //
-// Extents follow the classic raster rules: LineTo paints up to its end point,
-// and a rectangle (x1, y1)-(x2, y2) covers x1 .. x2-1 and y1 .. y2-1.
+// Extents: a line covers both its end points, so a run of LineTo calls draws
+// the same pixels whether or not an adapter joins it into one polyline; a
+// rectangle (x1, y1)-(x2, y2) covers x1 .. x2-1 and y1 .. y2-1.
 class Canvas {
  public:
   virtual ~Canvas() = default;

@@ -32,7 +32,7 @@ void QPainterCanvas::Flush() {
 void QPainterCanvas::ApplyPen() {
   QPen pen(pen_);
   pen.setWidth(penWidth_);
-  pen.setCapStyle(Qt::FlatCap);
+  pen.setCapStyle(Qt::SquareCap);
   pen.setJoinStyle(Qt::MiterJoin);
   painter_.setPen(pen);
 }
