@@ -1,6 +1,7 @@
 #include "dsp/NumericStatus.h"
 
 #include <cmath>
+#include <limits>
 
 namespace gvx {
 
@@ -18,6 +19,9 @@ double ReturnWithStatus(int32_t code, double value) {
   return value;
 }
 
+static_assert(std::numeric_limits<long double>::digits >= 64, "LogBase2 needs extended precision");
+
+// ln(x) * log2(e), rounded once to double: exact for every power of two.
 double LogBase2(double x) {
   SetNumericStatus(FOk);
   if (x < 0) return ReturnWithStatus(FDomain, kNegativeFallback);
