@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analyses/Commands.h"
+#include "common/Conversions.h"
+#include "common/DecimalSeparator.h"
+#include "records/AnalysisState.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sortie {
+  int statut = -1;
+  std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string r = "'";
+  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return r + "'";
+}
+
+std::string Contenu(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+void Ecrit(const fs::path& p, const std::string& texte) {
+  std::ofstream f(p, std::ios::binary);
+  f << texte;
+}
+
+std::vector<std::string> Noms(const fs::path& dossier) {
+  std::vector<std::string> r;
+  for (const auto& e : fs::directory_iterator(dossier)) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+std::string Ligne(const std::string& texte, int numero) {  // 1-based, CR LF lines
+  size_t debut = 0;
+  for (int i = 1; i < numero; ++i) debut = texte.find("\r\n", debut) + 2;
+  return texte.substr(debut, texte.find("\r\n", debut) - debut);
+}
+
+fs::path Variable(const char* nom, const fs::path& sinon) {
+  const char* v = std::getenv(nom);
+  return v && *v ? fs::path(v) : sinon;
+}
+
+// A record with a few exact-bin sines on the velocity channels.
+void Enregistrement(const fs::path& chemin, int32_t fs, int32_t n, int32_t appareil = 5, int32_t offset = 0) {
+  std::string t = "\"uc\",\"\"\r\n\"\",\"x\",\"\"\r\n4,5,18,9,15,12," + std::to_string(appareil) + "\r\n0,0," +
+                  std::to_string(fs) + "," + std::to_string(n) + "\r\n0,0,0,0\r\n0,0,0,0\r\n0.0625\r\n";
+  for (int32_t i = 0; i < n; ++i) {
+    const double x = static_cast<double>(i) / fs;
+    for (int c = 0; c < 4; ++c) {
+      const double v = 300 * std::sin(2 * M_PI * (6 + 5 * c) * x) + 90 * std::sin(2 * M_PI * 52 * x + c);
+      t += std::to_string(static_cast<int>(std::lround(v)) + offset * c) + (c < 3 ? "," : "\r\n");
+    }
+  }
+  Ecrit(chemin, t);
+}
+
+class GvxAnalyse : public ::testing::Test {
+ protected:
+  fs::path dossier;
+  std::string bin;
+
+  void SetUp() override {
+    std::error_code ec;
+    const auto exe = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path b = Variable("GVX_BIN", ec ? fs::path() : exe.parent_path().parent_path() / "cli" / "gvx");
+    if (b.empty() || !fs::exists(b)) GTEST_SKIP() << "gvx binary not found (GVX_BIN)";
+    bin = b.string();
+    std::string modele = (fs::temp_directory_path() / "gvx-analyse-XXXXXX").string();
+    dossier = ::mkdtemp(modele.data());
+    gvx::ReinitialiseEtat();
+    gvx::DefinitRepertoireSortie("");
+    gvx::SetDecimalSeparator('.');
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dossier.empty()) fs::remove_all(dossier, ec);
+    gvx::DefinitRepertoireSortie("");
+    gvx::ResetDecimalSeparator();
+  }
+
+  // Runs gvx analyse with the arguments (quoted) in `cwd`, LC_ALL=`locale`.
+  Sortie Lance(const std::vector<std::string>& args, const std::string& locale = "C",
+               const fs::path& cwd = {}) {
+    std::string cmd = "cd ";
+    for (const std::string& morceau :
+         {Quote((cwd.empty() ? dossier : cwd).string()), std::string(" && LC_ALL="), Quote(locale), std::string(" "),
+          Quote(bin), std::string(" analyse")})
+      cmd.append(morceau);
+    for (const auto& a : args) cmd.append(" ").append(Quote(a));
+    cmd.append(" >").append(Quote((dossier / ".out").string())).append(" 2>").append(Quote((dossier / ".err").string()));
+    const int r = std::system(cmd.c_str());
+    Sortie s;
+    s.statut = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+    s.out = Contenu(dossier / ".out");
+    s.err = Contenu(dossier / ".err");
+    fs::remove(dossier / ".out");
+    fs::remove(dossier / ".err");
+    return s;
+  }
+
+  // The same work in this process, through the command layer.
+  static void EnProcessus(const std::string& record, const fs::path& sortie,
+                          const std::vector<void (*)(gvx::ContexteCommande&)>& commandes,
+                          const std::string& sequence = "") {
+    gvx::TextesPanneau p;
+    gvx::ContexteCommande ctx{p, [](const std::string& m) { ADD_FAILURE() << m; }, [] {}, [](int32_t) {}};
+    gvx::DefinitRepertoireSortie(sortie.string());
+    if (!sequence.empty()) gvx::Squencedetir1Click(ctx, sequence);
+    gvx::ChargeEnregistrement(ctx, record);
+    for (auto c : commandes) c(ctx);
+    gvx::DefinitRepertoireSortie("");
+  }
+};
+
+TEST_F(GvxAnalyse, HelpAndBadUsage) {
+  const Sortie h = Lance({"--help"});
+  EXPECT_EQ(h.statut, 0);
+  EXPECT_NE(h.out.find("usage: gvx analyse"), std::string::npos);
+  struct Cas {
+    std::vector<std::string> args;
+    std::string mot;
+  };
+  for (const Cas& c : {Cas{{}, "no record"}, Cas{{"--bogus", "r.gvx"}, "--bogus"}, Cas{{"r.gvx", "--filter", "1"}, "--filter"},
+                       Cas{{"r.gvx", "--out"}, "--out"}, Cas{{"r.gvx", "--out", "missing"}, "missing"},
+                       Cas{{"r.gvx", "--simulate"}, "--simulate"}}) {
+    const Sortie s = Lance(c.args);
+    EXPECT_EQ(s.statut, 2) << c.mot;
+    EXPECT_NE(s.err.find(c.mot), std::string::npos) << s.err;
+  }
+  EXPECT_EQ(Noms(dossier), std::vector<std::string>{});
+}
+
+// --all --simulate writes the six files the windows write, byte for byte.
+TEST_F(GvxAnalyse, AllMatchesTheCommandLayer) {
+  Enregistrement(dossier / "tir12.gvx", 1024, 5000);
+  Ecrit(dossier / "seq.txt", "Hole;Time\r\n1;0\r\n2;26\r\n3;51\r\n");
+  fs::create_directory(dossier / "cli");
+  fs::create_directory(dossier / "lib");
+  const Sortie s = Lance({"--all", "--simulate", "seq.txt", "tir12.gvx", "--out", "cli"});
+  ASSERT_EQ(s.statut, 0) << s.err;
+  EXPECT_EQ(s.out, "");
+  EXPECT_EQ(s.err, "");
+  const std::vector<std::string> attendus = {"tir12FFT.csv",          "tir12acceleration.gvx", "tir12deplacement.gvx",
+                                             "tir12filtre130Hz.gvx", "tir12pondere.gvx",      "tir12simule.gvx"};
+  ASSERT_EQ(Noms(dossier / "cli"), attendus);
+  EnProcessus((dossier / "tir12.gvx").string(), dossier / "lib",
+              {gvx::FFTClick, gvx::PonderationClick, gvx::FiltreClick, gvx::DeplacementClick, gvx::AccelerationClick,
+               gvx::SimulationdusignalClick},
+              (dossier / "seq.txt").string());
+  for (const auto& f : attendus) {
+    std::string a = Contenu(dossier / "cli" / f), b = Contenu(dossier / "lib" / f);
+    if (f.ends_with(".gvx")) {
+      // Line 2 names the written file: the full path, in its own folder.
+      EXPECT_EQ(Ligne(a, 2), "\"\",\"" + (dossier / "cli" / f).string() + "\",\"\"");
+      const auto sansLigne2 = [](const std::string& t) {
+        const size_t l2 = t.find("\r\n") + 2;
+        return t.substr(0, l2) + t.substr(t.find("\r\n", l2));
+      };
+      a = sansLigne2(a);
+      b = sansLigne2(b);
+    }
+    EXPECT_TRUE(a == b) << f;
+  }
+}
+
+TEST_F(GvxAnalyse, CommandsRunInTheOrderGiven) {
+  Enregistrement(dossier / "r.gvx", 1024, 4096, 5, 400);
+  fs::create_directory(dossier / "a");
+  fs::create_directory(dossier / "b");
+  fs::create_directory(dossier / "lib");
+  ASSERT_EQ(Lance({"--displacement", "--zero", "r.gvx", "--out", "a"}).statut, 0);
+  ASSERT_EQ(Lance({"--zero", "--displacement", "r.gvx", "--out", "b"}).statut, 0);
+  const std::string avant = Contenu(dossier / "a" / "rdeplacement.gvx");
+  const std::string apres = Contenu(dossier / "b" / "rdeplacement.gvx");
+  EXPECT_NE(avant.substr(avant.find("\r\n0,0,1024")), apres.substr(apres.find("\r\n0,0,1024")));
+  EnProcessus((dossier / "r.gvx").string(), dossier / "lib", {gvx::Recalagezero1Click, gvx::DeplacementClick});
+  EXPECT_EQ(Ligne(apres, 5), Ligne(Contenu(dossier / "lib" / "rdeplacement.gvx"), 5));
+  EXPECT_EQ(Ligne(apres, 100), Ligne(Contenu(dossier / "lib" / "rdeplacement.gvx"), 100));
+}
+
+TEST_F(GvxAnalyse, FilterBandFromTheOptions) {
+  Enregistrement(dossier / "r.gvx", 1024, 4096);
+  const Sortie s = Lance({"r.gvx", "--filter", " 2", "40", "--filter", "5", "10"});
+  ASSERT_EQ(s.statut, 0) << s.err;
+  EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"r.gvx", "rfiltre 240Hz.gvx", "rfiltre510Hz.gvx"}));
+}
+
+// A failing command is reported; the rest of that record is skipped and the
+// other records are still analysed; the status is 1.
+TEST_F(GvxAnalyse, FailuresAreReportedAndTheOtherRecordsDone) {
+  Enregistrement(dossier / "a.gvx", 1024, 4096);
+  Enregistrement(dossier / "c.gvx", 2048, 3000);
+  const Sortie s = Lance({"--weighting", "--filter", "1.5", "30", "--displacement", "a.gvx", "missing.gvx", "c.gvx"});
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_NE(s.err.find("'1.5'"), std::string::npos) << s.err;
+  EXPECT_NE(s.err.find("missing.gvx"), std::string::npos) << s.err;
+  EXPECT_EQ(std::count(s.err.begin(), s.err.end(), '\n'), 3) << s.err;  // twice the filter, once the load
+  EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "apondere.gvx", "c.gvx", "cpondere.gvx"}));
+}
+
+TEST_F(GvxAnalyse, FailingSequenceStopsBeforeAnyRecord) {
+  Enregistrement(dossier / "a.gvx", 1024, 4096);
+  Ecrit(dossier / "seq.txt", "h\n1;0\n2;x\n");
+  const Sortie s = Lance({"--spectrum", "--simulate", "seq.txt", "a.gvx"});
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_NE(s.err.find("'x'"), std::string::npos) << s.err;
+  EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "seq.txt"}));
+}
+
+TEST_F(GvxAnalyse, VelocityFrequencyTablesAsCsv) {
+  Enregistrement(dossier / "a.gvx", 1024, 4096);
+  const Sortie s = Lance({"--vf", "a.gvx"}, "fr_FR.UTF-8");
+  ASSERT_EQ(s.statut, 0) << s.err;
+  gvx::TextesPanneau p;
+  gvx::ContexteCommande ctx{p, {}, {}, {}};
+  gvx::ChargeEnregistrement(ctx, (dossier / "a.gvx").string());
+  gvx::CourbeVitesseFrequenceMenuClick(ctx);
+  std::string attendu = "channel,frequency_hz,velocity_mm_s\n";
+  size_t lignes = 0;
+  for (const auto& [nom, table] : {std::pair{"radial", &gvx::Etat.CourbeVFRadiale},
+                                   std::pair{"transverse", &gvx::Etat.CourbeVFTransverse},
+                                   std::pair{"vertical", &gvx::Etat.CourbeVFVerticale}})
+    for (const auto& [f, v] : *table) {
+      if (f == 0) break;
+      attendu += std::string(nom) + "," + gvx::ShortestDouble(f) + "," + gvx::ShortestDouble(v) + "\n";
+      ++lignes;
+    }
+  EXPECT_GT(lignes, 30u);
+  EXPECT_EQ(s.out, attendu);
+  EXPECT_EQ(Noms(dossier), std::vector<std::string>{"a.gvx"});  // no file
+}
+
+TEST_F(GvxAnalyse, SpectrumFileFollowsTheLocale) {
+  Enregistrement(dossier / "a.gvx", 1024, 4096);
+  ASSERT_EQ(Lance({"--spectrum", "a.gvx"}, "fr_FR.UTF-8").statut, 0);
+  EXPECT_EQ(Ligne(Contenu(dossier / "aFFT.csv"), 2).substr(0, 5), "1,00;");
+  ASSERT_EQ(Lance({"--spectrum", "a.gvx"}, "en_GB.UTF-8").statut, 0);
+  EXPECT_EQ(Ligne(Contenu(dossier / "aFFT.csv"), 2).substr(0, 5), "1.00;");
+}
+
+TEST_F(GvxAnalyse, RelativeRecordGivesFullPathsInsideTheFiles) {
+  fs::create_directory(dossier / "mesures.2018");
+  Enregistrement(dossier / "mesures.2018" / "T12.gvx", 1024, 4096);
+  const Sortie s = Lance({"--weighting", "T12.gvx"}, "C", dossier / "mesures.2018");
+  ASSERT_EQ(s.statut, 0) << s.err;
+  const fs::path ecrit = dossier / "mesures.2018" / "T12pondere.gvx";
+  ASSERT_TRUE(fs::exists(ecrit));
+  EXPECT_EQ(Ligne(Contenu(ecrit), 2), "\"\",\"" + ecrit.string() + "\",\"\"");
+}
+
+TEST_F(GvxAnalyse, ExampleRecords) {
+  const fs::path exemples = Variable("GVX_EXAMPLES", "");
+  if (exemples.empty() || !fs::exists(exemples / "sequence.txt")) GTEST_SKIP() << "GVX_EXAMPLES not set";
+  std::vector<std::string> args = {"--all", "--simulate", (exemples / "sequence.txt").string(), "--out",
+                                   dossier.string()};
+  size_t n = 0;
+  for (const auto& e : fs::directory_iterator(exemples))
+    if (e.path().extension() == ".gvx") {
+      args.push_back(e.path().string());
+      ++n;
+    }
+  ASSERT_GT(n, 0u);
+  const Sortie s = Lance(args);
+  EXPECT_EQ(s.statut, 0) << s.err;
+  EXPECT_EQ(Noms(dossier).size(), 6 * n);
+  for (const auto& f : Noms(dossier)) {
+    const std::string t = Contenu(dossier / f);
+    EXPECT_GT(t.size(), 1000u) << f;
+    EXPECT_EQ(t.substr(t.size() - 2), "\r\n") << f;
+  }
+}
+
+}  // namespace
