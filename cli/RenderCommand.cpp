@@ -1,0 +1,283 @@
+// gvx render: one view of a record drawn into a PNG image, as the paint box shows it.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analyses/Commands.h"
+#include "canvas/QPainterCanvas.h"
+#include "cli/Subcommands.h"
+#include "common/Conversions.h"
+#include "common/DecimalSeparator.h"
+#include "common/Errors.h"
+#include "records/AnalysisState.h"
+#include "records/PanelTexts.h"
+#include "views/AfficheInfos.h"
+#include "views/DessineVue.h"
+
+namespace gvx::cli {
+
+namespace {
+
+const char* const kAide =
+    "usage: gvx render RECORD --view KIND --png OUT.png [options]\n"
+    "\n"
+    "Loads the record as the analysis window does, runs the command of the view\n"
+    "and draws the view into a PNG image exactly as the window's drawing area\n"
+    "shows it at that size. The commands write their files as usual, next to the\n"
+    "record (or into --out DIR).\n"
+    "\n"
+    "  --view KIND          raw, vf, spectrum, weighted, filtered, acceleration,\n"
+    "                       displacement or simulated (or the view number 1 to 8)\n"
+    "  --png OUT.png        the image to write (replaced whole, or left as it was)\n"
+    "  --size WxH           drawing area in pixels (default 732x594)\n"
+    "  --tmin T, --tmax T   time window in seconds instead of the whole record;\n"
+    "                       a point or the user's decimal separator\n"
+    "  --filter LOW HIGH    band of the filtered view in Hz (default 1 30)\n"
+    "  --simulate SEQUENCE  firing-sequence file, required by the simulated view\n"
+    "  --out DIR            write the commands' files into the folder DIR\n"
+    "  -h, --help           this text\n"
+    "\n"
+    "Errors (a record that cannot be read, a time that is not a number, ...) are\n"
+    "reported on standard error with the exit status 1; bad usage gives 2.\n";
+
+struct Vue {
+  const char* nom;
+  int32_t kind;
+};
+constexpr Vue kVues[] = {{"raw", VueSignalBrut},        {"vf", VueVitesseFrequence}, {"spectrum", VueSpectres},
+                         {"weighted", VuePonderee},     {"filtered", VueFiltree},     {"acceleration", VueAcceleration},
+                         {"displacement", VueDeplacement}, {"simulated", VueSimulee}};
+
+struct Options {
+  std::string enregistrement;
+  int32_t kind = 0;
+  std::string png;
+  int32_t largeur = 732, hauteur = 594;
+  std::optional<std::string> tmin, tmax;
+  std::string finf = "1", fsup = "30";
+  std::optional<std::string> sequence;
+  std::optional<std::string> sortie;
+};
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "gvx render: %s\n\n%s", message.c_str(), kAide);
+  return 2;
+}
+
+std::string Absolu(const std::string& chemin) {
+  return std::filesystem::absolute(chemin).lexically_normal().string();
+}
+
+std::optional<int32_t> Vue(const std::string& texte) {
+  for (const auto& v : kVues)
+    if (texte == v.nom) return v.kind;
+  int32_t n = 0;
+  if (TryStrToInt(texte, n) && n >= VueSignalBrut && n <= VueSimulee) return n;
+  return std::nullopt;
+}
+
+bool Taille(const std::string& texte, int32_t& w, int32_t& h) {
+  const size_t x = texte.find('x');
+  if (x == std::string::npos) return false;
+  return TryStrToInt(texte.substr(0, x), w) && TryStrToInt(texte.substr(x + 1), h) && w >= 1 && h >= 1 &&
+         w <= 16384 && h <= 16384;
+}
+
+// A time as typed on the command line: a point is taken for the user's separator.
+std::string TexteTemps(std::string t) {
+  const char sep = DecimalSeparator();
+  if (sep != '.')
+    for (char& c : t)
+      if (c == '.') c = sep;
+  return t;
+}
+
+// Returns 0 when the options are usable, else the exit status (help: -1).
+int Analyse(const std::vector<std::string>& args, Options& o) {
+  std::optional<int32_t> kind;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto valeur = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (a == "-h" || a == "--help") {
+      std::fputs(kAide, stdout);
+      return -1;
+    } else if (a == "--view") {
+      const auto v = valeur();
+      if (!v) return Usage("--view needs a kind");
+      kind = Vue(*v);
+      if (!kind) return Usage("unknown view '" + *v + "'");
+    } else if (a == "--png") {
+      const auto v = valeur();
+      if (!v || v->empty()) return Usage("--png needs a file name");
+      o.png = *v;
+    } else if (a == "--size") {
+      const auto v = valeur();
+      if (!v || !Taille(*v, o.largeur, o.hauteur)) return Usage("--size needs WxH, 1 to 16384 pixels each");
+    } else if (a == "--tmin" || a == "--tmax") {
+      const auto v = valeur();
+      if (!v) return Usage(a + " needs a time in seconds");
+      (a == "--tmin" ? o.tmin : o.tmax) = TexteTemps(*v);
+    } else if (a == "--filter") {
+      if (i + 2 >= args.size()) return Usage("--filter needs LOW and HIGH");
+      o.finf = args[i + 1];
+      o.fsup = args[i + 2];
+      i += 2;
+    } else if (a == "--simulate") {
+      const auto v = valeur();
+      if (!v) return Usage("--simulate needs a firing-sequence file");
+      o.sequence = *v;
+    } else if (a == "--out") {
+      const auto v = valeur();
+      if (!v) return Usage("--out needs a folder");
+      o.sortie = *v;
+    } else if (!a.empty() && a[0] == '-') {
+      return Usage("unknown option '" + a + "'");
+    } else if (o.enregistrement.empty()) {
+      o.enregistrement = a;
+    } else {
+      return Usage("one record at a time");
+    }
+  }
+  if (o.enregistrement.empty()) return Usage("no record given");
+  if (!kind) return Usage("--view is required");
+  if (o.png.empty()) return Usage("--png is required");
+  o.kind = *kind;
+  if (o.kind == VueSimulee && !o.sequence) return Usage("the simulated view needs --simulate SEQUENCE");
+  if (o.sortie) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(*o.sortie, ec)) return Usage("'" + *o.sortie + "' is not a folder");
+  }
+  return 0;
+}
+
+// Qt's notes about its own set-up (runtime folder, platform hints) are not the
+// user's business on standard error; its critical messages still show.
+void FiltreMessagesQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+  std::fprintf(stderr, "gvx render: %s\n", message.toLocal8Bit().constData());
+}
+
+// Fonts need the application object; without a display the offscreen platform serves.
+void DemarreQt() {
+  if (QGuiApplication::instance()) return;
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qInstallMessageHandler(FiltreMessagesQt);
+  static int argc = 1;
+  static char nom[] = "gvx";
+  static char* argv[] = {nom, nullptr};
+  static QGuiApplication app(argc, argv);
+}
+
+// Writes the image beside the target and renames it over the target when complete.
+void EcritPng(const QImage& image, const std::string& chemin) {
+  namespace fs = std::filesystem;
+  const fs::path cible(chemin);
+  fs::path temp = cible;
+  temp += ".tmp";
+  if (!image.save(QString::fromStdString(temp.string()), "PNG")) {
+    std::error_code ec;
+    fs::remove(temp, ec);
+    throw FileError("Cannot write the image '" + chemin + "'");
+  }
+  std::error_code ec;
+  fs::rename(temp, cible, ec);
+  if (ec) {
+    std::error_code ignore;
+    fs::remove(temp, ignore);
+    throw FileError("Cannot write the image '" + chemin + "': " + ec.message());
+  }
+}
+
+void Erreur(const std::string& sujet, const std::string& message) {
+  std::fprintf(stderr, "gvx render: %s: %s\n", sujet.c_str(), message.c_str());
+}
+
+// Runs the command that draws the view of `kind`, as its menu item does.
+void LanceCommande(ContexteCommande& ctx, const Options& o) {
+  switch (o.kind) {
+    case VueSignalBrut: BtnSignalBrutClick(ctx); break;
+    case VueVitesseFrequence: CourbeVitesseFrequenceMenuClick(ctx); break;
+    case VueSpectres: FFTClick(ctx); break;
+    case VuePonderee: PonderationClick(ctx); break;
+    case VueFiltree:
+      ctx.Panneau.EdtFinf = o.finf;
+      ctx.Panneau.EdtFsup = o.fsup;
+      FiltreClick(ctx);
+      break;
+    case VueAcceleration: AccelerationClick(ctx); break;
+    case VueDeplacement: DeplacementClick(ctx); break;
+    case VueSimulee: SimulationdusignalClick(ctx); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+int RunRender(const std::vector<std::string>& args) {
+  Options o;
+  const int usage = Analyse(args, o);
+  if (usage != 0) return usage < 0 ? 0 : usage;
+  DemarreQt();
+  DefinitRepertoireSortie(o.sortie ? Absolu(*o.sortie) : std::string());
+
+  QImage image(o.largeur, o.hauteur, QImage::Format_RGB32);
+  if (image.isNull()) {
+    Erreur(o.png, "no memory for an image of that size");
+    return 1;
+  }
+  image.fill(Qt::white);
+
+  TextesPanneau panneau;
+  bool refus = false, dessine = false, arme = false;
+  ContexteCommande ctx{panneau,
+                       [&](const std::string& m) {
+                         Erreur(o.enregistrement, m);
+                         refus = true;
+                       },
+                       [&] { AfficheInfos(panneau); },
+                       [&](int32_t kind) {
+                         // The load draws the raw view with its default window; only
+                         // the requested view, after the time boxes are set, counts.
+                         if (!arme || kind != o.kind) return;
+                         image.fill(Qt::white);
+                         QPainter painter(&image);
+                         QPainterCanvas canvas(painter);
+                         DessineVue(canvas, panneau, kind);
+                         canvas.Flush();
+                         dessine = true;
+                       }};
+  try {
+    if (o.sequence) Squencedetir1Click(ctx, Absolu(*o.sequence));
+    ChargeEnregistrement(ctx, Absolu(o.enregistrement));
+    if (!refus) {
+      if (o.tmin) panneau.EdtTmin = *o.tmin;
+      if (o.tmax) panneau.EdtTmax = *o.tmax;
+      arme = true;
+      LanceCommande(ctx, o);
+    }
+    if (refus) return 1;
+    if (!dessine) {
+      Erreur(o.enregistrement, "the view was not drawn");
+      return 1;
+    }
+    EcritPng(image, o.png);
+  } catch (const std::exception& e) {
+    Erreur(o.enregistrement, e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace gvx::cli
