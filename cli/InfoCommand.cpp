@@ -45,6 +45,7 @@ void Charge(const std::string& chemin) {
   InitialisationFichier();
   Etat.CheminEnregistrement = chemin;
   LectureFichierSismique();
+  if (Etat.SignalIncorrect) throw Error("\"" + chemin + "\": Incorrect Signal : unable to show the signal");
   Etat.PasFrequence = static_cast<double>(Etat.FrequenceEchantillonnage) / Etat.TailleFFT;
 }
 

@@ -15,6 +15,7 @@ using detail::CoupeChamp;
 // CheminEnregistrement (the caller has cleared the channels).
 void LectureFichierSismique() {
   EtatAnalyse& e = Etat;
+  e.SignalIncorrect = false;
   e.NomEnregistrement = NomSansExtension(e.CheminEnregistrement);
 
   static std::vector<char> tampon;  // kept from one load to the next

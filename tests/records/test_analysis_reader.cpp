@@ -55,7 +55,9 @@ class LectureAnalyse : public ::testing::Test {
 TEST_F(LectureAnalyse, SampleLineRuleMapsColumnsByName) {
   const auto chemin = dossier.Ecrit(
       "a.gvx", AvecEchantillons(EnTete(), {"1,2,3,4", "1,2,3", "1,2,x,4", " -5, 6,7,8", ""}));
+  Etat.SignalIncorrect = true;
   Charge(chemin);
+  EXPECT_FALSE(Etat.SignalIncorrect);  // the reader clears it at its start
   EXPECT_EQ(A(0), (Echantillon{1, 2, 3, 4}));  // column 3 is vertical, 4 transverse
   EXPECT_EQ(A(1), (Echantillon{0, 0, 0, 0}));
   EXPECT_EQ(A(2), (Echantillon{0, 0, 0, 0}));
