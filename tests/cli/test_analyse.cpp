@@ -269,8 +269,9 @@ TEST_F(GvxAnalyse, RelativeRecordGivesFullPathsInsideTheFiles) {
 }
 
 TEST_F(GvxAnalyse, ExampleRecords) {
-  const fs::path exemples = Variable("GVX_EXAMPLES", "");
-  if (exemples.empty() || !fs::exists(exemples / "sequence.txt")) GTEST_SKIP() << "GVX_EXAMPLES not set";
+  // CTest passes GVX_EXAMPLES; run by hand, the source tree's folder is used.
+  const fs::path exemples = Variable("GVX_EXAMPLES", fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples");
+  if (!fs::exists(exemples / "sequence.txt")) GTEST_SKIP() << "example records not found (GVX_EXAMPLES)";
   std::vector<std::string> args = {"--all", "--simulate", (exemples / "sequence.txt").string(), "--out",
                                    dossier.string()};
   size_t n = 0;
