@@ -16,7 +16,9 @@ int32_t BitReversed(uint32_t index, int32_t bits);
 
 // Radix-2 decimation-in-time transform of input[0..N-1] into output[0..N-1]
 // with the given angle (+2*pi forward, -2*pi inverse). No scaling. A length
-// that is not a power of two >= 2 sets status -1 and leaves output untouched.
+// that is not a power of two >= 2, or a vector shorter than N, sets status -1
+// and leaves output untouched; otherwise the status is 0. The results are bit
+// for bit those of the straightforward loops (see FFTKernel.h), only faster.
 void Radix2Transform(int32_t N, const TCompVector& input, TCompVector& output, double angle);
 
 // X[k] = sum x[n] e^(+2 pi i nk/N), unscaled.

@@ -235,6 +235,17 @@ TEST_P(FFTBitIdentity, OtherAnglesAndAngleChanges) {
   }
 }
 
+// Lengths past the largest the program uses still work, through the plain loops.
+TEST(FFTBitIdentityLarge, LengthsAboveThe32768Tables) {
+  const int32_t n = 65536;
+  const TCompVector input = Inputs(n)[0].second;
+  TCompVector expected(n), actual(n);
+  reference::InverseFFT(n, input, expected);
+  gvx::InverseFFT(n, input, actual);
+  EXPECT_EQ(gvx::GetNumericStatus(), 0);
+  EXPECT_EQ(FirstDifference(expected, actual, n), -1);
+}
+
 std::string PathName(const ::testing::TestParamInfo<fk::Path>& info) {
   static const char* const names[] = {"Plain", "Vector", "Avx2", "Avx512"};
   return names[static_cast<int>(info.param)];
