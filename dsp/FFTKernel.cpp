@@ -89,12 +89,14 @@ const uint16_t* ReversedIndices() {
 
 // The vector code, once per instruction set.
 namespace vec_base {
+#include "dsp/FFTVec128x2.inc"
 #include "dsp/FFTKernelBody.inc"
 }  // namespace vec_base
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace vec_avx2 {
+#include "dsp/FFTVec256.inc"
 #include "dsp/FFTKernelBody.inc"
 }  // namespace vec_avx2
 #pragma GCC pop_options
@@ -102,6 +104,7 @@ namespace vec_avx2 {
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512vl")
 namespace vec_avx512 {
+#include "dsp/FFTVec256.inc"
 #include "dsp/FFTKernelBody.inc"
 }  // namespace vec_avx512
 #pragma GCC pop_options
