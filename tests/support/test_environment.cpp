@@ -1,0 +1,15 @@
+// Gives every test executable the paths it needs (shared data, example
+// records, the gvx binary) and the offscreen Qt platform, unless the caller
+// already set them. Runs before main, so tests can simply read the environment.
+#include <cstdlib>
+
+namespace {
+struct Defaults {
+  Defaults() {
+    setenv("GVX_SHARED", GVX_SHARED_DEFAULT, 0);
+    setenv("GVX_EXAMPLES", GVX_EXAMPLES_DEFAULT, 0);
+    setenv("GVX_BIN", GVX_BIN_DEFAULT, 0);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  }
+} const defaults;
+}  // namespace
