@@ -18,6 +18,12 @@ inline constexpr Couleur clRed{255, 0, 0};
 inline constexpr Couleur clBlue{0, 0, 255};
 inline constexpr Couleur clGreen{0, 128, 0};
 
+// A point in device pixels.
+struct PointPixel {
+  int32_t x = 0, y = 0;
+  friend constexpr bool operator==(PointPixel, PointPixel) = default;
+};
+
 // The window's font; printed pages ask for "Arial".
 inline constexpr const char* kPoliceFenetre = "Tahoma";
 
@@ -44,6 +50,11 @@ class Canvas {
   virtual void MoveTo(int32_t x, int32_t y) = 0;
   // Line in the pen from the current point to (x, y), which becomes the current point.
   virtual void LineTo(int32_t x, int32_t y) = 0;
+  // The same as LineTo through each of the `count` points in turn; traces of
+  // many thousand samples hand their points over in blocks this way.
+  virtual void PolyLineTo(const PointPixel* points, int32_t count) {
+    for (int32_t k = 0; k < count; ++k) LineTo(points[k].x, points[k].y);
+  }
   // Text in the font colour with its top-left corner at (x, y), over a box of
   // the brush colour as large as the text.
   virtual void TextOut(int32_t x, int32_t y, const std::string& text) = 0;

@@ -9,6 +9,8 @@
 namespace gvx {
 
 namespace {
+// Room for a whole trace: every sample of a channel and its starting point.
+constexpr size_t TailleMaxSignalPoints = 32768 + 2;
 QColor ToQColor(Couleur c) { return QColor(c.R, c.G, c.B); }
 }  // namespace
 
@@ -19,13 +21,13 @@ QPainterCanvas::QPainterCanvas(QPainter& painter) : painter_(painter), qfont_(QS
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setBackgroundMode(Qt::TransparentMode);
   ApplyPen();
-  pending_.reserve(4096);
+  pending_.reserve(TailleMaxSignalPoints);
 }
 
 QPainterCanvas::~QPainterCanvas() { Flush(); }
 
 void QPainterCanvas::Flush() {
-  if (pending_.size() > 1) painter_.drawPolyline(pending_);
+  if (pending_.size() > 1) painter_.drawPolyline(pending_.data(), static_cast<int>(pending_.size()));
   pending_.clear();
 }
 
@@ -83,9 +85,16 @@ void QPainterCanvas::MoveTo(int32_t x, int32_t y) {
 }
 
 void QPainterCanvas::LineTo(int32_t x, int32_t y) {
-  if (pending_.isEmpty()) pending_.append(current_);
+  if (pending_.empty()) pending_.push_back(current_);
   current_ = QPoint(x, y);
-  pending_.append(current_);
+  pending_.push_back(current_);
+}
+
+void QPainterCanvas::PolyLineTo(const PointPixel* points, int32_t count) {
+  if (count <= 0) return;
+  if (pending_.empty()) pending_.push_back(current_);
+  for (int32_t k = 0; k < count; ++k) pending_.emplace_back(points[k].x, points[k].y);
+  current_ = pending_.back();
 }
 
 void QPainterCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {

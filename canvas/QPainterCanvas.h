@@ -2,7 +2,8 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
-#include <QPolygon>
+#include <QPoint>
+#include <vector>
 
 #include "canvas/Canvas.h"
 
@@ -28,6 +29,7 @@ class QPainterCanvas : public Canvas {
   void SetFontColor(Couleur c) override;
   void MoveTo(int32_t x, int32_t y) override;
   void LineTo(int32_t x, int32_t y) override;
+  void PolyLineTo(const PointPixel* points, int32_t count) override;
   void TextOut(int32_t x, int32_t y, const std::string& text) override;
   void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
   void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
@@ -49,7 +51,7 @@ class QPainterCanvas : public Canvas {
   QFont qfont_;
   bool fontDirty_ = true;
   QPoint current_;
-  QPolygon pending_;
+  std::vector<QPoint> pending_;  // the polyline being gathered
 };
 
 }  // namespace gvx

@@ -10,14 +10,12 @@ namespace gvx {
 
 // A canvas that draws nothing and keeps every call with its arguments and the
 // settings in force, so tests can assert the exact points, texts and rectangles.
+// Blocks of points (PolyLineTo) are kept as the LineTo calls they stand for.
 class RecordingCanvas : public Canvas {
  public:
   enum class Op { PenColor, PenWidth, BrushColor, FontName, FontSize, FontColor, MoveTo, LineTo, TextOut, Rectangle, FillRect };
 
-  struct Point {
-    int32_t x = 0, y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-  };
+  using Point = PointPixel;
 
   // One call. x1/y1 hold the point of MoveTo/LineTo/TextOut and the first
   // corner of a rectangle; `value` the width or size; `colour` a set colour.

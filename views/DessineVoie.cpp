@@ -115,14 +115,36 @@ void DessineVoie(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsism
   canvas.MoveTo(PositionX, PositionY);
   int64_t vmax = 0;
   int64_t ip = 0;
+  // Points go to the canvas in blocks: one call per block instead of one per sample.
+  constexpr int32_t kBloc = 512;
+  PointPixel bloc[kBloc];
+  int32_t n = 0;
+  // With more samples than pixels most samples share the x or the value of the
+  // one before: an offset strictly within half a pixel of the last rounded one
+  // rounds to it, and an equal sample gives an equal y.
+  double dx = 0;
+  int32_t rx = Round(dx);
+  int32_t vPrec = Voie[static_cast<size_t>(i0)];
+  int32_t yPrec = Pixel(Yv(vPrec));
   for (int64_t i = i0; i <= i1; ++i) {
     const int32_t v = Voie[static_cast<size_t>(i)];
-    canvas.LineTo(X(i), Pixel(Yv(v)));
+    dx = static_cast<double>(i - i0) * kx;
+    if (!(dx > rx - 0.5 && dx < rx + 0.5)) rx = Round(dx);
+    if (v != vPrec) {
+      vPrec = v;
+      yPrec = Pixel(Yv(v));
+    }
+    bloc[n++] = {Pixel(px + rx), yPrec};
+    if (n == kBloc) {
+      canvas.PolyLineTo(bloc, n);
+      n = 0;
+    }
     if (Abs64(v) > vmax) {
       vmax = Abs64(v);
       ip = i;
     }
   }
+  canvas.PolyLineTo(bloc, n);
 
   const int32_t vp = Voie[static_cast<size_t>(ip)];
   const int32_t lx = Pixel(int64_t{X(ip)} - 30);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/Errors.h"
+#include "common/Round.h"
 #include "views/DessineSignal.h"
 #include "views/DessineVoie.h"
 #include "ViewTestSupport.h"
@@ -205,6 +206,41 @@ TEST_F(Trace, PeakLabelWording) {
     } else {
       ASSERT_EQ(texts.size(), 1u);
       EXPECT_EQ(texts[0].text, c.label);
+    }
+  }
+}
+
+// Every sample's point is the rounded offset from the left end and the base line,
+// ties to even included, whatever the step (more or fewer samples than pixels).
+TEST_F(Trace, EverySamplePointIsRoundedOnItsOwn) {
+  struct Case {
+    int32_t largeur, hauteur;
+    double echelle;
+    std::string tmax;  // window from 0
+    int64_t i1;
+  };
+  const Case cases[] = {
+      {692, 54, 13, "4.000", 4096},  // about six samples per pixel
+      {8, 1, 2, "0.015625", 16},     // half a pixel per sample: ties in x and in y
+      {1000, 79, 3, "0.009765625", 10},
+      {-50, -20, 7, "0.5", 512},
+  };
+  for (int32_t i = 0; i < 4096; ++i) Etat.VoieRadiale[static_cast<size_t>(i)] = (i / 3) % 7 - 3 + (i % 11 == 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.largeur);
+    canvas.Clear();
+    p.EdtTmin = "0";
+    p.EdtTmax = c.tmax;
+    DessineVoie(canvas, p, Etat.VoieRadiale, clBlue, 30, 100, c.largeur, c.hauteur, c.echelle, "vitesse");
+    RecordingCanvas::Polyline t;
+    for (auto& pl : canvas.Polylines())
+      if (pl.pen == clBlue) t = pl;
+    ASSERT_EQ(t.points.size(), static_cast<size_t>(c.i1 + 2));
+    const double kx = static_cast<double>(c.largeur) / static_cast<double>(c.i1);
+    const double ky = c.hauteur / c.echelle;
+    for (int64_t i = 0; i <= c.i1; ++i) {
+      const Pt expected{30 + Round(static_cast<double>(i) * kx), 100 - Round(Etat.VoieRadiale[static_cast<size_t>(i)] * ky)};
+      ASSERT_EQ(t.points[static_cast<size_t>(i + 1)], expected) << "sample " << i;
     }
   }
 }
