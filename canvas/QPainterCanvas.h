@@ -13,7 +13,8 @@ namespace gvx {
 // (a QImage, a widget's kept picture, a QPdfWriter or a QPrinter). Lines are
 // aliased, one device pixel per pen pixel, like the classic raster calls.
 // Consecutive LineTo calls are gathered into one polyline and drawn at the
-// next other call, at Flush() or when the canvas is destroyed.
+// next other call, at Flush() or when the canvas is destroyed: destroy the
+// canvas (or call Flush) before the painter ends.
 class QPainterCanvas : public Canvas {
  public:
   explicit QPainterCanvas(QPainter& painter);
