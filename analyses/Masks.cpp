@@ -2,18 +2,15 @@
 
 #include <algorithm>
 
+#include "analyses/FactorTables.h"
 #include "common/Conversions.h"
 #include "records/AnalysisState.h"
 
 namespace gvx {
 
 void ConstruitMasque(TableauCoefPonderation& masque, double bas, double haut) {
-  const int32_t n = std::clamp(Etat.TailleFFT, 0, TailleMaxSignal);
-  const double pas = Etat.PasFrequence;
-  for (int32_t i = 0; i < n; ++i) {
-    const double f = i * pas;
-    masque[static_cast<size_t>(i)] = (bas <= f && f <= haut) ? 1.0 : 0.0;
-  }
+  RemplitTable(masque, std::clamp(Etat.TailleFFT, 0, TailleMaxSignal), Etat.PasFrequence,
+               [bas, haut](double f) { return (bas <= f && f <= haut) ? 1.0 : 0.0; });
 }
 
 void FiltreSignalBrut(const TextesPanneau& panneau) {

@@ -1,4 +1,5 @@
 // "Frecuency Analysis" and "Weighting": both work on the shared raw spectra.
+#include "analyses/BandFilter.h"
 #include "analyses/CommandHelpers.h"
 #include "analyses/SignalExport.h"
 #include "analyses/SpectrumExport.h"
@@ -48,13 +49,14 @@ void PonderationClick(ContexteCommande& ctx) {
   FichiersPonderation();
   if (!Etat.PonderationCalculee) {
     const int32_t n = Etat.TailleFFT;
-    AppliqueCoefficients(n, Etat.CoefPonderationAcoustique, Etat.DFTAcoustique);
+    const int32_t utiles = BinsUtiles();  // the bins above are zero in the raw spectra
+    AppliqueCoefficients(utiles, Etat.CoefPonderationAcoustique, Etat.DFTAcoustique);
     CalculSignalInverse(n, Etat.DFTAcoustique, Etat.VoiePondereeAcoustique);
-    AppliqueCoefficients(n, Etat.CoefPonderationSismique, Etat.DFTRadiale);
+    AppliqueCoefficients(utiles, Etat.CoefPonderationSismique, Etat.DFTRadiale);
     CalculSignalInverse(n, Etat.DFTRadiale, Etat.VoiePondereeRadiale);
-    AppliqueCoefficients(n, Etat.CoefPonderationSismique, Etat.DFTTransverse);
+    AppliqueCoefficients(utiles, Etat.CoefPonderationSismique, Etat.DFTTransverse);
     CalculSignalInverse(n, Etat.DFTTransverse, Etat.VoiePondereeTransverse);
-    AppliqueCoefficients(n, Etat.CoefPonderationSismique, Etat.DFTVerticale);
+    AppliqueCoefficients(utiles, Etat.CoefPonderationSismique, Etat.DFTVerticale);
     CalculSignalInverse(n, Etat.DFTVerticale, Etat.VoiePondereeVerticale);
     // Set before the export: a failed export is not retried, the signals stay.
     Etat.PonderationCalculee = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analyses/FactorTables.h"
 #include "records/AnalysisState.h"
 
 namespace gvx {
@@ -29,12 +30,8 @@ double FacteurPonderationAcoustique(double f) {
 
 void FichiersPonderation() {
   const int32_t n = std::clamp(Etat.TailleFFT, 0, TailleMaxSignal);
-  const double pas = Etat.PasFrequence;
-  for (int32_t i = 0; i < n; ++i) {
-    const double f = i * pas;
-    Etat.CoefPonderationSismique[static_cast<size_t>(i)] = FacteurPonderationSismique(f);
-    Etat.CoefPonderationAcoustique[static_cast<size_t>(i)] = FacteurPonderationAcoustique(f);
-  }
+  RemplitTable(Etat.CoefPonderationSismique, n, Etat.PasFrequence, FacteurPonderationSismique);
+  RemplitTable(Etat.CoefPonderationAcoustique, n, Etat.PasFrequence, FacteurPonderationAcoustique);
 }
 
 }  // namespace gvx
