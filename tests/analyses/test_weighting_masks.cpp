@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 
 #include "AnalysesFixture.h"
 #include "analyses/Masks.h"
@@ -100,6 +101,46 @@ TEST_F(Curves, BandBoxesThatAreNotWholeNumbersChangeNothing) {
     EXPECT_THROW(FiltreSignalBrut(p), ConversionError) << bas << " / " << haut;
     EXPECT_EQ(Etat.MasqueFiltre[4], 0.5);
     EXPECT_EQ(Etat.MasqueFiltre[0], 0.5);
+  }
+}
+
+}  // namespace
+}  // namespace gvx::testing
+
+namespace gvx::testing {
+namespace {
+
+// The tables are rebuilt record after record with other steps, lengths and
+// bands: their whole content must always be what storing every bin gives.
+TEST_F(AnalysesTest, RebuiltTablesEqualFullStores) {
+  TableauCoefPonderation masque{}, sismique{}, acoustique{};
+  std::mt19937 rng(3);
+  const int32_t tailles[] = {4096, 8192, 16384, 32768};
+  const int32_t frequences[] = {1024, 2000, 2048, 4096, 8000};
+  // First a long record with a wide band, then a short one (its upper bins
+  // keep the long one's values), then a long one again; then at random.
+  const int32_t scenario[][4] = {{32768, 4096, 0, 600}, {4096, 1024, 1, 30}, {32768, 4096, 1, 30}};
+  for (int essai = 0; essai < 200; ++essai) {
+    const bool script = essai < 3;
+    Etat.TailleFFT = script ? scenario[essai][0] : tailles[rng() % 4];
+    Etat.PasFrequence =
+        static_cast<double>(script ? scenario[essai][1] : frequences[rng() % 5]) / Etat.TailleFFT;
+    const int32_t bas = script ? scenario[essai][2] : static_cast<int32_t>(rng() % 120) - 10;
+    const int32_t haut = script ? scenario[essai][3] : static_cast<int32_t>(rng() % 600);
+    TextesPanneau p;
+    p.EdtFinf = std::to_string(bas);
+    p.EdtFsup = std::to_string(haut);
+    FiltreSignalBrut(p);
+    FichiersPonderation();
+    for (int32_t i = 0; i < Etat.TailleFFT; ++i) {
+      const double f = i * Etat.PasFrequence;
+      masque[i] = (bas <= f && f <= haut) ? 1.0 : 0.0;
+      sismique[i] = FacteurPonderationSismique(f);
+      acoustique[i] = FacteurPonderationAcoustique(f);
+    }
+    ASSERT_EQ(Etat.MasqueFiltre, masque) << "trial " << essai;
+    ASSERT_EQ(Etat.CoefPonderationSismique, sismique) << "trial " << essai;
+    ASSERT_EQ(Etat.CoefPonderationAcoustique, acoustique) << "trial " << essai;
   }
 }
 
