@@ -119,22 +119,25 @@ void DessineVoie(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsism
   constexpr int32_t kBloc = 512;
   PointPixel bloc[kBloc];
   int32_t n = 0;
-  // With more samples than pixels most samples share the x or the value of the
-  // one before: an offset strictly within half a pixel of the last rounded one
-  // rounds to it, and an equal sample gives an equal y.
+  // With more samples than pixels most samples share the x of the one before:
+  // an offset strictly within half a pixel of the last rounded one rounds to
+  // it. Sample values repeat a great deal too: a small table keeps the y of the
+  // values met last, slot by the value's low bits.
   double dx = 0;
   int32_t rx = Round(dx);
-  int32_t vPrec = Voie[static_cast<size_t>(i0)];
-  int32_t yPrec = Pixel(Yv(vPrec));
+  struct Memo {
+    int32_t v, y;
+  };
+  constexpr int32_t kMemo = 1024;
+  Memo memo[kMemo];
+  for (int32_t k = 0; k < kMemo; ++k) memo[k] = {k ^ 1, 0};  // a value that never maps to slot k
   for (int64_t i = i0; i <= i1; ++i) {
     const int32_t v = Voie[static_cast<size_t>(i)];
     dx = static_cast<double>(i - i0) * kx;
     if (!(dx > rx - 0.5 && dx < rx + 0.5)) rx = Round(dx);
-    if (v != vPrec) {
-      vPrec = v;
-      yPrec = Pixel(Yv(v));
-    }
-    bloc[n++] = {Pixel(px + rx), yPrec};
+    Memo& m = memo[static_cast<uint32_t>(v) & (kMemo - 1)];
+    if (m.v != v) m = {v, Pixel(Yv(v))};
+    bloc[n++] = {Pixel(px + rx), m.y};
     if (n == kBloc) {
       canvas.PolyLineTo(bloc, n);
       n = 0;
