@@ -1,4 +1,7 @@
 // gvx analyse: the analysis window's commands on each record, headless.
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -132,6 +135,24 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   return 0;
 }
 
+// Asks for huge pages over [debut, fin), rounded inwards to 2 MB blocks.
+void GrandesPages(const void* debut, const void* fin) {
+  constexpr uintptr_t kBloc = uintptr_t{2} << 20;
+  const uintptr_t a = (reinterpret_cast<uintptr_t>(debut) + kBloc - 1) & ~(kBloc - 1);
+  const uintptr_t b = reinterpret_cast<uintptr_t>(fin) & ~(kBloc - 1);
+  if (b > a) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
+}
+
+// A whole run writes nearly all of the analysis state's 16 MB of channels and
+// spectra: in 2 MB pages that takes a few faults instead of thousands (each
+// costly, above all on virtual machines). The weighting curves and masks are
+// left out: only their low bins are ever written. Without huge pages on the
+// system this changes nothing.
+void PreparePages() {
+  GrandesPages(&Etat, &Etat.CoefPonderationSismique);
+  GrandesPages(&Etat.MasqueSimulation + 1, &Etat + 1);
+}
+
 // The three half-period tables as CSV lines.
 std::string TablesVitesseFrequence() {
   std::string s = "channel,frequency_hz,velocity_mm_s\n";
@@ -206,6 +227,7 @@ int RunAnalyse(const std::vector<std::string>& args) {
   Options o;
   const int usage = Analyse(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
+  PreparePages();
   DefinitRepertoireSortie(o.sortie ? Absolu(*o.sortie) : std::string());
   if (o.sequence) {
     TextesPanneau panneau;
