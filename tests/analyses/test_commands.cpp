@@ -389,3 +389,60 @@ TEST_F(Commands, ExportsIntoAnOutputFolder) {
 
 }  // namespace
 }  // namespace gvx::testing
+
+namespace gvx::testing {
+namespace {
+
+// The view kind each drawing sees: set before drawing by the analysis
+// commands, after drawing by "Velocity Frecuency Curve" and "Initial Signal".
+TEST_F(AnalysesTest, ViewKindAroundTheDrawing) {
+  DossierTemporaire dossier;
+  EcritFichier(dossier / "seq.txt", "h\n1;0\n");
+  RecordSpec r;
+  r.voie = [](int c, int32_t i) { return c == 0 ? 0 : static_cast<int32_t>(std::lround(900 * std::sin(i * 0.1 * c))); };
+  EcritEnregistrement(dossier / "r.gvx", r);
+  TextesPanneau panneau;
+  std::vector<std::pair<int32_t, int32_t>> vues;  // (kind drawn, TypeAffichage then)
+  ContexteCommande ctx{panneau, {}, {}, [&](int32_t k) { vues.emplace_back(k, Etat.TypeAffichage); }};
+  Squencedetir1Click(ctx, dossier / "seq.txt");
+  ChargeEnregistrement(ctx, dossier / "r.gvx");
+  for (auto c : {CourbeVitesseFrequenceMenuClick, FFTClick, PonderationClick, FiltreClick, AccelerationClick,
+                 DeplacementClick, SimulationdusignalClick, BtnSignalBrutClick})
+    c(ctx);
+  EXPECT_EQ(vues, (std::vector<std::pair<int32_t, int32_t>>{
+                      {1, 1}, {2, 1}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {1, 8}}));
+  EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
+}
+
+TEST_F(AnalysesTest, VelocityFrequencyCommand) {
+  Fenetre w;
+  Etat.CourbeReglementaire[4] = {7, 7};
+  CourbeVitesseFrequenceMenuClick(w.ctx);  // no record: no precondition, empty tables
+  EXPECT_TRUE(w.messages.empty());
+  EXPECT_EQ(w.vues, std::vector<int32_t>{2});
+  EXPECT_EQ(Etat.TypeAffichage, VueVitesseFrequence);
+  EXPECT_EQ(Etat.CourbeVFRadiale[0].first, 0);
+  const std::pair<double, double> limite[5] = {{1, 2}, {5, 10}, {30, 10}, {100, 33.3}, {0, 0}};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Etat.CourbeReglementaire[i], limite[i]) << i;
+  // A record: the three tables are filled from their own channels, every time.
+  RecordSpec r;
+  r.voie = [](int c, int32_t i) {
+    const int32_t periode = c == 1 ? 64 : c == 2 ? 32 : 16;  // lobes of 32, 16 and 8 samples
+    return (i / (periode / 2)) % 2 ? -400 : 400;
+  };
+  EtatSynthetique(r);
+  CourbeVitesseFrequenceMenuClick(w.ctx);
+  // Lobes of L samples between samples of the other sign: d = L + 1.
+  for (const auto& [table, frequence] : {std::pair{&Etat.CourbeVFRadiale, 1024.0 / (2 * 33)},
+                                         std::pair{&Etat.CourbeVFVerticale, 1024.0 / (2 * 17)},
+                                         std::pair{&Etat.CourbeVFTransverse, 1024.0 / (2 * 9)}}) {
+    EXPECT_DOUBLE_EQ((*table)[0].first, frequence);
+    EXPECT_DOUBLE_EQ((*table)[0].second, 400 * 0.0625 * 0.254);
+  }
+  Etat.VoieRadiale.fill(0);
+  CourbeVitesseFrequenceMenuClick(w.ctx);
+  EXPECT_EQ(Etat.CourbeVFRadiale[0].first, 0);
+}
+
+}  // namespace
+}  // namespace gvx::testing
