@@ -1,6 +1,8 @@
 #include "analyses/SignalExport.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "analyses/OutputPaths.h"
 #include "analyses/Peaks.h"
@@ -42,15 +44,17 @@ void SauvegardeSignal(const std::string& donnee, const TableauSignalsismique& Vo
   fichier.Ecrit("\r\n");
   const int32_t n = std::clamp(Etat.NombreEchantillons, 0, TailleMaxSignal);
   for (int32_t i = 0; i < n; ++i) {
+    // One sample line at a time: four numbers of at most 11 characters each.
     const size_t k = static_cast<size_t>(i);
-    fichier.EcritEntier(Voie1[k]);
-    fichier.Ecrit(',');
-    fichier.EcritEntier(Voie2[k]);
-    fichier.Ecrit(',');
-    fichier.EcritEntier(Voie3[k]);
-    fichier.Ecrit(',');
-    fichier.EcritEntier(Voie4[k]);
-    fichier.Ecrit("\r\n");
+    char ligne[64];
+    char* p = ligne;
+    for (const TableauSignalsismique* v : voies) {
+      p = std::to_chars(p, ligne + sizeof ligne, (*v)[k]).ptr;
+      *p++ = ',';
+    }
+    p[-1] = '\r';
+    *p++ = '\n';
+    fichier.Ecrit(std::string_view(ligne, static_cast<size_t>(p - ligne)));
   }
   for (int l = 0; l < 40; ++l) fichier.Ecrit("0,0,0,0\r\n");
   fichier.Termine();
