@@ -104,7 +104,7 @@ inline std::vector<std::string> LignesCRLF(const std::string& texte) {
 // transverse; sample index) -> counts.
 using Generateur = std::function<int32_t(int, int32_t)>;
 
-struct RecordSpec {
+struct RecordShape {
   int32_t fs = 1024;
   int32_t n = 4096;
   int32_t appareil = 5;
@@ -113,7 +113,7 @@ struct RecordSpec {
 };
 
 // Writes a record file in the seven-header-line layout, CR LF.
-inline void EcritEnregistrement(const std::string& chemin, const RecordSpec& r) {
+inline void EcritEnregistrement(const std::string& chemin, const RecordShape& r) {
   std::string t = "\"uc\",\"\"\r\n\"\",\"" + chemin + "\",\"\"\r\n";
   t += "12,3,18,10,30,7," + std::to_string(r.appareil) + "\r\n";
   t += "0,0," + std::to_string(r.fs) + "," + std::to_string(r.n) + "\r\n";
@@ -129,7 +129,7 @@ inline void EcritEnregistrement(const std::string& chemin, const RecordSpec& r) 
 }
 
 // Fills the analysis state as a load would, without a file.
-inline void EtatSynthetique(const RecordSpec& r, const std::string& nom = "") {
+inline void EtatSynthetique(const RecordShape& r, const std::string& nom = "") {
   ReinitialiseEtat();
   Etat.SignalCharge = true;
   Etat.TypeAffichage = VueSignalBrut;

@@ -21,13 +21,13 @@ class Commands : public AnalysesTest {
   DossierTemporaire dossier;
   Fenetre w;
 
-  std::string Enregistrement(const std::string& nom, RecordSpec r = {}) {
+  std::string Enregistrement(const std::string& nom, RecordShape r = {}) {
     if (!r.voie(1, 1)) r.voie = Onde;
     const std::string chemin = dossier / (nom + ".gvx");
     EcritEnregistrement(chemin, r);
     return chemin;
   }
-  std::string Charge(const std::string& nom = "tir12", RecordSpec r = {}) {
+  std::string Charge(const std::string& nom = "tir12", RecordShape r = {}) {
     const std::string chemin = Enregistrement(nom, r);
     ChargeEnregistrement(w.ctx, chemin);
     return chemin;
@@ -89,7 +89,7 @@ TEST_F(Commands, LoadSequence) {
   Etat.SequenceChargee = true;
   Etat.TempsDeDepart[0] = 42;
   Etat.VoieRadiale[5000] = 9;  // left by a longer record
-  RecordSpec r;
+  RecordShape r;
   r.n = 1000;
   const std::string chemin = Charge("tir12", r);
   EXPECT_TRUE(Etat.SignalCharge);
@@ -269,7 +269,7 @@ TEST_F(Commands, DerivedSignalsOncePerRecord) {
 }
 
 TEST_F(Commands, DisplacementAfterSettingZeroUsesTheCorrectedSamples) {
-  RecordSpec r;
+  RecordShape r;
   r.voie = [](int c, int32_t i) { return Onde(c, i) + 1000; };
   Charge("tir12", r);
   DeplacementClick(w.ctx);
@@ -281,7 +281,7 @@ TEST_F(Commands, DisplacementAfterSettingZeroUsesTheCorrectedSamples) {
   const TableauSignalsismique corrige = Etat.DeplacementRadial;
   const int32_t offsetRadial = Etat.VoieRadiale[0] - Onde(1, 0);
   ReinitialiseEtat();
-  RecordSpec sans;
+  RecordShape sans;
   sans.voie = [offsetRadial](int c, int32_t i) { return Onde(c, i) + (c == 1 ? offsetRadial : 0); };
   Charge("autre", sans);
   DeplacementClick(w.ctx);
@@ -291,9 +291,9 @@ TEST_F(Commands, DisplacementAfterSettingZeroUsesTheCorrectedSamples) {
 // The meaningful part (0 .. TailleFFT-1) of a shorter record's results does
 // not depend on what a longer record left in the arrays.
 TEST_F(Commands, ShorterRecordAfterALongerOne) {
-  RecordSpec longue;
+  RecordShape longue;
   longue.n = 20000;
-  RecordSpec courte;
+  RecordShape courte;
   courte.n = 3000;
   auto Resultats = [] {
     std::vector<int32_t> r;
@@ -348,7 +348,7 @@ TEST_F(Commands, FiringSequenceCommand) {
 }
 
 TEST_F(Commands, UnitVelocityRecordExportsDoNotPileUpZeros) {
-  RecordSpec r;
+  RecordShape r;
   r.appareil = 106;
   Charge("tir12", r);
   const std::string ligne = Etat.LigneEnTete;
@@ -398,7 +398,7 @@ namespace {
 TEST_F(AnalysesTest, ViewKindAroundTheDrawing) {
   DossierTemporaire dossier;
   EcritFichier(dossier / "seq.txt", "h\n1;0\n");
-  RecordSpec r;
+  RecordShape r;
   r.voie = [](int c, int32_t i) { return c == 0 ? 0 : static_cast<int32_t>(std::lround(900 * std::sin(i * 0.1 * c))); };
   EcritEnregistrement(dossier / "r.gvx", r);
   TextesPanneau panneau;
@@ -425,7 +425,7 @@ TEST_F(AnalysesTest, VelocityFrequencyCommand) {
   const std::pair<double, double> limite[5] = {{1, 2}, {5, 10}, {30, 10}, {100, 33.3}, {0, 0}};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Etat.CourbeReglementaire[i], limite[i]) << i;
   // A record: the three tables are filled from their own channels, every time.
-  RecordSpec r;
+  RecordShape r;
   r.voie = [](int c, int32_t i) {
     const int32_t periode = c == 1 ? 64 : c == 2 ? 32 : 16;  // lobes of 32, 16 and 8 samples
     return (i / (periode / 2)) % 2 ? -400 : 400;

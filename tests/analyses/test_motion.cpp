@@ -9,7 +9,7 @@ namespace {
 class Motion : public AnalysesTest {
  protected:
   void Prepare(int32_t n, int32_t fs = 1024) {
-    RecordSpec r;
+    RecordShape r;
     r.n = n;
     r.fs = fs;
     EtatSynthetique(r);

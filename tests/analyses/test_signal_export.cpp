@@ -12,7 +12,7 @@ class DerivedRecord : public AnalysesTest {
   std::string base = dossier / "tir12";
   TableauSignalsismique v1{}, v2{}, v3{}, v4{};
 
-  void Prepare(const RecordSpec& r) {
+  void Prepare(const RecordShape& r) {
     EtatSynthetique(r, base);
     for (int32_t i = 0; i < r.n; ++i) {
       v1[i] = i % 7 - 3;
@@ -24,7 +24,7 @@ class DerivedRecord : public AnalysesTest {
 };
 
 TEST_F(DerivedRecord, ExactLayout) {
-  RecordSpec r;
+  RecordShape r;
   Prepare(r);
   SauvegardeSignal("pondere", v1, v2, v3, v4);
   const std::string chemin = base + "pondere.gvx";
@@ -50,7 +50,7 @@ TEST_F(DerivedRecord, ExactLayout) {
 }
 
 TEST_F(DerivedRecord, ReadsBackIntoTheSameChannels) {
-  RecordSpec r;
+  RecordShape r;
   r.n = 5000;
   r.fs = 2048;
   Prepare(r);
@@ -76,7 +76,7 @@ TEST_F(DerivedRecord, ReadsBackIntoTheSameChannels) {
 // Equipment 106 (CoefVitesse 1.0): each file carries the record's own line 3
 // with one "0" appended, however many exports came before.
 TEST_F(DerivedRecord, UnitVelocityFactorAppendsOneZeroPerFile) {
-  RecordSpec r;
+  RecordShape r;
   r.appareil = 106;
   Prepare(r);
   ASSERT_EQ(Etat.CoefVitesse, 1.0);
@@ -98,7 +98,7 @@ TEST_F(DerivedRecord, UnitVelocityFactorAppendsOneZeroPerFile) {
 }
 
 TEST_F(DerivedRecord, ShortRecordHasNoPeaks) {
-  RecordSpec r;
+  RecordShape r;
   r.n = 3;
   Prepare(r);
   SauvegardeSignal("simule", v1, v2, v3, v4);
@@ -110,7 +110,7 @@ TEST_F(DerivedRecord, ShortRecordHasNoPeaks) {
 }
 
 TEST_F(DerivedRecord, FailedWriteKeepsTheEarlierFile) {
-  RecordSpec r;
+  RecordShape r;
   Prepare(r);
   EcritFichier(base + "pondere.gvx", "earlier");
   {
@@ -122,7 +122,7 @@ TEST_F(DerivedRecord, FailedWriteKeepsTheEarlierFile) {
 }
 
 TEST_F(DerivedRecord, OutputFolderTakesTheRecordsFileName) {
-  RecordSpec r;
+  RecordShape r;
   Prepare(r);
   DossierTemporaire sortie;
   DefinitRepertoireSortie(sortie.chemin().string() + "/");

@@ -102,7 +102,7 @@ TEST_F(Sequence, FailuresEmptyTheTable) {
 class Simulation : public AnalysesTest {
  protected:
   void Prepare(int32_t n) {
-    RecordSpec r;
+    RecordShape r;
     r.n = n;
     r.voie = [](int c, int32_t i) { return c == 1 ? (i * 13) % 201 - 100 : 0; };
     EtatSynthetique(r);

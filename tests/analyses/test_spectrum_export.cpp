@@ -13,7 +13,7 @@ class SpectrumFile : public AnalysesTest {
   DossierTemporaire dossier;
   std::string base = dossier / "tir12";
   void Prepare(int32_t fs, int32_t n) {
-    RecordSpec r;
+    RecordShape r;
     r.fs = fs;
     r.n = n;
     EtatSynthetique(r, base);
