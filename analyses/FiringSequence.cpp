@@ -22,8 +22,10 @@ std::string CoupeChampSequence(std::string_view ligne, int32_t& position) {
 
 namespace {
 
+// An empty sequence: the end mark everywhere.
 void VideTable() { std::fill(Etat.TempsDeDepart.begin(), Etat.TempsDeDepart.end(), -1); }
 
+// Reads the times; raises on the first fault, leaving the table part-written.
 void Lit(const std::string& fichierTemps) {
   std::ifstream entree(fichierTemps, std::ios::binary);
   if (!entree)

@@ -18,6 +18,7 @@ class FichierComplet {
   FichierComplet(const FichierComplet&) = delete;
   FichierComplet& operator=(const FichierComplet&) = delete;
 
+  // Appends text; raises FileError when the buffered bytes cannot be written.
   void Ecrit(std::string_view texte);
   void Ecrit(char c);
   // A whole number in plain decimal.

@@ -66,6 +66,7 @@ struct Options {
   std::optional<std::string> sortie;
 };
 
+// Bad usage: the reason and the help on standard error, status 2.
 int Usage(const std::string& message) {
   std::fprintf(stderr, "gvx analyse: %s\n\n%s", message.c_str(), kAide);
   return 2;
