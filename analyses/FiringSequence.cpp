@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "common/Conversions.h"
@@ -27,6 +28,9 @@ void VideTable() { std::fill(Etat.TempsDeDepart.begin(), Etat.TempsDeDepart.end(
 
 // Reads the times; raises on the first fault, leaving the table part-written.
 void Lit(const std::string& fichierTemps) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(fichierTemps, ec))  // a folder would read as an empty file
+    throw FileError("Cannot open file \"" + fichierTemps + "\": " + std::strerror(EISDIR));
   std::ifstream entree(fichierTemps, std::ios::binary);
   if (!entree)
     throw FileError("Cannot open file \"" + fichierTemps + "\": " + std::strerror(errno));

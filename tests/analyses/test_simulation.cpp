@@ -97,6 +97,9 @@ TEST_F(Sequence, FailuresEmptyTheTable) {
   Charge("h\n1;7\n");
   EXPECT_THROW(LectureValeurTempsDeDepart(dossier / "missing.txt"), FileError);
   EXPECT_TRUE(Vide());
+  Charge("h\n1;7\n");
+  EXPECT_THROW(LectureValeurTempsDeDepart(dossier.chemin().string()), FileError);  // a folder
+  EXPECT_TRUE(Vide());
 }
 
 class Simulation : public AnalysesTest {
