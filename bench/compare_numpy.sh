@@ -9,7 +9,7 @@
 #
 # GVX_BINARY defaults to build/cli/gvx, ROUNDS to 10. The shared folder is
 # $GVX_SHARED or ../shared. Needs /usr/bin/python3 with numpy and scipy, and
-# /usr/bin/time.
+# nothing else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +18,7 @@ rounds=${2:-10}
 shared=${GVX_SHARED:-../shared}
 python=/usr/bin/python3
 
-for need in "$gvx" "$shared/bench/gen_record.py" "$shared/bench/numpy_pipeline.py" /usr/bin/time "$python"; do
+for need in "$gvx" "$shared/bench/gen_record.py" "$shared/bench/numpy_pipeline.py" "$python"; do
   [ -e "$need" ] || { echo "compare_numpy: $need not found" >&2; exit 2; }
 done
 
@@ -39,28 +39,40 @@ mkdir "$work/ours" "$work/theirs"
 ours=("$gvx" analyse --all --simulate "$work/seq.txt" "$work/rec.gvx" --out "$work/ours")
 theirs=("$python" "$shared/bench/numpy_pipeline.py" "$work/rec.gvx" "$work/theirs")
 
-# One run: wall time in seconds on the first line of $2, peak RSS in KB on the second.
-run() {
-  local out=$1
-  shift
-  local t0 t1
-  t0=$(date +%s%N)
-  /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null
-  t1=$(date +%s%N)
-  printf '%s\n%s\n' "$(( (t1 - t0) / 1000 ))" "$(tail -n 1 "$work/rss")" >"$out"
-}
+# Both programs are started and timed by one small Python harness: fork,
+# exec, wait4, so the figures hold the processes themselves and their peak
+# resident memory, not the cost of extra timing processes around them.
+"$python" - "$work/results" "$rounds" "$work/ours" "${#ours[@]}" "${ours[@]}" "${theirs[@]}" <<'PY'
+import os, sys, time
+out, rounds, ours_dir, n_ours = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
+ours, theirs = sys.argv[5:5 + n_ours], sys.argv[5 + n_ours:]
+devnull = os.open(os.devnull, os.O_WRONLY)
+
+def run(cmd):
+    t0 = time.perf_counter()
+    pid = os.fork()
+    if pid == 0:
+        os.dup2(devnull, 1)
+        try:
+            os.execv(cmd[0], cmd)
+        finally:
+            os._exit(127)
+    _, status, usage = os.wait4(pid, 0)
+    t1 = time.perf_counter()
+    if status != 0:
+        sys.exit("compare_numpy: %s failed (status %d)" % (cmd[0], status))
+    return int((t1 - t0) * 1e6), usage.ru_maxrss  # microseconds, KB
 
 # A first run of each fills the page cache and checks that both work.
-run "$work/m" "${ours[@]}"
-run "$work/m" "${theirs[@]}"
-[ "$(ls "$work/ours" | wc -l)" -eq 6 ] || { echo "compare_numpy: gvx did not write its six files" >&2; exit 1; }
-
-: >"$work/results"
-for ((r = 1; r <= rounds; r++)); do
-  run "$work/a" "${ours[@]}"
-  run "$work/b" "${theirs[@]}"
-  echo "$(sed -n 1p "$work/a") $(sed -n 2p "$work/a") $(sed -n 1p "$work/b") $(sed -n 2p "$work/b")" >>"$work/results"
-done
+run(ours)
+run(theirs)
+if len(os.listdir(ours_dir)) != 6:
+    sys.exit("compare_numpy: gvx did not write its six files")
+with open(out, "w") as f:
+    for _ in range(rounds):
+        a, b = run(ours), run(theirs)
+        f.write("%d %d %d %d\n" % (a[0], a[1], b[0], b[1]))
+PY
 
 "$python" - "$work/results" <<'PY'
 import statistics, sys

@@ -136,22 +136,25 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   return 0;
 }
 
-// Asks for huge pages over [debut, fin), rounded inwards to 2 MB blocks.
-void GrandesPages(const void* debut, const void* fin) {
-  constexpr uintptr_t kBloc = uintptr_t{2} << 20;
-  const uintptr_t a = (reinterpret_cast<uintptr_t>(debut) + kBloc - 1) & ~(kBloc - 1);
-  const uintptr_t b = reinterpret_cast<uintptr_t>(fin) & ~(kBloc - 1);
-  if (b > a) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
+// Makes [debut, fin) resident in one call, pages rounded inwards. A whole
+// run writes nearly all of the analysis state's channels and spectra: one
+// populate call costs a fraction of the thousands of single page faults it
+// replaces (each costly, above all on virtual machines). Older kernels
+// without MADV_POPULATE_WRITE ignore the request.
+void Peuple(const void* debut, const void* fin) {
+  constexpr uintptr_t kPage = 4096;
+  const uintptr_t a = (reinterpret_cast<uintptr_t>(debut) + kPage - 1) & ~(kPage - 1);
+  const uintptr_t b = reinterpret_cast<uintptr_t>(fin) & ~(kPage - 1);
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+  if (b > a) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);
 }
 
-// A whole run writes nearly all of the analysis state's 16 MB of channels and
-// spectra: in 2 MB pages that takes a few faults instead of thousands (each
-// costly, above all on virtual machines). The weighting curves and masks are
-// left out: only their low bins are ever written. Without huge pages on the
-// system this changes nothing.
+// The weighting curves and masks are left out: only their low bins are ever written.
 void PreparePages() {
-  GrandesPages(&Etat, &Etat.CoefPonderationSismique);
-  GrandesPages(&Etat.MasqueSimulation + 1, &Etat + 1);
+  Peuple(&Etat, &Etat.CoefPonderationSismique);
+  Peuple(&Etat.MasqueSimulation + 1, &Etat + 1);
 }
 
 // The three half-period tables as CSV lines.

@@ -31,12 +31,14 @@ Digits Scientific(double a, int prec) {
   return out;
 }
 
-// Rounds a > 0 half away from zero at the power of ten q. Returns the kept
-// digits as a decimal integer string K (value K * 10^q), possibly "0".
-std::string RoundAt(double a, int q) {
-  // Exponent of the first digit does not depend on the precision asked for,
-  // except when rounding carries (9.99.. -> 10.0); read it with full digits.
-  Digits s = Scientific(a, 40);
+// Digits asked for on the first conversion: enough for every rounding the
+// program does (at most ~10 kept digits plus the 25 that decide the half).
+constexpr int kFirstPrecision = 34;
+
+// Rounds a > 0 half away from zero at the power of ten q, given its digits s
+// from Scientific(a, kFirstPrecision). Returns the kept digits as a decimal
+// integer string K (value K * 10^q), possibly "0".
+std::string RoundAt(double a, Digits s, int q) {
   int k = s.exp10 - q + 1;  // digits kept
   if (k < 0) return "0";
   const int need = k + 25;
@@ -75,11 +77,9 @@ std::string RoundAt(double a, int q) {
   return nz == std::string::npos ? std::string("0") : kept.substr(nz);
 }
 
-int FirstDigitExponent(double a) { return Scientific(a, 40).exp10; }
-
-std::string ExponentForm(double a, bool negative, int P) {
-  const int e = FirstDigitExponent(a);
-  std::string K = RoundAt(a, e - P + 1);
+std::string ExponentForm(double a, const Digits& s, bool negative, int P) {
+  const int e = s.exp10;
+  std::string K = RoundAt(a, s, e - P + 1);
   int exp10 = e;
   if (static_cast<int>(K.size()) > P) {  // 9.999 -> 10.00: one digit more
     K.pop_back();
@@ -110,10 +110,11 @@ std::string fixed(double v, int P, int D) {
   const double a = std::fabs(v);
   std::string K = "0";
   int q = -D;
+  Digits s;
   if (a != 0) {
-    const int e = FirstDigitExponent(a);
-    q = std::max(e - P + 1, -D);
-    K = RoundAt(a, q);
+    s = Scientific(a, kFirstPrecision);
+    q = std::max(s.exp10 - P + 1, -D);
+    K = RoundAt(a, s, q);
   }
   // K * 10^q with q >= -D: spell out the integer and the fraction parts.
   std::string digits = K;
@@ -124,7 +125,7 @@ std::string fixed(double v, int P, int D) {
   const std::string intPart = digits.substr(0, digits.size() - static_cast<size_t>(fracDigits));
   std::string frac = digits.substr(digits.size() - static_cast<size_t>(fracDigits));
   frac.append(static_cast<size_t>(D - fracDigits), '0');
-  if (static_cast<int>(intPart.size()) > P) return ExponentForm(a, negative, P);
+  if (static_cast<int>(intPart.size()) > P) return ExponentForm(a, s, negative, P);
   std::string out;
   if (negative && K != "0") out.push_back('-');
   out += intPart;

@@ -9,9 +9,11 @@ namespace gvx {
 constexpr int32_t TailleMaxSignal = 32768;
 
 // A complex value of a spectrum array: real part Re, imaginary part Im.
+// No member initialisers: the state's static spectrum arrays must stay in
+// zeroed pages that are never written before use (TComplex{} is still zero).
 struct TComplex {
-  double Re = 0;
-  double Im = 0;
+  double Re;
+  double Im;
 };
 
 // One channel in recorder counts.

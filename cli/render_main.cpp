@@ -1,0 +1,9 @@
+// gvx-render: the `gvx render` command in a program of its own (it needs Qt).
+#include <string>
+#include <vector>
+
+#include "cli/Subcommands.h"
+
+int main(int argc, char** argv) {
+  return gvx::cli::RunRender(std::vector<std::string>(argv + 1, argv + argc));
+}
