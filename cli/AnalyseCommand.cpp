@@ -16,6 +16,9 @@
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
 
+// Bounds of the program's zero-initialised statics, set by the linker.
+extern "C" char __bss_start, _end;
+
 namespace gvx::cli {
 
 namespace {
@@ -153,8 +156,8 @@ void Peuple(const void* debut, const void* fin) {
 
 // The weighting curves and masks are left out: only their low bins are ever written.
 void PreparePages() {
-  Peuple(&Etat, &Etat.CoefPonderationSismique);
-  Peuple(&Etat.MasqueSimulation + 1, &Etat + 1);
+  Peuple(&__bss_start, &Etat.CoefPonderationSismique);
+  Peuple(&Etat.MasqueSimulation + 1, &_end);
 }
 
 // The three half-period tables as CSV lines.
