@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analyses/Commands.h"
+#include "support/RunProgram.h"
 #include "common/Conversions.h"
 #include "common/DecimalSeparator.h"
 #include "records/AnalysisState.h"
@@ -24,18 +25,8 @@ struct Sortie {
   std::string out, err;
 };
 
-std::string Quote(const std::string& s) {
-  std::string r = "'";
-  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return r + "'";
-}
-
-std::string Contenu(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using gvxtest::ShellQuote;
+std::string Contenu(const fs::path& p) { return gvxtest::FileText(p); }
 
 void Ecrit(const fs::path& p, const std::string& texte) {
   std::ofstream f(p, std::ios::binary);
@@ -101,21 +92,10 @@ class GvxAnalyse : public ::testing::Test {
   // Runs gvx analyse with the arguments (quoted) in `cwd`, LC_ALL=`locale`.
   Sortie Lance(const std::vector<std::string>& args, const std::string& locale = "C",
                const fs::path& cwd = {}) {
-    std::string cmd = "cd ";
-    for (const std::string& morceau :
-         {Quote((cwd.empty() ? dossier : cwd).string()), std::string(" && LC_ALL="), Quote(locale), std::string(" "),
-          Quote(bin), std::string(" analyse")})
-      cmd.append(morceau);
-    for (const auto& a : args) cmd.append(" ").append(Quote(a));
-    cmd.append(" >").append(Quote((dossier / ".out").string())).append(" 2>").append(Quote((dossier / ".err").string()));
-    const int r = std::system(cmd.c_str());
-    Sortie s;
-    s.statut = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
-    s.out = Contenu(dossier / ".out");
-    s.err = Contenu(dossier / ".err");
-    fs::remove(dossier / ".out");
-    fs::remove(dossier / ".err");
-    return s;
+    const std::string cmd = "cd " + ShellQuote((cwd.empty() ? dossier : cwd).string()) + " && LC_ALL=" +
+                            ShellQuote(locale) + " " + ShellQuote(bin) + " analyse";
+    const gvxtest::ProgramRun r = gvxtest::RunProgram(cmd, args, dossier);
+    return Sortie{r.status, r.out, r.err};
   }
 
   // The same work in this process, through the command layer.

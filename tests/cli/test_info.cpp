@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analyses/Peaks.h"
+#include "support/RunProgram.h"
 #include "records/AnalysisState.h"
 #include "records/RecordReaders.h"
 
@@ -24,18 +25,8 @@ struct Resultat {
   std::string sortie, erreurs;
 };
 
-std::string Cite(const std::string& s) {
-  std::string r = "'";
-  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return r + "'";
-}
-
-std::string Lit(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+std::string Cite(const std::string& s) { return gvxtest::ShellQuote(s); }
+std::string Lit(const fs::path& p) { return gvxtest::FileText(p); }
 
 std::vector<std::string> Lignes(const std::string& s) {
   std::vector<std::string> r;
@@ -81,16 +72,8 @@ class GvxInfo : public ::testing::Test {
 
   // Runs gvx with the arguments, under the given environment prefix.
   Resultat Lance(const std::vector<std::string>& args, const std::string& env = "LC_ALL=C") {
-    std::string cmd = env + " " + Cite(bin_) + " info";
-    for (const auto& a : args) cmd += " " + Cite(a);
-    const auto out = dossier_ / "out.txt", err = dossier_ / "err.txt";
-    cmd += " >" + Cite(out.string()) + " 2>" + Cite(err.string());
-    Resultat r;
-    const int s = std::system(cmd.c_str());
-    r.statut = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    r.sortie = Lit(out);
-    r.erreurs = Lit(err);
-    return r;
+    const gvxtest::ProgramRun r = gvxtest::RunProgram(env + " " + Cite(bin_) + " info", args, dossier_);
+    return Resultat{r.status, r.out, r.err};
   }
 
   // A record of 1000 samples at 1024 per second: acoustic peak 200 counts,

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/RunProgram.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,18 +22,8 @@ struct Resultat {
   std::string out, err;
 };
 
-std::string Quote(const std::string& s) {
-  std::string r = "'";
-  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return r + "'";
-}
-
-std::string Contenu(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using gvxtest::ShellQuote;
+std::string Contenu(const fs::path& p) { return gvxtest::FileText(p); }
 
 fs::path Variable(const char* nom) {
   const char* v = std::getenv(nom);
@@ -83,17 +75,9 @@ class GvxRender : public ::testing::Test {
   }
 
   Resultat Lance(const std::vector<std::string>& args, const std::string& locale = "C") {
-    std::string cmd = "LC_ALL=" + Quote(locale) + " " + Quote(bin) + " render";
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote((dossier / ".out").string()) + " 2>" + Quote((dossier / ".err").string());
-    const int r = std::system(cmd.c_str());
-    Resultat s;
-    s.statut = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
-    s.out = Contenu(dossier / ".out");
-    s.err = Contenu(dossier / ".err");
-    fs::remove(dossier / ".out");
-    fs::remove(dossier / ".err");
-    return s;
+    const std::string cmd = "LC_ALL=" + ShellQuote(locale) + " " + ShellQuote(bin) + " render";
+    const gvxtest::ProgramRun r = gvxtest::RunProgram(cmd, args, dossier);
+    return Resultat{r.status, r.out, r.err};
   }
 
   std::string Exemple(const char* nom) const { return (exemples / nom).string(); }
