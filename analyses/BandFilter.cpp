@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/Round.h"
-#include "dsp/SpectrumService.h"
+#include "dsp/CalculDFT.h"
 #include "records/AnalysisState.h"
 
 namespace gvx {

@@ -1,7 +1,7 @@
 // The window-level commands: the load of a record, "Setting Zero",
 // "Redraw Analysis" and "Initial Signal".
 #include "analyses/CommandHelpers.h"
-#include "dsp/SpectrumService.h"
+#include "dsp/CalculDFT.h"
 #include "records/AnalysisState.h"
 #include "records/RecordReaders.h"
 

@@ -20,9 +20,9 @@
 #include "analyses/BandFilter.h"
 #include "analyses/Commands.h"
 #include "analyses/SignalExport.h"
-#include "analyses/SpectrumExport.h"
+#include "analyses/SauvegardeDFT.h"
 #include "common/Conversions.h"
-#include "dsp/SpectrumService.h"
+#include "dsp/CalculDFT.h"
 #include "records/AnalysisState.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "records/AnalysisState.h"
 #include "views/DerivedViews.h"
 #include "views/DessineSignal.h"
-#include "views/SpectrumView.h"
+#include "views/FFTView.h"
 #include "views/VelocityFrequencyView.h"
 
 namespace gvx {

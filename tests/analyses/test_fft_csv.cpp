@@ -1,5 +1,5 @@
 #include "AnalysesFixture.h"
-#include "analyses/SpectrumExport.h"
+#include "analyses/SauvegardeDFT.h"
 #include "common/Errors.h"
 
 namespace gvx::testing {

@@ -1,4 +1,4 @@
-#include "dsp/SpectrumService.h"
+#include "dsp/CalculDFT.h"
 
 #include <cstddef>
 

@@ -2,9 +2,9 @@
 #include "analyses/BandFilter.h"
 #include "analyses/CommandHelpers.h"
 #include "analyses/SignalExport.h"
-#include "analyses/SpectrumExport.h"
+#include "analyses/SauvegardeDFT.h"
 #include "analyses/Weighting.h"
-#include "dsp/SpectrumService.h"
+#include "dsp/CalculDFT.h"
 #include "records/AnalysisState.h"
 
 namespace gvx {

@@ -1,4 +1,4 @@
-#include "analyses/SpectrumExport.h"
+#include "analyses/SauvegardeDFT.h"
 
 #include <algorithm>
 

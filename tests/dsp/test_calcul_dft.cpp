@@ -11,7 +11,7 @@
 #include "common/Round.h"
 #include "dsp/FFT.h"
 #include "dsp/NumericStatus.h"
-#include "dsp/SpectrumService.h"
+#include "dsp/CalculDFT.h"
 #include "records/AnalysisState.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Errors.h"
-#include "views/SpectrumView.h"
+#include "views/FFTView.h"
 #include "ViewTestSupport.h"
 
 using namespace gvx;

@@ -1,4 +1,4 @@
-#include "views/SpectrumView.h"
+#include "views/FFTView.h"
 
 #include <algorithm>
 #include <cmath>
