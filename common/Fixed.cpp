@@ -31,9 +31,14 @@ Digits Scientific(double a, int prec) {
   return out;
 }
 
-// Digits asked for on the first conversion: enough for every rounding the
-// program does (at most ~10 kept digits plus the 25 that decide the half).
-constexpr int kFirstPrecision = 34;
+// Digits that decide a rounding: any number of digits past the rounding
+// position decides it exactly unless they read exactly 5000...; a correctly
+// rounded conversion is within half a unit of its last digit. Eight make the
+// undecided case (and its exact 767-digit look) rare.
+constexpr int kDecidingDigits = 8;
+// Digits asked for on the first conversion: every rounding the program does
+// keeps at most 9 digits.
+constexpr int kFirstPrecision = 16;
 
 // Rounds a > 0 half away from zero at the power of ten q, given its digits s
 // from Scientific(a, kFirstPrecision). Returns the kept digits as a decimal
@@ -41,7 +46,7 @@ constexpr int kFirstPrecision = 34;
 std::string RoundAt(double a, Digits s, int q) {
   int k = s.exp10 - q + 1;  // digits kept
   if (k < 0) return "0";
-  const int need = k + 25;
+  const int need = k + kDecidingDigits;
   if (static_cast<int>(s.d.size()) < need + 1) s = Scientific(a, need);
   auto decide = [&](const Digits& x) -> int {  // 1 up, 0 down, -1 undecided
     const std::string rem = x.d.substr(static_cast<size_t>(k));
