@@ -4,14 +4,12 @@
 
 namespace gvx::cli {
 
-#ifndef GVX_HAVE_INFO
-int RunInfo(const std::vector<std::string>&) { std::fputs("gvx info: not built\n", stderr); return 2; }
-#endif
-#ifndef GVX_HAVE_ANALYSE
-int RunAnalyse(const std::vector<std::string>&) { std::fputs("gvx analyse: not built\n", stderr); return 2; }
-#endif
 #ifndef GVX_HAVE_RENDER
-int RunRender(const std::vector<std::string>&) { std::fputs("gvx render: not built\n", stderr); return 2; }
+// Built without Qt: there is no image output.
+int RunRender(const std::vector<std::string>&) {
+  std::fputs("gvx render: not built (this gvx was built without Qt)\n", stderr);
+  return 2;
+}
 #endif
 
 const std::vector<Subcommand>& Subcommands() {
