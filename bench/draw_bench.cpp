@@ -4,6 +4,8 @@
 // it prints the ratio of the two (best of three interleaved rounds).
 #include <benchmark/benchmark.h>
 
+#include "bench/BestTimes.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -113,30 +115,6 @@ void BM_BarePolylines(benchmark::State& state) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.benchmark_name();
-      const double t = run.GetAdjustedRealTime();
-      auto it = best_.find(name);
-      if (it == best_.end() || t < it->second) best_[name] = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  const std::map<std::string, double>& best() const { return best_; }
-
- private:
-  std::map<std::string, double> best_;
-};
-
-std::string Fixed2(double v) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-  return std::string(buf, r.ptr);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,18 +135,18 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  BestTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const auto ours = reporter.best().find("RawViewThroughCanvas");
-  const auto ref = reporter.best().find("BarePolylines");
+  const auto ours = reporter.real.find("RawViewThroughCanvas");
+  const auto ref = reporter.real.find("BarePolylines");
   std::string text = "\nRaw view through the canvas / four bare drawPolyline calls, best round of each: ";
-  if (ours == reporter.best().end() || ref == reporter.best().end() || ref->second <= 0) {
+  if (ours == reporter.real.end() || ref == reporter.real.end() || ref->second <= 0) {
     text += "not measured\n";
   } else {
     const double ratio = ours->second / ref->second;
-    text += Fixed2(ours->second) + " ms / " + Fixed2(ref->second) + " ms = " + Fixed2(ratio);
+    text += Decimals(ours->second, 2) + " ms / " + Decimals(ref->second, 2) + " ms = " + Decimals(ratio, 2);
     text += ratio <= 1.3 ? " (target 1.3 met)\n" : " (ABOVE the 1.3 target)\n";
   }
   std::fputs(text.c_str(), stdout);

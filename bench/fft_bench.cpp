@@ -2,6 +2,8 @@
 // FFT lengths the program uses. At the end of the run it prints, per length,
 // the ratio of our time to FFTW's (best of three interleaved rounds).
 #include <benchmark/benchmark.h>
+
+#include "bench/BestTimes.h"
 #include <fftw3.h>
 
 #include <charconv>
@@ -62,31 +64,6 @@ void BM_FFTW(benchmark::State& state) {
   fftw_free(out);
 }
 
-// Console output as usual, plus the best time per benchmark name.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.benchmark_name();
-      const double t = run.GetAdjustedRealTime();
-      auto it = best_.find(name);
-      if (it == best_.end() || t < it->second) best_[name] = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  const std::map<std::string, double>& best() const { return best_; }
-
- private:
-  std::map<std::string, double> best_;
-};
-
-std::string Fixed2(double v) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-  return std::string(buf, r.ptr);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +79,7 @@ int main(int argc, char** argv) {
     }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  BestTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
@@ -111,15 +88,15 @@ int main(int argc, char** argv) {
     std::string key = "/";
     key += std::to_string(n);
     key += key;
-    const auto ours = reporter.best().find("ForwardFFT" + key);
-    const auto ref = reporter.best().find("FFTW" + key);
+    const auto ours = reporter.real.find("ForwardFFT" + key);
+    const auto ref = reporter.real.find("FFTW" + key);
     text += "  N = " + std::to_string(n) + ": ";
-    if (ours == reporter.best().end() || ref == reporter.best().end() || ref->second <= 0) {
+    if (ours == reporter.real.end() || ref == reporter.real.end() || ref->second <= 0) {
       text += "not measured\n";
       continue;
     }
     const double ratio = ours->second / ref->second;
-    text += Fixed2(ours->second) + " us / " + Fixed2(ref->second) + " us = " + Fixed2(ratio);
+    text += Decimals(ours->second, 2) + " us / " + Decimals(ref->second, 2) + " us = " + Decimals(ratio, 2);
     text += ratio <= 2.5 ? " (target 2.5 met)\n" : " (ABOVE the 2.5 target)\n";
   }
   std::fputs(text.c_str(), stdout);

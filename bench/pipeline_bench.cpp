@@ -7,6 +7,8 @@
 // the summary shows where the time goes. Files go to a temporary folder.
 #include <benchmark/benchmark.h>
 
+#include "bench/BestTimes.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -135,29 +137,7 @@ void EcritureEnregistrementDerive(benchmark::State& state) {
                           Etat.VoiePondereeVerticale, Etat.VoiePondereeTransverse);
 }
 
-// Best CPU time per iteration of each benchmark over its rounds.
-class Rapporteur : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0 || r.error_occurred) continue;
-      const std::string nom = r.run_name.function_name;
-      const double t = r.GetAdjustedCPUTime();
-      const auto it = temps.find(nom);
-      if (it == temps.end() || t < it->second) temps[nom] = t;
-      if (std::find(ordre.begin(), ordre.end(), nom) == ordre.end()) ordre.push_back(nom);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> temps;
-  std::vector<std::string> ordre;
-};
 
-std::string Texte(double v, int decimales) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimales);
-  return std::string(buf, r.ptr);
-}
 
 }  // namespace
 
@@ -197,18 +177,18 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("WriteDerivedRecord", EcritureEnregistrementDerive)->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
-  Rapporteur rapporteur;
+  BestTimes rapporteur;
   benchmark::RunSpecifiedBenchmarks(&rapporteur);
   benchmark::Shutdown();
   fs::remove_all(dossier);
 
-  const auto tout = rapporteur.temps.find("Pipeline");
-  if (tout != rapporteur.temps.end() && tout->second > 0) {
+  const auto tout = rapporteur.cpu.find("Pipeline");
+  if (tout != rapporteur.cpu.end() && tout->second > 0) {
     std::printf("\nbest CPU time per run, and its share of the whole pipeline (%s ms):\n",
-                Texte(tout->second, 2).c_str());
-    for (const auto& nom : rapporteur.ordre) {
-      const double t = rapporteur.temps[nom];
-      std::printf("  %-24s %9s ms  %6s %%\n", nom.c_str(), Texte(t, 3).c_str(), Texte(100 * t / tout->second, 1).c_str());
+                Decimals(tout->second, 2).c_str());
+    for (const auto& nom : rapporteur.order) {
+      const double t = rapporteur.cpu[nom];
+      std::printf("  %-24s %9s ms  %6s %%\n", nom.c_str(), Decimals(t, 3).c_str(), Decimals(100 * t / tout->second, 1).c_str());
     }
   }
   return 0;

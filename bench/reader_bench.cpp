@@ -2,6 +2,8 @@
 // any text reader: read the same file and convert every integer in it with
 // std::from_chars. Prints the ratio of the two (target: at most 1.5).
 #include <benchmark/benchmark.h>
+
+#include "bench/BestTimes.h"
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -95,23 +97,6 @@ void BoucleFromChars(benchmark::State& state) {
   state.counters["integers"] = static_cast<double>(nombres) / static_cast<double>(state.iterations());
 }
 
-// Keeps the best time per iteration of each benchmark over its rounds
-// (the least disturbed by the other work on the machine) for the ratio; both
-// are single-threaded, so their CPU times compare the work done.
-class Rapporteur : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0 || r.error_occurred) continue;
-      const std::string nom = r.run_name.function_name;
-      const double t = r.GetAdjustedCPUTime();  // CPU time: other jobs on the machine do not count
-      const auto it = temps.find(nom);
-      if (it == temps.end() || t < it->second) temps[nom] = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> temps;
-};
 
 }  // namespace
 
@@ -127,19 +112,15 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BoucleFromChars", BoucleFromChars)->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
-  Rapporteur rapporteur;
+  BestTimes rapporteur;  // single-threaded sides: CPU times compare the work done
   benchmark::RunSpecifiedBenchmarks(&rapporteur);
   benchmark::Shutdown();
   std::filesystem::remove_all(dossier);
 
-  const auto a = rapporteur.temps.find("LectureAnalyse");
-  const auto b = rapporteur.temps.find("BoucleFromChars");
-  if (a != rapporteur.temps.end() && b != rapporteur.temps.end() && b->second > 0) {
-    auto texte = [](double v) {
-      char buf[32];
-      const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-      return std::string(buf, r.ptr);
-    };
+  const auto a = rapporteur.cpu.find("LectureAnalyse");
+  const auto b = rapporteur.cpu.find("BoucleFromChars");
+  if (a != rapporteur.cpu.end() && b != rapporteur.cpu.end() && b->second > 0) {
+    auto texte = [](double v) { return Decimals(v, 2); };
     std::printf("analysis reader %s us / from_chars loop %s us (best CPU time of each) = %s (target at most 1.50)\n",
                 texte(a->second).c_str(), texte(b->second).c_str(), texte(a->second / b->second).c_str());
   }

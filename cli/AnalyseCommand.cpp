@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analyses/Commands.h"
+#include "cli/Paths.h"
 #include "cli/Subcommands.h"
 #include "common/Conversions.h"
 #include "common/Errors.h"
@@ -73,11 +74,6 @@ struct Options {
 int Usage(const std::string& message) {
   std::fprintf(stderr, "gvx analyse: %s\n\n%s", message.c_str(), kAide);
   return 2;
-}
-
-// Paths are made absolute: line 2 of a derived record holds the full path.
-std::string Absolu(const std::string& chemin) {
-  return std::filesystem::absolute(chemin).lexically_normal().string();
 }
 
 // Returns 0 when the options are usable, else the exit status (help: -1).

@@ -14,6 +14,7 @@
 
 #include "analyses/Commands.h"
 #include "canvas/QPainterCanvas.h"
+#include "cli/Paths.h"
 #include "cli/Subcommands.h"
 #include "common/Conversions.h"
 #include "common/DecimalSeparator.h"
@@ -71,10 +72,6 @@ struct Options {
 int Usage(const std::string& message) {
   std::fprintf(stderr, "gvx render: %s\n\n%s", message.c_str(), kAide);
   return 2;
-}
-
-std::string Absolu(const std::string& chemin) {
-  return std::filesystem::absolute(chemin).lexically_normal().string();
 }
 
 std::optional<int32_t> Vue(const std::string& texte) {
