@@ -1,4 +1,6 @@
 // "Frecuency Analysis" and "Weighting": both work on the shared raw spectra.
+#include <memory>
+
 #include "analyses/BandFilter.h"
 #include "analyses/CommandHelpers.h"
 #include "analyses/SignalExport.h"
@@ -19,6 +21,25 @@ void CalculeSpectresBruts() {
   CalculSpectre(n, Etat.VoieTransverse, Etat.DFTTransverse, pas);
   CalculSpectre(n, Etat.VoieVerticale, Etat.DFTVerticale, pas);
 }
+
+// "FFT.csv" when the held spectra were computed by "Weighting": they have been
+// weighted in place since, so the file gets raw spectra computed on the side
+// and the held ones stay as they are.
+void SauvegardeDFTBrute() {
+  struct Spectres {
+    TableauTransformeeFourrier v[4];
+  };
+  static std::unique_ptr<Spectres> s;  // made on the first such run only
+  if (!s) s = std::make_unique<Spectres>();
+  const int32_t n = Etat.TailleFFT;
+  const double pas = Etat.PasFrequence;
+  CalculSpectre(n, Etat.VoieAcoustique, s->v[0], pas);
+  CalculSpectre(n, Etat.VoieRadiale, s->v[1], pas);
+  CalculSpectre(n, Etat.VoieVerticale, s->v[2], pas);
+  CalculSpectre(n, Etat.VoieTransverse, s->v[3], pas);
+  const TableauTransformeeFourrier* const spectres[4] = {&s->v[0], &s->v[1], &s->v[2], &s->v[3]};
+  SauvegardeDFT(spectres);
+}
 }  // namespace
 
 // Spectra once per record with their file "FFT.csv", then view 3.
@@ -31,6 +52,14 @@ void FFTClick(ContexteCommande& ctx) {
     CalculeSpectresBruts();
     SauvegardeDFT();  // a failure leaves FFTCalculee clear: the next run writes again
     Etat.FFTCalculee = true;
+    Etat.FichierFFTEcrit = true;
+  } else if (!Etat.FichierFFTEcrit) {
+    // Spectra first computed by "Weighting": the file is still owed.
+    if (Etat.PonderationCalculee)
+      SauvegardeDFTBrute();
+    else
+      SauvegardeDFT();
+    Etat.FichierFFTEcrit = true;
   }
   Etat.TypeAffichage = VueSpectres;
   Dessine(ctx, VueSpectres);

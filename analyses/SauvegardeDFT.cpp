@@ -13,8 +13,12 @@
 namespace gvx {
 
 void SauvegardeDFT() {
-  const TableauTransformeeFourrier* spectres[4] = {&Etat.DFTAcoustique, &Etat.DFTRadiale,
-                                                   &Etat.DFTVerticale, &Etat.DFTTransverse};
+  const TableauTransformeeFourrier* const spectres[4] = {&Etat.DFTAcoustique, &Etat.DFTRadiale,
+                                                         &Etat.DFTVerticale, &Etat.DFTTransverse};
+  SauvegardeDFT(spectres);
+}
+
+void SauvegardeDFT(const TableauTransformeeFourrier* const (&spectres)[4]) {
   double pics[4];
   for (int c = 0; c < 4; ++c) {
     pics[c] = ValeurDFTMax(*spectres[c]);

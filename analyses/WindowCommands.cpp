@@ -15,8 +15,16 @@ void ChargeEnregistrement(ContexteCommande& ctx, const std::string& chemin) {
   Etat.TypeAffichage = VueSignalBrut;
   InitialisationFichier();
   Etat.CheminEnregistrement = chemin;
-  LectureFichierSismique();
+  try {
+    LectureFichierSismique();
+  } catch (...) {
+    // A half-read record must not be analysed: the reset stays, but no
+    // command may derive anything from it.
+    Etat.SignalCharge = false;
+    throw;
+  }
   if (Etat.SignalIncorrect) {
+    Etat.SignalCharge = false;
     Message(ctx, "Incorrect Signal : unable to show the signal");
     return;
   }

@@ -1,10 +1,12 @@
 // gvx analyse: the analysis window's commands on each record, headless.
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "common/Errors.h"
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
+#include "records/RecordReaders.h"
 
 // Bounds of the program's zero-initialised statics, set by the linker.
 extern "C" char __bss_start, _end;
@@ -42,13 +45,16 @@ const char* const kAide =
     "  --simulate SEQUENCE \"Signal Simulation\" with the firing-sequence file\n"
     "                      SEQUENCE (read once, before the first record), simule.gvx\n"
     "  --vf                \"Velocity Frecuency Curve\": the half-period points on\n"
-    "                      standard output as CSV, one block per record with the\n"
-    "                      header channel,frequency_hz,velocity_mm_s, rows radial,\n"
-    "                      then transverse, then vertical\n"
+    "                      standard output as CSV with the header\n"
+    "                      file,channel,frequency_hz,velocity_mm_s, then for each\n"
+    "                      record (named as given) its radial, transverse and\n"
+    "                      vertical rows\n"
     "  --all               --spectrum --weighting --filter 1 30 --displacement\n"
     "                      --acceleration, and the simulation when --simulate is given\n"
     "  --out DIR           write the files into the folder DIR instead\n"
+    "  --                  what follows is a record, even if it starts with -\n"
     "  -h, --help          this text\n"
+    "  --version           the version of gvx\n"
     "\n"
     "A command that fails is reported on standard error, the rest of that record\n"
     "is skipped and the other records are still analysed; the exit status is\n"
@@ -76,6 +82,35 @@ int Usage(const std::string& message) {
   return 2;
 }
 
+// True when a command of the run writes files named after the record.
+bool EcritDesFichiers(const Options& o) {
+  for (const Commande& c : o.commandes)
+    if (c.etape != Etape::Zero && c.etape != Etape::VitesseFrequence) return true;
+  return false;
+}
+
+// Two different records whose derived files would land under the same names
+// in one folder: the second would silently replace the first's. Refused
+// before anything is analysed (status 2).
+int Collision(const Options& o) {
+  namespace fs = std::filesystem;
+  if (!EcritDesFichiers(o)) return 0;
+  std::map<std::string, std::string> bases;  // folder + base name -> record
+  for (const std::string& r : o.enregistrements) {
+    const fs::path chemin(Absolu(r));
+    std::error_code ec;
+    const fs::path dossier = fs::weakly_canonical(o.sortie ? fs::path(Absolu(*o.sortie)) : chemin.parent_path(), ec);
+    const std::string base = (dossier / NomSansExtension(chemin.filename().string())).string();
+    const auto [it, nouveau] = bases.emplace(base, r);
+    if (nouveau) continue;
+    std::error_code ec2;
+    if (fs::equivalent(it->second, r, ec2)) continue;  // the same record twice writes the same files
+    return Usage("records '" + it->second + "' and '" + r + "' would write files of the same names in '" +
+                 dossier.string() + "'");
+  }
+  return 0;
+}
+
 // Returns 0 when the options are usable, else the exit status (help: -1).
 int Analyse(const std::vector<std::string>& args, Options& o) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -95,6 +130,10 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       o.commandes.push_back({Etape::Ponderation, {}, {}});
     } else if (a == "--filter") {
       if (i + 2 >= args.size()) return Usage("--filter needs LOW and HIGH");
+      int32_t bas = 0, haut = 0;
+      if (!TryStrToInt(args[i + 1], bas) || !TryStrToInt(args[i + 2], haut))
+        return Usage("--filter needs LOW and HIGH as whole numbers of Hz, not '" + args[i + 1] + "' '" +
+                     args[i + 2] + "'");
       o.commandes.push_back({Etape::Filtre, args[i + 1], args[i + 2]});
       i += 2;
     } else if (a == "--displacement") {
@@ -132,7 +171,7 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*o.sortie, ec)) return Usage("'" + *o.sortie + "' is not a folder");
   }
-  return 0;
+  return Collision(o);
 }
 
 // Makes [debut, fin) resident in one call, pages rounded inwards. A whole
@@ -156,9 +195,23 @@ void PreparePages() {
   Peuple(&Etat.MasqueSimulation + 1, &_end);
 }
 
-// The three half-period tables as CSV lines.
-std::string TablesVitesseFrequence() {
-  std::string s = "channel,frequency_hz,velocity_mm_s\n";
+// One CSV field: quoted when it holds a comma, a quote or a line end.
+std::string ChampCsv(const std::string& texte) {
+  if (texte.find_first_of(",\"\r\n") == std::string::npos) return texte;
+  std::string s = "\"";
+  for (char c : texte) {
+    if (c == '"') s += '"';
+    s += c;
+  }
+  return s + '"';
+}
+
+constexpr const char* kEnTeteVitesseFrequence = "file,channel,frequency_hz,velocity_mm_s\n";
+
+// The three half-period tables as CSV lines, each naming its record.
+std::string TablesVitesseFrequence(const std::string& enregistrement) {
+  const std::string fichier = ChampCsv(enregistrement) + ",";
+  std::string s;
   const struct {
     const char* nom;
     const TableauCourbeVitesseFrequence* table;
@@ -168,6 +221,7 @@ std::string TablesVitesseFrequence() {
   for (const auto& v : voies) {
     for (const auto& [frequence, vitesse] : *v.table) {
       if (frequence == 0) break;
+      s += fichier;
       s += v.nom;
       s += ',';
       s += ShortestDouble(frequence);
@@ -211,7 +265,7 @@ bool Traite(const std::string& enregistrement, const Options& o) {
         case Etape::Simulation: SimulationdusignalClick(ctx); break;
         case Etape::VitesseFrequence: {
           CourbeVitesseFrequenceMenuClick(ctx);
-          const std::string csv = TablesVitesseFrequence();
+          const std::string csv = TablesVitesseFrequence(enregistrement);
           std::fwrite(csv.data(), 1, csv.size(), stdout);
           break;
         }
@@ -243,11 +297,10 @@ int RunAnalyse(const std::vector<std::string>& args) {
     }
   }
   bool ok = true;
+  if (std::any_of(o.commandes.begin(), o.commandes.end(),
+                  [](const Commande& c) { return c.etape == Etape::VitesseFrequence; }))
+    std::fputs(kEnTeteVitesseFrequence, stdout);
   for (const std::string& r : o.enregistrements) ok = Traite(r, o) && ok;
-  if (std::fflush(stdout) != 0) {
-    std::fputs("gvx analyse: cannot write to standard output\n", stderr);
-    return 1;
-  }
   return ok ? 0 : 1;
 }
 

@@ -1,4 +1,5 @@
 // gvx info: what the information panel shows for each record.
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analyses/Commands.h"
 #include "analyses/Peaks.h"
 #include "cli/Subcommands.h"
 #include "common/Errors.h"
@@ -23,30 +25,41 @@ const char* const kAide =
     "\n"
     "Loads each record as the analysis window does and prints what its\n"
     "information panel shows: date, hour, the acoustic peak (dB, or kPa for\n"
-    "equipment 120) and the radial, transverse and vertical peaks (mm/s) with\n"
-    "their frequencies, and the default time window. Numbers use the decimal\n"
+    "equipment 120) and the radial, transverse and vertical peaks (mm/s, or mg\n"
+    "for equipment 106, whose motion channels hold accelerations) with their\n"
+    "frequencies, and the default time window. Numbers use the decimal\n"
     "separator of the user's locale.\n"
     "\n"
     "  --json     one JSON object per record and line instead, with the keys\n"
     "             file, equipment_number, record_number, sampling_rate, samples,\n"
-    "             fft_size, frequency_step, velocity_factor, acoustic_factor and\n"
-    "             channels {acoustic, radial, transverse, vertical}, each with\n"
-    "             peak_counts and peak_frequency_tenths_hz\n"
+    "             fft_size, frequency_step, velocity_factor, acoustic_factor,\n"
+    "             date, hour and channels {acoustic, radial, transverse,\n"
+    "             vertical}, each with peak_counts, peak_frequency_tenths_hz,\n"
+    "             peak (the physical peak, unrounded) and unit (dB, kPa, mm/s\n"
+    "             or mg)\n"
+    "  --         what follows is a record, even if it starts with -\n"
     "  -h, --help this text\n"
+    "  --version  the version of gvx\n"
     "\n"
     "A record that cannot be read is reported on standard error and the others\n"
     "are still shown; the exit status is then 1.\n";
 
-// The load of the analysis window, flags and view kind included.
+// The load of the analysis window itself; a refusal becomes an error.
 void Charge(const std::string& chemin) {
-  Etat.SignalCharge = true;
-  EffaceCalculs();
-  Etat.TypeAffichage = VueSignalBrut;
-  InitialisationFichier();
-  Etat.CheminEnregistrement = chemin;
-  LectureFichierSismique();
-  if (Etat.SignalIncorrect) throw Error("\"" + chemin + "\": Incorrect Signal : unable to show the signal");
-  Etat.PasFrequence = static_cast<double>(Etat.FrequenceEchantillonnage) / Etat.TailleFFT;
+  TextesPanneau panneau;
+  std::string refus;
+  ContexteCommande ctx{panneau, [&](const std::string& m) { refus = m; }, [] {}, [](int32_t) {}};
+  ChargeEnregistrement(ctx, chemin);
+  if (!refus.empty()) throw Error("\"" + chemin + "\": " + refus);
+}
+
+// Unit of the motion channels: equipment 106 records accelerations in mg.
+const char* UniteMouvement() { return Etat.NumeroAppareil == 106 ? "mg" : "mm/s"; }
+
+// Physical peak of a motion channel, as the panel computes it.
+double PicMouvement(const TableauSignalsismique& v) {
+  const int32_t pic = ValeurMax(v);
+  return Etat.NumeroAppareil == 106 ? pic * Etat.CoefVitesse : pic * 0.254 * Etat.CoefVitesse;
 }
 
 std::string Droite(const std::string& s, size_t largeur) {
@@ -66,20 +79,28 @@ std::string BlocTexte(const std::string& chemin, const TextesPanneau& p) {
   s += "  " + Gauche("Date", 12) + p.EdtDate + "\n";
   s += "  " + Gauche("Hour", 12) + p.EdtHeure + "\n";
   s += ligneVoie("Acoustic", p.EdtAcoustique, p.Label13, p.EdtFacous);
-  s += ligneVoie("Radial", p.EdtRadiale, "mm/s at", p.EdtFrad);
-  s += ligneVoie("Transverse", p.EdtTransverse, "mm/s at", p.EdtFTrans);
-  s += ligneVoie("Verticale", p.EdtVerticale, "mm/s at", p.EdtFvert);
+  const std::string unite = std::string(UniteMouvement()) + " at";
+  s += ligneVoie("Radial", p.EdtRadiale, unite, p.EdtFrad);
+  s += ligneVoie("Transverse", p.EdtTransverse, unite, p.EdtFTrans);
+  s += ligneVoie("Verticale", p.EdtVerticale, unite, p.EdtFvert);
   s += "  " + Gauche("Time", 12) + p.EdtTmin + " to " + p.EdtTmax + " s\n";
   return s;
 }
 
-std::string LigneJson(const std::string& chemin) {
-  auto voie = [](const TableauSignalsismique& v) {
+std::string LigneJson(const std::string& chemin, const TextesPanneau& p) {
+  auto voie = [](const TableauSignalsismique& v, double pic, const char* unite) {
     nlohmann::ordered_json j;
     j["peak_counts"] = ValeurMax(v);
     j["peak_frequency_tenths_hz"] = FrequenceduMax(v);
+    j["peak"] = pic;
+    j["unit"] = unite;
     return j;
   };
+  // Acoustic peak as the panel shows it: a level in dB, or kPa for equipment 120.
+  const int32_t pa = ValeurMax(Etat.VoieAcoustique);
+  const bool enDecibels = Etat.CoefAcoustique == 1.0;
+  const double picAcoustique = enDecibels ? (pa > 0 ? 20.0 * std::log10(pa / 0.00002) : 94.0)
+                                          : (pa > 0 ? pa * Etat.CoefAcoustique / 1000.0 : 0.0);
   nlohmann::ordered_json j;
   j["file"] = chemin;
   j["equipment_number"] = Etat.NumeroAppareil;
@@ -90,10 +111,12 @@ std::string LigneJson(const std::string& chemin) {
   j["frequency_step"] = Etat.PasFrequence;
   j["velocity_factor"] = Etat.CoefVitesse;
   j["acoustic_factor"] = Etat.CoefAcoustique;
-  j["channels"]["acoustic"] = voie(Etat.VoieAcoustique);
-  j["channels"]["radial"] = voie(Etat.VoieRadiale);
-  j["channels"]["transverse"] = voie(Etat.VoieTransverse);
-  j["channels"]["vertical"] = voie(Etat.VoieVerticale);
+  j["date"] = p.EdtDate;
+  j["hour"] = p.EdtHeure;
+  j["channels"]["acoustic"] = voie(Etat.VoieAcoustique, picAcoustique, enDecibels ? "dB" : "kPa");
+  j["channels"]["radial"] = voie(Etat.VoieRadiale, PicMouvement(Etat.VoieRadiale), UniteMouvement());
+  j["channels"]["transverse"] = voie(Etat.VoieTransverse, PicMouvement(Etat.VoieTransverse), UniteMouvement());
+  j["channels"]["vertical"] = voie(Etat.VoieVerticale, PicMouvement(Etat.VoieVerticale), UniteMouvement());
   // File names need not be UTF-8: replace what is not rather than fail.
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
@@ -130,14 +153,9 @@ int RunInfo(const std::vector<std::string>& args) {
   for (const auto& chemin : chemins) {
     try {
       Charge(chemin);
-      std::string sortie;
-      if (json) {
-        sortie = LigneJson(chemin);
-      } else {
-        TextesPanneau panneau;
-        AfficheInfos(panneau);
-        sortie = (premier ? "" : "\n") + BlocTexte(chemin, panneau);
-      }
+      TextesPanneau panneau;
+      AfficheInfos(panneau);
+      const std::string sortie = json ? LigneJson(chemin, panneau) : (premier ? "" : "\n") + BlocTexte(chemin, panneau);
       std::fputs(sortie.c_str(), stdout);
       premier = false;
     } catch (const std::exception& e) {

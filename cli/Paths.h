@@ -1,13 +1,36 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
 namespace gvx::cli {
 
-// The path made absolute and normalised: line 2 of a derived record holds the
-// full path of the written file, whatever folder gvx was started in.
+// The path made absolute: line 2 of a derived record holds the full path of
+// the written file, whatever folder gvx was started in. "." and empty parts
+// go; "x/.." is folded only where x is a real folder, never a symbolic link
+// (lnk/.. is the parent of where lnk points, not the folder holding lnk), so
+// the path names exactly the file the user gave.
 inline std::string Absolu(const std::string& chemin) {
-  return std::filesystem::absolute(chemin).lexically_normal().string();
+  namespace fs = std::filesystem;
+  const fs::path absolu = fs::absolute(chemin);
+  fs::path resultat = absolu.root_path();
+  for (const fs::path& partie : absolu.relative_path()) {
+    if (partie.empty() || partie == ".") continue;
+    if (partie == ".." && resultat.has_relative_path() && resultat.filename() != "..") {
+      // Exact whatever the parts before: the system resolves them the same way.
+      struct stat st {};
+      if (::lstat(resultat.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        resultat = resultat.parent_path();
+        continue;
+      }
+    }
+    resultat /= partie;
+  }
+  std::string s = resultat.string();
+  // A trailing separator says "a folder": keep it.
+  if (!chemin.empty() && chemin.back() == '/' && s.back() != '/') s.push_back('/');
+  return s;
 }
 
 }  // namespace gvx::cli

@@ -45,10 +45,13 @@ const char* const kAide =
     "  --filter LOW HIGH    band of the filtered view in Hz (default 1 30)\n"
     "  --simulate SEQUENCE  firing-sequence file, required by the simulated view\n"
     "  --out DIR            write the commands' files into the folder DIR\n"
+    "  --                   what follows is the record, even if it starts with -\n"
     "  -h, --help           this text\n"
+    "  --version            the version of gvx\n"
     "\n"
-    "Errors (a record that cannot be read, a time that is not a number, ...) are\n"
-    "reported on standard error with the exit status 1; bad usage gives 2.\n";
+    "Errors (a record that cannot be read, ...) are reported on standard error\n"
+    "with the exit status 1. Bad usage (an unknown option or view, a time or a\n"
+    "filter bound that is not a number) gives 2, before anything is written.\n";
 
 struct Vue {
   const char* nom;
@@ -125,9 +128,15 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--tmin" || a == "--tmax") {
       const auto v = valeur();
       if (!v) return Usage(a + " needs a time in seconds");
+      double t = 0;
+      if (!TryStrToFloat(TexteTemps(*v), t)) return Usage(a + " needs a time in seconds, not '" + *v + "'");
       (a == "--tmin" ? o.tmin : o.tmax) = TexteTemps(*v);
     } else if (a == "--filter") {
       if (i + 2 >= args.size()) return Usage("--filter needs LOW and HIGH");
+      int32_t bas = 0, haut = 0;
+      if (!TryStrToInt(args[i + 1], bas) || !TryStrToInt(args[i + 2], haut))
+        return Usage("--filter needs LOW and HIGH as whole numbers of Hz, not '" + args[i + 1] + "' '" +
+                     args[i + 2] + "'");
       o.finf = args[i + 1];
       o.fsup = args[i + 2];
       i += 2;
@@ -139,6 +148,13 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       const auto v = valeur();
       if (!v) return Usage("--out needs a folder");
       o.sortie = *v;
+    } else if (a == "--") {
+      if (i + 2 < args.size()) return Usage("one record at a time");
+      if (i + 1 < args.size()) {
+        if (!o.enregistrement.empty()) return Usage("one record at a time");
+        o.enregistrement = args[i + 1];
+      }
+      break;
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option '" + a + "'");
     } else if (o.enregistrement.empty()) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Output.h"
 #include "cli/Subcommands.h"
 
 namespace {
@@ -18,19 +19,38 @@ const char* const kUsage =
     "  analyse   run the analysis commands on each record and write their files\n"
     "  render    draw one view of a record into a PNG image\n"
     "\n"
-    "'gvx COMMAND --help' describes a command.\n";
+    "'gvx COMMAND --help' describes a command; 'gvx --version' gives the version.\n";
+
+// --version among the options (before any "--") of a command.
+bool DemandeVersion(const std::vector<std::string>& args) {
+  for (const auto& a : args) {
+    if (a == "--") return false;
+    if (a == "--version") return true;
+  }
+  return false;
+}
+
+int Version() {
+  std::printf("gvx %s\n", gvx::cli::kVersion);
+  return gvx::cli::TermineSortie("gvx", 0);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     std::fputs(kUsage, argc < 2 ? stderr : stdout);
-    return argc < 2 ? 2 : 0;
+    return gvx::cli::TermineSortie("gvx", argc < 2 ? 2 : 0);
   }
+  if (std::strcmp(argv[1], "--version") == 0) return Version();
   const std::string command = argv[1];
   std::vector<std::string> args(argv + 2, argv + argc);
-  for (const auto& sub : gvx::cli::Subcommands())
-    if (command == sub.name) return sub.run(args);
+  for (const auto& sub : gvx::cli::Subcommands()) {
+    if (command != sub.name) continue;
+    if (DemandeVersion(args)) return Version();
+    const int statut = sub.run(args);
+    return gvx::cli::TermineSortie(("gvx " + command).c_str(), statut);
+  }
   std::fprintf(stderr, "gvx: unknown command '%s'\n\n%s", command.c_str(), kUsage);
   return 2;
 }

@@ -38,7 +38,10 @@ int32_t StrToInt(std::string_view text) {
 }
 
 bool TryStrToFloat(std::string_view text, double& value) {
-  const char sep = DecimalSeparator();
+  return TryStrToFloat(text, value, DecimalSeparator());
+}
+
+bool TryStrToFloat(std::string_view text, double& value, char sep) {
   size_t b = 0, e = text.size();
   while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
   while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;

@@ -19,6 +19,10 @@ int32_t StrToInt(std::string_view text);
 // separator is a comma, and the other way round.
 bool TryStrToFloat(std::string_view text, double& value);
 
+// The same shape with a given decimal separator, for texts of a file format
+// whose separator does not depend on the user's settings.
+bool TryStrToFloat(std::string_view text, double& value, char separator);
+
 // As TryStrToFloat, but a failure raises ConversionError naming the text.
 double StrToFloat(std::string_view text);
 

@@ -83,6 +83,7 @@ void RecalageZero() {
 
 void EffaceCalculs() {
   Etat.FFTCalculee = false;
+  Etat.FichierFFTEcrit = false;
   Etat.PonderationCalculee = false;
   Etat.DeplacementCalcule = false;
   Etat.AccelerationCalculee = false;

@@ -110,6 +110,7 @@ struct EtatAnalyse {
   bool SignalCharge = false;
   bool SequenceChargee = false;
   bool FFTCalculee = false;
+  bool FichierFFTEcrit = false;  // "FFT.csv" written for the loaded record
   bool PonderationCalculee = false;
   bool DeplacementCalcule = false;
   bool AccelerationCalculee = false;
@@ -133,7 +134,8 @@ void InitialisationFichier();
 void RecalageZero();
 
 // Clears FFTCalculee, PonderationCalculee, DeplacementCalcule,
-// AccelerationCalculee and SimulationCalculee together.
+// AccelerationCalculee and SimulationCalculee together, and forgets that
+// "FFT.csv" was written.
 void EffaceCalculs();
 
 }  // namespace gvx

@@ -34,12 +34,14 @@ int32_t ChoixTailleFFT(int32_t n) {
   return 32768;
 }
 
-// Velocity factor from the sensitivity text (user's decimal separator, then
-// the table of the usual point-decimal texts) and the equipment number.
+// Velocity factor from the sensitivity text and the equipment number. The
+// recorder writes the sensitivity with a point: it is read with a point
+// whatever the user's settings, so a record gives the same velocities on
+// every desktop. The table of usual texts stays as the fallback.
 double CoefVitesseDepuisSensibilite(const std::string& sensibilite, int32_t numeroAppareil) {
   double coef = 0.0625;
   double v = 0;
-  if (TryStrToFloat(sensibilite, v)) {
+  if (TryStrToFloat(sensibilite, v, '.')) {
     coef = v;
   } else if (sensibilite == "0.0393") {
     coef = 0.0393;

@@ -108,18 +108,36 @@ TEST_F(Commands, LoadSequence) {
   EXPECT_EQ(w.vues.size(), 1u);
 }
 
-TEST_F(Commands, FailedLoadKeepsTheResetAndDrawsNothing) {
-  Charge();
-  FFTClick(w.ctx);
-  Etat.TypeAffichage = VueSpectres;
-  EXPECT_THROW(ChargeEnregistrement(w.ctx, dossier / "missing.gvx"), FileError);
-  EXPECT_TRUE(Etat.SignalCharge);
-  EXPECT_FALSE(Etat.FFTCalculee);
-  EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
-  EXPECT_EQ(Etat.VoieRadiale[10], 0);
-  EXPECT_EQ(Etat.PasFrequence, 0.25);  // not updated
-  EXPECT_EQ(w.infos, 1);
-  EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 3}));
+// A load that fails keeps its reset but leaves no record to analyse: nothing
+// can be derived from a half-read header.
+TEST_F(Commands, FailedLoadKeepsTheResetAndLeavesNoRecord) {
+  RecordShape trop;
+  trop.n = 32769;  // refused: more than the channels hold
+  const std::string refuse = dossier / "long.gvx";
+  EcritFichier(refuse, "\"uc\",\"\"\r\n\r\n12,3,18,10,30,7,5\r\n0,0,2048,32769\r\n\r\n\r\n0.125\r\n");
+  for (const std::string& chemin : {std::string(dossier / "missing.gvx"), refuse}) {
+    SCOPED_TRACE(chemin);
+    Charge();
+    FFTClick(w.ctx);
+    Etat.TypeAffichage = VueSpectres;
+    w.vues.clear();
+    w.messages.clear();
+    w.infos = 0;
+    EXPECT_THROW(ChargeEnregistrement(w.ctx, chemin), Error);
+    EXPECT_FALSE(Etat.SignalCharge);
+    EXPECT_FALSE(Etat.FFTCalculee);
+    EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
+    EXPECT_EQ(Etat.VoieRadiale[10], 0);
+    EXPECT_EQ(w.infos, 0);
+    EXPECT_TRUE(w.vues.empty());
+    // Every command that needs a record refuses; nothing is written.
+    const auto avant = Contenu(dossier.chemin());
+    for (auto commande : {FFTClick, PonderationClick, AccelerationClick, DeplacementClick}) commande(w.ctx);
+    FiltreClick(w.ctx);
+    EXPECT_EQ(w.messages, std::vector<std::string>(4, "Sismic Signal not loaded"));
+    EXPECT_EQ(Contenu(dossier.chemin()), avant);
+    EXPECT_TRUE(w.vues.empty());
+  }
 }
 
 TEST_F(Commands, SpectraAreComputedAndWrittenOncePerRecord) {
@@ -161,9 +179,20 @@ TEST_F(Commands, WeightingBeforeSpectra) {
   PonderationClick(w.ctx);  // draws again, exports nothing
   EXPECT_FALSE(Existe("tir12pondere.gvx"));
   EXPECT_EQ(Etat.DFTRadiale[160].Re, s.Re);  // not weighted twice
-  FFTClick(w.ctx);  // the weighted spectra, no file
-  EXPECT_FALSE(Existe("tir12FFT.csv"));
+  FFTClick(w.ctx);  // the weighted spectra are drawn; the file is still owed
+  EXPECT_EQ(Etat.DFTRadiale[160].Re, s.Re);  // held spectra not recomputed
+  ASSERT_TRUE(Existe("tir12FFT.csv"));
+  EXPECT_TRUE(Etat.FichierFFTEcrit);
   EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 4, 4, 3}));
+  // The file holds the raw spectra, as a first "Frecuency Analysis" writes them.
+  const std::string apresPonderation = LitFichier(dossier / "tir12FFT.csv");
+  Efface("tir12FFT.csv");
+  Charge();
+  FFTClick(w.ctx);
+  EXPECT_EQ(LitFichier(dossier / "tir12FFT.csv"), apresPonderation);
+  Efface("tir12FFT.csv");
+  FFTClick(w.ctx);  // written once per record
+  EXPECT_FALSE(Existe("tir12FFT.csv"));
   // The weighted radial signal: 8 Hz kept, 40 Hz at 30/40.
   double reste = 0;
   for (int i = 100; i < 4000; ++i) {

@@ -190,12 +190,47 @@ TEST_F(GvxAnalyse, FilterBandFromTheOptions) {
 TEST_F(GvxAnalyse, FailuresAreReportedAndTheOtherRecordsDone) {
   Enregistrement(dossier / "a.gvx", 1024, 4096);
   Enregistrement(dossier / "c.gvx", 2048, 3000);
-  const Sortie s = Lance({"--weighting", "--filter", "1.5", "30", "--displacement", "a.gvx", "missing.gvx", "c.gvx"});
+  fs::create_directory(dossier / "cpondere.gvx");  // its export cannot replace a folder
+  const Sortie s = Lance({"--weighting", "--displacement", "a.gvx", "missing.gvx", "c.gvx"});
   EXPECT_EQ(s.statut, 1);
-  EXPECT_NE(s.err.find("'1.5'"), std::string::npos) << s.err;
   EXPECT_NE(s.err.find("missing.gvx"), std::string::npos) << s.err;
-  EXPECT_EQ(std::count(s.err.begin(), s.err.end(), '\n'), 3) << s.err;  // twice the filter, once the load
-  EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "apondere.gvx", "c.gvx", "cpondere.gvx"}));
+  EXPECT_NE(s.err.find("cpondere.gvx"), std::string::npos) << s.err;
+  EXPECT_EQ(std::count(s.err.begin(), s.err.end(), '\n'), 2) << s.err;
+  EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "adeplacement.gvx", "apondere.gvx", "c.gvx",
+                                                     "cpondere.gvx"}));
+}
+
+// Bad options are refused before any record is analysed or any file written.
+TEST_F(GvxAnalyse, OptionsAreCheckedBeforeAnythingIsWritten) {
+  Enregistrement(dossier / "a.gvx", 1024, 4096);
+  fs::create_directory(dossier / "b");
+  Enregistrement(dossier / "b" / "a.gvx", 1024, 4096);
+  Enregistrement(dossier / "b" / "a.GVX", 1024, 4096);
+  const struct {
+    std::vector<std::string> args;
+    const char* cause;
+  } cas[] = {
+      {{"--weighting", "--filter", "1.5", "30", "a.gvx"}, "'1.5'"},
+      {{"--weighting", "--filter", "1", "abc", "a.gvx"}, "'abc'"},
+      {{"--spectrum", "a.gvx", "--bogus"}, "--bogus"},
+      // Two records of one name into one folder: the second would replace the first's files.
+      {{"--spectrum", "--out", "b", "a.gvx", "b/a.gvx"}, "same names"},
+      {{"--weighting", "b/a.gvx", "b/a.GVX"}, "same names"},
+  };
+  for (const auto& c : cas) {
+    const Sortie s = Lance(c.args);
+    EXPECT_EQ(s.statut, 2) << c.cause;
+    EXPECT_NE(s.err.find(c.cause), std::string::npos) << s.err;
+    EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "b"}));
+    EXPECT_EQ(Noms(dossier / "b"), (std::vector<std::string>{"a.GVX", "a.gvx"}));
+  }
+  // The same record twice, or records that write nothing, are fine.
+  EXPECT_EQ(Lance({"--spectrum", "a.gvx", "./a.gvx"}).statut, 0);
+  EXPECT_EQ(Lance({"--vf", "--out", "b", "a.gvx", "b/a.gvx"}).statut, 0);
+  // "--" ends the options.
+  Enregistrement(dossier / "-x.gvx", 1024, 4096);
+  EXPECT_EQ(Lance({"--spectrum", "--", "-x.gvx"}).statut, 0);
+  EXPECT_TRUE(fs::exists(dossier / "-xFFT.csv"));
 }
 
 TEST_F(GvxAnalyse, FailingSequenceStopsBeforeAnyRecord) {
@@ -207,27 +242,34 @@ TEST_F(GvxAnalyse, FailingSequenceStopsBeforeAnyRecord) {
   EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "seq.txt"}));
 }
 
+// One CSV whose rows name their record, so that rows after a failing record
+// cannot be taken for its.
 TEST_F(GvxAnalyse, VelocityFrequencyTablesAsCsv) {
   Enregistrement(dossier / "a.gvx", 1024, 4096);
-  const Sortie s = Lance({"--vf", "a.gvx"}, "fr_FR.UTF-8");
-  ASSERT_EQ(s.statut, 0) << s.err;
-  gvx::TextesPanneau p;
-  gvx::ContexteCommande ctx{p, {}, {}, {}};
-  gvx::ChargeEnregistrement(ctx, (dossier / "a.gvx").string());
-  gvx::CourbeVitesseFrequenceMenuClick(ctx);
-  std::string attendu = "channel,frequency_hz,velocity_mm_s\n";
+  Enregistrement(dossier / "b,1.gvx", 2048, 3000);
+  const Sortie s = Lance({"--vf", "a.gvx", "missing.gvx", "b,1.gvx"}, "fr_FR.UTF-8");
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_NE(s.err.find("missing.gvx"), std::string::npos) << s.err;
+  std::string attendu = "file,channel,frequency_hz,velocity_mm_s\n";
   size_t lignes = 0;
-  for (const auto& [nom, table] : {std::pair{"radial", &gvx::Etat.CourbeVFRadiale},
-                                   std::pair{"transverse", &gvx::Etat.CourbeVFTransverse},
-                                   std::pair{"vertical", &gvx::Etat.CourbeVFVerticale}})
-    for (const auto& [f, v] : *table) {
-      if (f == 0) break;
-      attendu += std::string(nom) + "," + gvx::ShortestDouble(f) + "," + gvx::ShortestDouble(v) + "\n";
-      ++lignes;
-    }
-  EXPECT_GT(lignes, 30u);
-  EXPECT_EQ(s.out, attendu);
-  EXPECT_EQ(Noms(dossier), std::vector<std::string>{"a.gvx"});  // no file
+  for (const char* nom : {"a.gvx", "b,1.gvx"}) {
+    gvx::TextesPanneau p;
+    gvx::ContexteCommande ctx{p, {}, {}, {}};
+    gvx::ChargeEnregistrement(ctx, (dossier / nom).string());
+    gvx::CourbeVitesseFrequenceMenuClick(ctx);
+    const std::string champ = std::string(nom) == "a.gvx" ? "a.gvx" : "\"b,1.gvx\"";
+    for (const auto& [voie, table] : {std::pair{"radial", &gvx::Etat.CourbeVFRadiale},
+                                      std::pair{"transverse", &gvx::Etat.CourbeVFTransverse},
+                                      std::pair{"vertical", &gvx::Etat.CourbeVFVerticale}})
+      for (const auto& [f, v] : *table) {
+        if (f == 0) break;
+        attendu += champ + "," + voie + "," + gvx::ShortestDouble(f) + "," + gvx::ShortestDouble(v) + "\n";
+        ++lignes;
+      }
+  }
+  EXPECT_GT(lignes, 60u);
+  EXPECT_TRUE(s.out == attendu) << "CSV differs; first bytes: " << s.out.substr(0, 200);
+  EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "b,1.gvx"}));  // no file
 }
 
 TEST_F(GvxAnalyse, SpectrumFileFollowsTheLocale) {

@@ -143,10 +143,10 @@ TEST_F(GvxRender, ErrorsLeaveNoImage) {
     std::string message;
   };
   const Cas cas[] = {
-      {{rec, "--view", "raw", "--png", png.string(), "--tmin", "abc"}, 1, "'abc' is not a valid floating point value"},
+      {{rec, "--view", "weighted", "--png", png.string(), "--tmin", "abc", "--out", dossier.string()}, 2, "'abc'"},
       {{(dossier / "missing.gvx").string(), "--view", "raw", "--png", png.string()}, 1, "missing.gvx"},
-      {{rec, "--view", "filtered", "--png", png.string(), "--filter", "a", "30", "--out", dossier.string()}, 1,
-       "'a' is not a valid integer value"},
+      {{rec, "--view", "filtered", "--png", png.string(), "--filter", "a", "30", "--out", dossier.string()}, 2,
+       "'a'"},
       {{rec, "--view", "raw", "--png", (dossier / "no" / "x.png").string()}, 1, "Cannot write the image"},
       {{rec, "--view", "simulated", "--png", png.string()}, 2, "--simulate"},
       {{rec, "--view", "sideways", "--png", png.string()}, 2, "unknown view 'sideways'"},
@@ -161,6 +161,8 @@ TEST_F(GvxRender, ErrorsLeaveNoImage) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(Contenu(png), "old");
   }
+  // Bad options were refused before any command wrote its files.
+  for (const auto& e : fs::directory_iterator(dossier)) EXPECT_EQ(e.path().filename(), "v.png");
   const Resultat h = Lance({"--help"});
   EXPECT_EQ(h.statut, 0);
   EXPECT_NE(h.out.find("usage: gvx render"), std::string::npos);

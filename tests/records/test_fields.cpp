@@ -69,13 +69,14 @@ TEST(ChoixTailleFFT, SmallestLengthHoldingTheRecord) {
   for (const auto& [n, taille] : cas) EXPECT_EQ(ChoixTailleFFT(n), taille) << n;
 }
 
-TEST(Sensibilite, UserSeparatorThenTheTableOfPointTexts) {
+// Sensitivities are read with a point whatever the user's separator.
+TEST(Sensibilite, PointDecimalOnEveryDesktopThenTheTableOfTexts) {
   const struct { char sep; const char* texte; int32_t appareil; double coef; } cas[] = {
       {'.', "0.0625", 5, 0.0625}, {'.', "0.1", 5, 0.1},      {'.', "0.0393", 5, 0.0393},
       {'.', "0", 5, 0.0},         {'.', "abc", 5, 0.0625},   {'.', "", 5, 0.0625},
       {',', "0.0393", 5, 0.0393}, {',', "0.0625", 5, 0.0625}, {',', "0.25", 5, 0.25},
-      {',', "0.2500", 5, 0.25},   {',', "0.1", 5, 0.0625},   {',', "0,1", 5, 0.1},
-      {',', "0.250", 5, 0.0625},  {'.', "0.0625", 106, 1.0}, {',', "0.0393", 106, 1.0},
+      {',', "0.2500", 5, 0.25},   {',', "0.1", 5, 0.1},      {',', "0,1", 5, 0.0625},
+      {',', "0.250", 5, 0.25},    {',', "0.125", 5, 0.125},  {'.', "0,1", 5, 0.0625},  {'.', "0.0625", 106, 1.0}, {',', "0.0393", 106, 1.0},
   };
   for (const auto& c : cas) {
     SetDecimalSeparator(c.sep);
