@@ -23,9 +23,13 @@ void QuatreEntiers(std::string_view ligne, int32_t& a, int32_t& b, int32_t& c, i
 }  // namespace
 
 // Header reader of the record browser: one row of the record table.
+// Only the seven header lines are needed: read a block at a time, so a folder
+// of records on a slow medium is listed without reading their samples. Each
+// thread has its buffer, so a listing may run beside a load.
 void LectureFichierSismique(const std::string& Nom_du_Fichier, EnTeteEnregistrement& enTete) {
-  static std::vector<char> tampon;
-  detail::LineSource fichier(Nom_du_Fichier, tampon);
+  constexpr size_t kBlocEnTete = 4096;
+  thread_local std::vector<char> tampon;
+  detail::LineSource fichier(Nom_du_Fichier, tampon, detail::LineSource::kLigneMax, kBlocEnTete);
   fichier.Saute(2);
 
   {

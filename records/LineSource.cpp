@@ -16,8 +16,11 @@ constexpr size_t kBloc = size_t{1} << 16;
 constexpr size_t kPremierMax = size_t{8} << 20;  // most a first read will size for
 }  // namespace
 
-LineSource::LineSource(const std::string& chemin, std::vector<char>& tampon, size_t ligneMax)
-    : chemin_(chemin), tampon_(tampon), ligneMax_(ligneMax < 1 ? 1 : ligneMax) {
+LineSource::LineSource(const std::string& chemin, std::vector<char>& tampon, size_t ligneMax, size_t lectureMax)
+    : chemin_(chemin),
+      tampon_(tampon),
+      ligneMax_(ligneMax < 1 ? 1 : ligneMax),
+      lectureMax_(lectureMax < 1 ? 1 : lectureMax) {
   do {
     fd_ = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd_ < 0 && errno == EINTR);
@@ -33,6 +36,7 @@ LineSource::LineSource(const std::string& chemin, std::vector<char>& tampon, siz
     voulu = taille + 1 < kPremierMax ? static_cast<size_t>(taille + 1) : kPremierMax;
     if (voulu < kBloc) voulu = kBloc;
   }
+  if (voulu > lectureMax_) voulu = lectureMax_;
   if (tampon_.size() < voulu) tampon_.resize(voulu);
 }
 
@@ -54,7 +58,9 @@ bool LineSource::Remplit() {
   Compacte();
   if (fin_donnees_ == tampon_.size()) tampon_.resize(tampon_.size() * 2);
   for (;;) {
-    const ssize_t lu = ::read(fd_, tampon_.data() + fin_donnees_, tampon_.size() - fin_donnees_);
+    size_t place = tampon_.size() - fin_donnees_;
+    if (place > lectureMax_) place = lectureMax_;
+    const ssize_t lu = ::read(fd_, tampon_.data() + fin_donnees_, place);
     if (lu > 0) {
       fin_donnees_ += static_cast<size_t>(lu);
       return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,11 @@ class LineSource {
   static constexpr size_t kLigneMax = size_t{64} << 20;
 
   // Opens the file; raises FileError naming it and the system's reason.
-  LineSource(const std::string& chemin, std::vector<char>& tampon, size_t ligneMax = kLigneMax);
+  // `lectureMax` bounds each read: readers that need only the first lines of
+  // a file (a header on a USB stick or a network share) read no more than a
+  // block or two; the default reads a whole record at once.
+  LineSource(const std::string& chemin, std::vector<char>& tampon, size_t ligneMax = kLigneMax,
+             size_t lectureMax = SIZE_MAX);
   ~LineSource();
   LineSource(const LineSource&) = delete;
   LineSource& operator=(const LineSource&) = delete;
@@ -36,6 +41,7 @@ class LineSource {
   std::string chemin_;
   std::vector<char>& tampon_;
   size_t ligneMax_;
+  size_t lectureMax_;
   int fd_ = -1;
   size_t debut_ = 0;        // first unread byte
   size_t fin_donnees_ = 0;  // end of the bytes read

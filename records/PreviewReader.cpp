@@ -14,7 +14,7 @@ using detail::CoupeChamp;
 // Whole-file reader of the record browser: the preview arrays, acoustic
 // column kept whatever the equipment.
 void LectureTotaleFichierSismique(const std::string& Nom_du_Fichier, ApercuEnregistrement& apercu) {
-  static std::vector<char> tampon;
+  thread_local std::vector<char> tampon;  // one per thread: safe beside a load
   detail::LineSource fichier(Nom_du_Fichier, tampon);
   fichier.Saute(3);
 

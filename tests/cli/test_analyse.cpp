@@ -290,6 +290,27 @@ TEST_F(GvxAnalyse, RelativeRecordGivesFullPathsInsideTheFiles) {
   EXPECT_EQ(Ligne(Contenu(ecrit), 2), "\"\",\"" + ecrit.string() + "\",\"\"");
 }
 
+// lnk/.. is the parent of where lnk points: the command reads and writes
+// beside exactly the record the system opens for that path.
+TEST_F(GvxAnalyse, SymbolicLinksInThePathAreFollowedAsTheSystemDoes) {
+  fs::create_directories(dossier / "real" / "deep");
+  Enregistrement(dossier / "real" / "tir.gvx", 1024, 4096);
+  Enregistrement(dossier / "tir.gvx", 2048, 3000);  // another record of the same name
+  fs::create_directory_symlink(dossier / "real" / "deep", dossier / "lnk");
+  const Sortie s = Lance({"--weighting", "lnk/../tir.gvx"});
+  ASSERT_EQ(s.statut, 0) << s.err;
+  EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"lnk", "real", "tir.gvx"}));
+  EXPECT_EQ(Noms(dossier / "real"), (std::vector<std::string>{"deep", "tir.gvx", "tirpondere.gvx"}));
+  // Line 4 of the derived record is the sampling line of the record read.
+  EXPECT_EQ(Ligne(Contenu(dossier / "real" / "tirpondere.gvx"), 4), "0,0,1024,4096");
+  const std::string ligne2 = Ligne(Contenu(dossier / "real" / "tirpondere.gvx"), 2);
+  EXPECT_NE(ligne2.find("/lnk/../tirpondere.gvx"), std::string::npos) << ligne2;
+  // Through a real folder the path is folded.
+  ASSERT_EQ(Lance({"--weighting", "./real/deep/../tir.gvx"}).statut, 0);
+  EXPECT_EQ(Ligne(Contenu(dossier / "real" / "tirpondere.gvx"), 2),
+            "\"\",\"" + (dossier / "real" / "tirpondere.gvx").string() + "\",\"\"");
+}
+
 TEST_F(GvxAnalyse, ExampleRecords) {
   // CTest passes GVX_EXAMPLES; run by hand, the source tree's folder is used.
   const fs::path exemples = Variable("GVX_EXAMPLES", fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples");

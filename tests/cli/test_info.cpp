@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,9 +79,10 @@ class GvxInfo : public ::testing::Test {
 
   // A record of 1000 samples at 1024 per second: acoustic peak 200 counts,
   // radial peak 1000 counts on a lone lobe of five samples.
-  std::string Enregistrement(const std::string& nom) {
-    std::string s = "\"uc\",\"\"\r\n\"\",\"" + nom + "\",\"\"\r\n7,25,18,14,32,12,5\r\n0,0,1024,1000\r\n"
-                    "0,0,0,0\r\n0,0,0,0\r\n0.0625\r\n";
+  std::string Enregistrement(const std::string& nom, const std::string& sensibilite = "0.0625",
+                             int appareil = 5) {
+    std::string s = "\"uc\",\"\"\r\n\"\",\"" + nom + "\",\"\"\r\n7,25,18,14,32,12," + std::to_string(appareil) +
+                    "\r\n0,0,1024,1000\r\n0,0,0,0\r\n0,0,0,0\r\n" + sensibilite + "\r\n";
     for (int i = 0; i < 1000; ++i) {
       const int a = i == 300 ? 200 : 0;
       const int r = i >= 500 && i < 505 ? (i == 502 ? 1000 : 400) : 0;
@@ -220,5 +222,63 @@ TEST_F(GvxInfo, RealRecordsAgreeWithTheirHeaders) {
     EXPECT_EQ(j["channels"]["vertical"]["peak_counts"], h.PicVertical);
     EXPECT_EQ(j["channels"]["transverse"]["peak_counts"], h.PicTransverse);
     EXPECT_EQ(j["velocity_factor"], 0.0625);
+  }
+}
+
+// The recorder writes its sensitivity with a point: a French desktop shows the
+// same velocity (with its own separator), and equipment 106 is named in mg.
+TEST_F(GvxInfo, UnitsAndSensitivityWhateverTheDesktop) {
+  const auto huitieme = Enregistrement("eighth.gvx", "0.125");
+  const auto g106 = Enregistrement("acc.gvx", "0.0625", 106);
+  for (const auto& [env, sep] : {std::pair{"LC_ALL=C", "."}, std::pair{"LC_ALL=fr_FR.UTF-8", ","}}) {
+    SCOPED_TRACE(env);
+    const auto r = Lance({huitieme, g106}, env);
+    ASSERT_EQ(r.statut, 0) << r.erreurs;
+    const auto l = Lignes(r.sortie);
+    ASSERT_EQ(l.size(), 17u) << r.sortie;
+    // 1000 counts x 0.254 x 0.125 = 31.75 mm/s.
+    EXPECT_EQ(Mots(l[4]), (std::vector<std::string>{"Radial", std::string("31") + sep + "8", "mm/s", "at",
+                                                    std::string("85") + sep + "3", "Hz"}));
+    EXPECT_EQ(Mots(l[9 + 4]), (std::vector<std::string>{"Radial", std::string("1000") + sep + "0", "mg", "at",
+                                                        std::string("85") + sep + "3", "Hz"}));
+    const auto j = Lance({"--json", huitieme, g106}, env);
+    ASSERT_EQ(j.statut, 0) << j.erreurs;
+    const auto jl = Lignes(j.sortie);
+    ASSERT_EQ(jl.size(), 2u);
+    const auto a = nlohmann::json::parse(jl[0]), b = nlohmann::json::parse(jl[1]);
+    EXPECT_EQ(a["velocity_factor"], 0.125);
+    EXPECT_EQ(a["date"], "25/7/18");
+    EXPECT_EQ(a["hour"], "14 h 32 min");
+    EXPECT_EQ(a["channels"]["radial"]["peak"], 1000 * 0.254 * 0.125);
+    EXPECT_EQ(a["channels"]["radial"]["unit"], "mm/s");
+    EXPECT_EQ(a["channels"]["acoustic"]["unit"], "dB");
+    EXPECT_EQ(a["channels"]["acoustic"]["peak"], 20.0 * std::log10(200 / 0.00002));
+    EXPECT_EQ(b["channels"]["vertical"]["unit"], "mg");
+    EXPECT_EQ(b["channels"]["radial"]["peak"], 1000.0);
+  }
+}
+
+// Output that cannot be written is a failure, whatever the command decided.
+TEST_F(GvxInfo, FullOutputFailsAndVersion) {
+  const auto chemin = Enregistrement("T12.gvx");
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const std::string& args : {std::string("info ") + Cite(chemin), std::string("info --json ") + Cite(chemin),
+                                  std::string("analyse --vf ") + Cite(chemin), std::string("--version"),
+                                  std::string("info --help")}) {
+    SCOPED_TRACE(args);
+    const int r = std::system((Cite(bin_) + " " + args + " >/dev/full 2>" + Cite((dossier_ / "err").string())).c_str());
+    ASSERT_TRUE(WIFEXITED(r));
+    EXPECT_EQ(WEXITSTATUS(r), 1);
+    EXPECT_NE(Lit(dossier_ / "err").find("cannot write to standard output"), std::string::npos);
+  }
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"}, {"--", "--version"}}) {
+    const auto v = Lance(args);
+    if (args[0] == "--version") {
+      EXPECT_EQ(v.statut, 0);
+      EXPECT_EQ(v.sortie.rfind("gvx ", 0), 0u) << v.sortie;
+    } else {
+      EXPECT_EQ(v.statut, 1);  // a record named --version, which does not exist
+      EXPECT_NE(v.erreurs.find("--version"), std::string::npos);
+    }
   }
 }

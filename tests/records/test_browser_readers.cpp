@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fstream>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -115,4 +118,62 @@ TEST(LectureTotale, BadSampleCountStopsThePreview) {
     }
   }
   EXPECT_EQ(apercu->NombreEchantillonsApercu, 2);  // left as the last good preview
+}
+
+namespace {
+// Bytes this process has read through read() so far.
+long long OctetsLus() {
+  std::ifstream io("/proc/self/io");
+  std::string cle;
+  long long valeur = 0;
+  while (io >> cle >> valeur)
+    if (cle == "rchar:") return valeur;
+  return -1;
+}
+}  // namespace
+
+// Listing a folder reads the headers, not the samples: a record of 350 KB
+// costs one small block.
+TEST(LectureEnTete, ReadsOnlyTheHeaderBlock) {
+  DossierTemporaire dossier;
+  std::vector<std::string> echantillons(32768, "-12345,23456,-3456,4567");
+  const std::string chemin = dossier.Ecrit("long.gvx", AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,32768"),
+                                                                        echantillons));
+  EnTeteEnregistrement h;
+  const long long avant = OctetsLus();
+  if (avant < 0) GTEST_SKIP() << "no /proc/self/io here";
+  LectureFichierSismique(chemin, h);
+  EXPECT_LE(OctetsLus() - avant, 8192);
+  EXPECT_EQ(h.PicRadial, 1000);
+  // A header longer than a block is still read whole.
+  auto lignes = EnTete();
+  lignes[1] = "\"\",\"" + std::string(10000, 'x') + ".gvx\",\"\"";
+  const std::string longue = dossier.Ecrit("entete.gvx", lignes);
+  LectureFichierSismique(longue, h);
+  EXPECT_EQ(h.HeureTexte, "14 h 32 min");
+  EXPECT_EQ(h.PicRadial, 1000);
+}
+
+// The browser's readers keep their buffers per thread: a listing in a worker
+// thread and a preview beside it read their own files.
+TEST(LecteursNavigateur, SafeFromSeveralThreads) {
+  DossierTemporaire dossier;
+  const std::string a = dossier.Ecrit("a.gvx", AvecEchantillons(EnTete("7,25,18,14,32,1,5", "0,0,1024,3"),
+                                                                {"1,2,3,4", "5,6,7,8", "9,10,11,12"}));
+  const std::string b = dossier.Ecrit("b.gvx", AvecEchantillons(EnTete("7,25,18,14,32,2,120", "0,0,1024,2"),
+                                                                {"-1,-2,-3,-4", "4,3,2,1"}));
+  std::atomic<int> erreurs{0};
+  auto travail = [&](const std::string& chemin, int32_t numero, int32_t dernier) {
+    auto apercu = std::make_unique<ApercuEnregistrement>();
+    for (int k = 0; k < 300; ++k) {
+      EnTeteEnregistrement h;
+      LectureFichierSismique(chemin, h);
+      LectureTotaleFichierSismique(chemin, *apercu);
+      if (h.NumeroEnregistrement != numero || apercu->ApercuTransverse[1] != dernier) ++erreurs;
+    }
+  };
+  std::thread t1(travail, a, 1, 8), t2(travail, b, 2, 1);
+  t1.join();
+  t2.join();
+  EXPECT_EQ(erreurs.load(), 0);
 }
