@@ -12,9 +12,17 @@ int RunRender(const std::vector<std::string>&) {
 }
 #endif
 
+#ifndef GVX_HAVE_OPEN
+// Built without Qt: there is no window.
+int RunOpen(const std::vector<std::string>&) {
+  std::fputs("gvx open: not built (this gvx was built without Qt)\n", stderr);
+  return 2;
+}
+#endif
+
 const std::vector<Subcommand>& Subcommands() {
   static const std::vector<Subcommand> all = {
-      {"info", RunInfo}, {"analyse", RunAnalyse}, {"render", RunRender}};
+      {"info", RunInfo}, {"analyse", RunAnalyse}, {"render", RunRender}, {"open", RunOpen}};
   return all;
 }
 

@@ -1,0 +1,187 @@
+#include "app/TFAnalyseGeovex.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPalette>
+#include <exception>
+
+#include "app/Application.h"
+#include "browser/TFAffichage_donnees_sismo.h"
+#include "common/Errors.h"
+#include "dsp/CalculDFT.h"
+#include "views/AfficheInfos.h"
+#include "views/DessineVue.h"
+#include "views/SignalDetail.h"
+
+namespace gvx {
+
+namespace {
+constexpr int kLargeurClient = 984, kHauteurClient = 596;
+constexpr int kLargeurPanneau = 250;
+}  // namespace
+
+TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
+    : QMainWindow(parent),
+      ctx_{textes_,
+           [this](const std::string& m) {
+             if (dialogues_.Message) dialogues_.Message(m);
+           },
+           [this] { AfficheInfos(textes_); },
+           [this](int32_t kind) { PaintBoxSignal->Dessine([&](Canvas& c) { DessineVue(c, textes_, kind); }); }} {
+  setObjectName(QStringLiteral("FAnalyseGeovex"));
+  setWindowTitle(QStringLiteral("Analyse sismique Geovex 5.1 (English)"));
+  // The transform's work vectors live as long as the program.
+  AlloueTableauxTravail();
+
+  Panel3 = new QWidget(this);
+  Panel3->setObjectName(QStringLiteral("Panel3"));
+  Panel3->setAutoFillBackground(true);
+  QPalette blanc = Panel3->palette();
+  blanc.setColor(QPalette::Window, Qt::white);
+  Panel3->setPalette(blanc);
+  Panel3->installEventFilter(this);
+  setCentralWidget(Panel3);
+
+  Panel4 = new PanneauInformations(Panel3);
+  PaintBoxSignal = new ZoneDessin(Panel3);
+  PaintBoxSignal->setObjectName(QStringLiteral("PaintBoxSignal"));
+  BtnRedessine = new QPushButton(QStringLiteral("Redraw Analysis"), Panel3);
+  BtnRedessine->setObjectName(QStringLiteral("BtnRedessine"));
+  BtnRedessine->setGeometry(8, 8, 139, 25);
+  BtnSignalBrut = new QPushButton(QStringLiteral("Initial Signal"), Panel3);
+  BtnSignalBrut->setObjectName(QStringLiteral("BtnSignalBrut"));
+  BtnSignalBrut->setGeometry(153, 8, 86, 25);
+
+  OpenDialogPonderation = new QFileDialog(this, QStringLiteral("Séquence de tir"));
+  OpenDialogPonderation->setObjectName(QStringLiteral("OpenDialogPonderation"));
+  OpenDialogPonderation->setFileMode(QFileDialog::ExistingFile);
+  OpenDialogPonderation->setNameFilters({QStringLiteral("Firing sequences (*.txt *.csv)"), QStringLiteral("All files (*)")});
+
+  ConstruitMenu();
+  connect(BtnRedessine, &QPushButton::clicked, this, &TFAnalyseGeovex::BtnRedessineClick);
+  connect(BtnSignalBrut, &QPushButton::clicked, this, &TFAnalyseGeovex::BtnSignalBrutClick);
+  connect(Panel4->BtbnImprime, &QPushButton::clicked, this, &TFAnalyseGeovex::BtbnImprimeClick);
+  connect(PaintBoxSignal, &ZoneDessin::Presse, this, &TFAnalyseGeovex::PaintBoxSignalMouseDown);
+
+  dialogues_.Message = [this](const std::string& texte) {
+    QMessageBox boite(QMessageBox::NoIcon, QString::fromLatin1(kTitreApplication), QString::fromStdString(texte),
+                      QMessageBox::Ok, this);
+    boite.exec();
+  };
+  dialogues_.ChoixSequence = [this]() -> std::optional<std::string> {
+    if (OpenDialogPonderation->exec() != QDialog::Accepted || OpenDialogPonderation->selectedFiles().isEmpty())
+      return std::nullopt;
+    return QFile::encodeName(OpenDialogPonderation->selectedFiles().constFirst()).toStdString();
+  };
+
+  resize(kLargeurClient, kHauteurClient + menuBar()->sizeHint().height());
+  PlaceControles();
+}
+
+void TFAnalyseGeovex::ConstruitMenu() {
+  QMenuBar* barre = menuBar();
+  barre->setObjectName(QStringLiteral("MainMenu1"));
+  const auto commande = [&](const char* nom, const char* titre, void (TFAnalyseGeovex::*handler)()) {
+    QAction* a = barre->addAction(QString::fromUtf8(titre));
+    a->setObjectName(QString::fromLatin1(nom));
+    connect(a, &QAction::triggered, this, handler);
+    return a;
+  };
+  Signalsismique = commande("Signalsismique", "Sismic Signal", &TFAnalyseGeovex::SignalsismiqueClick);
+  CourbeVitesseFrequenceMenu = commande("CourbeVitesseFrequenceMenu", "Velocity Frecuency Curve",
+                                        &TFAnalyseGeovex::CourbeVitesseFrequenceMenuClick);
+  FFT = commande("FFT", "Frecuency Analysis", &TFAnalyseGeovex::FFTClick);
+  Ponderation = commande("Ponderation", "Weighting", &TFAnalyseGeovex::PonderationClick);
+  Filtre = commande("Filtre", "Filter Signal", &TFAnalyseGeovex::FiltreClick);
+  Acceleration = commande("Acceleration", "Acceleration", &TFAnalyseGeovex::AccelerationClick);
+  Deplacement = commande("Deplacement", "Displacement", &TFAnalyseGeovex::DeplacementClick);
+  Simulationdusignal = commande("Simulationdusignal", "Signal Simulation", &TFAnalyseGeovex::SimulationdusignalClick);
+  Parametrage = barre->addMenu(QStringLiteral("Settings"));
+  Parametrage->setObjectName(QStringLiteral("Parametrage"));
+  Squencedetir1 = Parametrage->addAction(QStringLiteral("Séquence de tir"));
+  Squencedetir1->setObjectName(QStringLiteral("Squencedetir1"));
+  connect(Squencedetir1, &QAction::triggered, this, &TFAnalyseGeovex::Squencedetir1Click);
+  Recalagezero1 = commande("Recalagezero1", "Setting Zero", &TFAnalyseGeovex::Recalagezero1Click);
+}
+
+// The panel keeps its width and the paint box takes the rest, both inside a
+// one-pixel margin of the white background.
+void TFAnalyseGeovex::PlaceControles() {
+  const int h = std::max(1, Panel3->height() - 2);
+  Panel4->setGeometry(1, 1, kLargeurPanneau, h);
+  PaintBoxSignal->setGeometry(1 + kLargeurPanneau, 1, std::max(1, Panel3->width() - kLargeurPanneau - 2), h);
+  BtnRedessine->raise();
+  BtnSignalBrut->raise();
+}
+
+bool TFAnalyseGeovex::eventFilter(QObject* objet, QEvent* event) {
+  if (objet == Panel3 && event->type() == QEvent::Resize) PlaceControles();
+  return QMainWindow::eventFilter(objet, event);
+}
+
+void TFAnalyseGeovex::RelieNavigateur(TFAffichage_donnees_sismo* navigateur) {
+  dialogues_.ChoixEnregistrement = [navigateur]() -> std::string {
+    navigateur->MontreModal();
+    return navigateur->CheminEnregistrement();
+  };
+}
+
+const TextesPanneau& TFAnalyseGeovex::Textes() {
+  Panel4->LitTextes(textes_);
+  return textes_;
+}
+
+void TFAnalyseGeovex::Execute(const std::function<void(ContexteCommande&)>& commande) {
+  Panel4->LitTextes(textes_);
+  std::string erreur;
+  try {
+    commande(ctx_);
+  } catch (const std::exception& e) {
+    // gvx::Error carries the user's message; anything else still must not
+    // cross the event loop.
+    erreur = e.what();
+  }
+  Panel4->EcritTextes(textes_);
+  if (!erreur.empty() && dialogues_.Message) dialogues_.Message(erreur);
+}
+
+void TFAnalyseGeovex::OuvreEnregistrement(const std::string& chemin) {
+  Execute([&](ContexteCommande& ctx) { ChargeEnregistrement(ctx, chemin); });
+}
+
+void TFAnalyseGeovex::SignalsismiqueClick() {
+  const std::string chemin = dialogues_.ChoixEnregistrement ? dialogues_.ChoixEnregistrement() : std::string();
+  // Closed without a choice: the record shown stays, with its analyses.
+  if (chemin.empty()) return;
+  OuvreEnregistrement(chemin);
+}
+
+void TFAnalyseGeovex::CourbeVitesseFrequenceMenuClick() { Execute(gvx::CourbeVitesseFrequenceMenuClick); }
+void TFAnalyseGeovex::FFTClick() { Execute(gvx::FFTClick); }
+void TFAnalyseGeovex::PonderationClick() { Execute(gvx::PonderationClick); }
+void TFAnalyseGeovex::FiltreClick() { Execute(gvx::FiltreClick); }
+void TFAnalyseGeovex::AccelerationClick() { Execute(gvx::AccelerationClick); }
+void TFAnalyseGeovex::DeplacementClick() { Execute(gvx::DeplacementClick); }
+void TFAnalyseGeovex::SimulationdusignalClick() { Execute(gvx::SimulationdusignalClick); }
+void TFAnalyseGeovex::Recalagezero1Click() { Execute(gvx::Recalagezero1Click); }
+void TFAnalyseGeovex::BtnRedessineClick() { Execute(gvx::BtnRedessineClick); }
+void TFAnalyseGeovex::BtnSignalBrutClick() { Execute(gvx::BtnSignalBrutClick); }
+
+void TFAnalyseGeovex::Squencedetir1Click() {
+  const std::optional<std::string> fichier =
+      dialogues_.ChoixSequence ? dialogues_.ChoixSequence() : std::optional<std::string>();
+  Execute([&](ContexteCommande& ctx) { gvx::Squencedetir1Click(ctx, fichier); });
+}
+
+void TFAnalyseGeovex::BtbnImprimeClick() {
+  // Printing binds here (print/PrintCommand.h); until then the button does nothing.
+}
+
+void TFAnalyseGeovex::PaintBoxSignalMouseDown(int x, int y) {
+  const int largeur = PaintBoxSignal->width();
+  Execute([&](ContexteCommande& ctx) { gvx::PaintBoxSignalMouseDown(ctx.Panneau, x, y, largeur); });
+}
+
+}  // namespace gvx

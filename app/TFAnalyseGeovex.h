@@ -1,0 +1,94 @@
+#pragma once
+#include <QAction>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "analyses/Commands.h"
+#include "app/PanneauInformations.h"
+#include "app/ZoneDessin.h"
+#include "records/PanelTexts.h"
+
+namespace gvx {
+
+class TFAffichage_donnees_sismo;
+
+// What the window asks of the user, behind functions a test can replace.
+struct Dialogues {
+  // A plain message box with an OK button, captioned with the application title.
+  std::function<void(const std::string& texte)> Message;
+  // The record browser, shown modally: the chosen record's path, empty when
+  // it was closed without a choice.
+  std::function<std::string()> ChoixEnregistrement;
+  // The open dialog of "Séquence de tir": the chosen file, nothing when cancelled.
+  std::function<std::optional<std::string>()> ChoixSequence;
+};
+
+// The analysis window: the menu, the two buttons, the information panel and
+// the paint box, each bound to its Qt-free command or view. The window keeps
+// the panel's boxes and the routines' texts in step and shows what a command
+// reports; it computes nothing itself.
+class TFAnalyseGeovex : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TFAnalyseGeovex(QWidget* parent = nullptr);
+
+  // The record browser that "Sismic Signal" shows (created after this window).
+  void RelieNavigateur(TFAffichage_donnees_sismo* navigateur);
+  Dialogues& Interactions() { return dialogues_; }
+
+  // Loads the record at `chemin` as "Sismic Signal" does once the browser
+  // has handed it over (a record named on the command line).
+  void OuvreEnregistrement(const std::string& chemin);
+
+  // The panel's texts as the boxes hold them now (what a printed page reads).
+  const TextesPanneau& Textes();
+
+  // Controls, under their design names.
+  QWidget* Panel3;
+  PanneauInformations* Panel4;
+  ZoneDessin* PaintBoxSignal;
+  QPushButton *BtnRedessine, *BtnSignalBrut;
+  QAction *Signalsismique, *CourbeVitesseFrequenceMenu, *FFT, *Ponderation, *Filtre, *Acceleration, *Deplacement,
+      *Simulationdusignal, *Squencedetir1, *Recalagezero1;
+  QMenu* Parametrage;
+  QFileDialog* OpenDialogPonderation;
+
+ public slots:
+  void SignalsismiqueClick();                // "Sismic Signal"
+  void CourbeVitesseFrequenceMenuClick();    // "Velocity Frecuency Curve"
+  void FFTClick();                           // "Frecuency Analysis"
+  void PonderationClick();                   // "Weighting"
+  void FiltreClick();                        // "Filter Signal"
+  void AccelerationClick();                  // "Acceleration"
+  void DeplacementClick();                   // "Displacement"
+  void SimulationdusignalClick();            // "Signal Simulation"
+  void Squencedetir1Click();                 // "Séquence de tir"
+  void Recalagezero1Click();                 // "Setting Zero"
+  void BtnRedessineClick();                  // "Redraw Analysis"
+  void BtnSignalBrutClick();                 // "Initial Signal"
+  // "Print": the printed report of the current view; bound by the printing.
+  void BtbnImprimeClick();
+  // A press on the paint box: "Signal Detail" while the raw view is shown.
+  void PaintBoxSignalMouseDown(int x, int y);
+
+ protected:
+  bool eventFilter(QObject* objet, QEvent* event) override;
+
+ private:
+  void ConstruitMenu();
+  void PlaceControles();
+  // Runs a command between the boxes and the routines' texts; a gvx::Error
+  // stops it and is shown, what it had already set stays.
+  void Execute(const std::function<void(ContexteCommande&)>& commande);
+
+  TextesPanneau textes_;
+  ContexteCommande ctx_;
+  Dialogues dialogues_;
+};
+
+}  // namespace gvx

@@ -1,0 +1,36 @@
+// The window tests: `app_tests [CLASS] [QTest options]` runs one test class
+// (Fenetre or Programme), or all of them without CLASS.
+#include <QApplication>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/Application.h"
+
+QObject* NouveauFenetreTest();
+QObject* NouveauProgrammeTest();
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  gvx::PrepareApplication(app);
+  const struct {
+    const char* nom;
+    QObject* (*cree)();
+  } classes[] = {{"Fenetre", NouveauFenetreTest}, {"Programme", NouveauProgrammeTest}};
+
+  std::vector<char*> args(argv, argv + argc);
+  const char* choisie = nullptr;
+  if (args.size() > 1 && args[1][0] != '-') {
+    choisie = args[1];
+    args.erase(args.begin() + 1);
+  }
+  int echecs = 0;
+  for (const auto& c : classes) {
+    if (choisie && std::strcmp(choisie, c.nom) != 0) continue;
+    std::unique_ptr<QObject> test(c.cree());
+    echecs += QTest::qExec(test.get(), static_cast<int>(args.size()), args.data());
+  }
+  return echecs == 0 ? 0 : 1;
+}

@@ -1,0 +1,431 @@
+// The analysis window: layout, the load, every command through its menu item
+// or button, the kept picture and the click detail, under the offscreen platform.
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+
+#include "WindowFixture.h"
+#include "views/AfficheInfos.h"
+#include "views/SignalDetail.h"
+
+namespace gvx::apptest {
+
+class FenetreTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<FenetreTestee> f;
+
+  TFAnalyseGeovex& W() { return *f->w; }
+  QSize TailleBoite() { return W().PaintBoxSignal->size(); }
+  QImage Vue(int32_t kind) { return Reference(kind, f->Textes(), TailleBoite()); }
+  QAction* Commande(const QString& nom) { return W().findChild<QAction*>(nom); }
+
+ private slots:
+  void init() {
+    f = std::make_unique<FenetreTestee>();
+    W().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&W()));
+  }
+  void cleanup() { f.reset(); }
+
+  void fenetreEtMenu() {
+    QCOMPARE(W().windowTitle(), QStringLiteral("Analyse sismique Geovex 5.1 (English)"));
+    QCOMPARE(W().centralWidget()->size(), QSize(984, 596));
+    QCOMPARE(W().Panel4->geometry(), QRect(1, 1, 250, 594));
+    QCOMPARE(W().PaintBoxSignal->geometry(), QRect(251, 1, 732, 594));
+    QCOMPARE(W().BtnRedessine->geometry(), QRect(8, 8, 139, 25));
+    QCOMPARE(W().BtnRedessine->text(), QStringLiteral("Redraw Analysis"));
+    QCOMPARE(W().BtnSignalBrut->geometry(), QRect(153, 8, 86, 25));
+    QCOMPARE(W().BtnSignalBrut->text(), QStringLiteral("Initial Signal"));
+    QVERIFY(W().BtnRedessine->isVisible() && W().BtnSignalBrut->isVisible());
+
+    QMenuBar* barre = W().menuBar();
+    QStringList titres;
+    for (QAction* a : barre->actions()) {
+      titres << a->text();
+      // Every item on the one row of the bar, none behind the extension arrow.
+      const QRect r = barre->actionGeometry(a);
+      QVERIFY2(r.isValid() && r.right() < barre->width() && r.top() == barre->actionGeometry(barre->actions()[0]).top(),
+               qPrintable(a->text()));
+    }
+    QCOMPARE(titres, (QStringList{"Sismic Signal", "Velocity Frecuency Curve", "Frecuency Analysis", "Weighting",
+                                  "Filter Signal", "Acceleration", "Displacement", "Signal Simulation", "Settings",
+                                  "Setting Zero"}));
+    QVERIFY(barre->actions()[8]->menu() == W().Parametrage);
+    QCOMPARE(W().Parametrage->actions().size(), 1);
+    QCOMPARE(W().Parametrage->actions()[0]->text(), QStringLiteral("Séquence de tir"));
+    QCOMPARE(barre->font().pointSize(), 8);
+
+    // Nothing drawn yet: the paint box is white.
+    const QImage vide = W().PaintBoxSignal->grab().toImage();
+    QCOMPARE(vide.pixelColor(366, 297), QColor(Qt::white));
+  }
+
+  void panneau_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QRect>("place");  // width and height 0: a label, sized by its text
+    QTest::addColumn<QString>("texte");
+    const struct {
+      const char* nom;
+      int x, y, w, h;
+      const char* texte;
+    } lignes[] = {
+        {"Label5", 6, 50, 0, 0, "Date"},          {"EdtDate", 50, 47, 69, 21, ""},
+        {"Label6", 125, 50, 0, 0, "Hour"},        {"EdtHeure", 170, 47, 65, 21, ""},
+        {"LblAcoustique", 7, 90, 0, 0, "Acoustic"}, {"EdtAcoustique", 66, 85, 52, 21, ""},
+        {"Label13", 124, 90, 0, 0, "dB at"},      {"EdtFacous", 171, 85, 50, 21, ""},
+        {"Label22", 226, 90, 0, 0, "Hz"},         {"Label1", 6, 130, 0, 0, "Radial"},
+        {"EdtRadiale", 66, 125, 52, 21, ""},      {"Label10", 124, 130, 0, 0, "mm/s at"},
+        {"EdtFrad", 170, 125, 50, 21, ""},        {"Label19", 226, 130, 0, 0, "Hz"},
+        {"Label2", 7, 170, 0, 0, "Transverse"},   {"EdtTransverse", 67, 165, 52, 21, ""},
+        {"Label11", 125, 170, 0, 0, "mm/s at"},   {"EdtFTrans", 172, 165, 49, 21, ""},
+        {"Label20", 227, 170, 0, 0, "Hz"},        {"Label3", 6, 210, 0, 0, "Verticale"},
+        {"EdtVerticale", 67, 205, 52, 21, ""},    {"Label12", 125, 210, 0, 0, "mm/s at"},
+        {"EdtFvert", 172, 205, 49, 21, ""},       {"Label21", 227, 210, 0, 0, "Hz"},
+        {"Label4", 10, 250, 0, 0, "Time"},        {"EdtTmin", 66, 245, 52, 21, ""},
+        {"Label15", 134, 250, 0, 0, "to"},        {"EdtTmax", 171, 245, 50, 21, ""},
+        {"Label17", 8, 290, 0, 0, "Filter"},      {"EdtFinf", 66, 285, 51, 21, "1"},
+        {"Label18", 134, 290, 0, 0, "to"},        {"EdtFsup", 171, 285, 50, 21, "30"},
+        {"Memo1", 1, 341, 243, 84, "Sensor Location : \nDistance :\nSingle Charge :\nTotal Charge : \nNumber of holes :"},
+        {"BtbnImprime", 6, 431, 135, 25, "Print"}, {"MemoDetailDonnees", 4, 462, 240, 97, ""},
+        {"Label7", 7, 565, 0, 0, "Signal Detail"},
+    };
+    for (const auto& l : lignes)
+      QTest::newRow(l.nom) << QString::fromLatin1(l.nom) << QRect(l.x, l.y, l.w, l.h) << QString::fromUtf8(l.texte);
+  }
+  void panneau() {
+    QFETCH(QString, nom);
+    QFETCH(QRect, place);
+    QFETCH(QString, texte);
+    QWidget* c = W().Panel4->findChild<QWidget*>(nom);
+    QVERIFY(c && c->isVisible());
+    if (place.width() == 0) {
+      QCOMPARE(c->pos(), place.topLeft());
+    } else {
+      QCOMPARE(c->geometry(), place);
+    }
+    QString montre;
+    if (auto* l = qobject_cast<QLabel*>(c)) montre = l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(c)) montre = e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(c)) montre = m->toPlainText();
+    if (auto* b = qobject_cast<QPushButton*>(c)) montre = b->text();
+    QCOMPARE(montre, texte);
+  }
+
+  // The load: reset, read, panel filled, then the raw view drawn from the
+  // panel's new time window; the sequence, the filter band and the memos stay.
+  void chargement() {
+    f->choixSequence = f->Ecrit("tir.txt", "Hole;Time\n1;0\n2;26\n");
+    W().Squencedetir1->trigger();
+    f->Charge(f->Exemple());
+    W().FFT->trigger();
+    W().Ponderation->trigger();
+    QVERIFY(Etat.FFTCalculee && Etat.PonderationCalculee);
+
+    // A time box that is not a number: the new load writes the window before drawing.
+    W().Panel4->EdtTmin->setText("abc");
+    W().Panel4->EdtFinf->setText("2");
+    W().Panel4->Memo1->setPlainText("Sensor Location : quarry gate");
+    W().Panel4->MemoDetailDonnees->setPlainText("Time : 1.000");
+    f->Charge(f->Exemple("single_charge_1024hz.gvx"));
+
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    QVERIFY(Etat.SignalCharge && Etat.SequenceChargee);
+    QVERIFY(!Etat.FFTCalculee && !Etat.PonderationCalculee && !Etat.DeplacementCalcule &&
+            !Etat.AccelerationCalculee && !Etat.SimulationCalculee);
+    QCOMPARE(Etat.TypeAffichage, int32_t{VueSignalBrut});
+    QCOMPARE(Etat.PasFrequence, 1024.0 / 8192.0);
+    QCOMPARE(Etat.CheminEnregistrement, f->choixEnregistrement);
+
+    TextesPanneau attendu;
+    AfficheInfos(attendu);
+    const TextesPanneau t = f->Textes();
+    QCOMPARE(t.EdtTmin, std::string("0.000"));
+    QCOMPARE(t.EdtTmax, std::string("8.000"));
+    QCOMPARE(t.EdtDate, attendu.EdtDate);
+    QCOMPARE(t.EdtHeure, attendu.EdtHeure);
+    QCOMPARE(t.EdtRadiale, attendu.EdtRadiale);
+    QCOMPARE(t.EdtFvert, attendu.EdtFvert);
+    QCOMPARE(t.Label13, attendu.Label13);
+    QCOMPARE(t.EdtFinf, std::string("2"));
+    QCOMPARE(t.Memo1, std::vector<std::string>{"Sensor Location : quarry gate"});
+    QCOMPARE(t.MemoDetailDonnees, std::vector<std::string>{"Time : 1.000"});
+    QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSignalBrut));
+  }
+
+  void panneauDuPremierExemple() {
+    f->Charge(f->Exemple());
+    QCOMPARE(W().Panel4->EdtDate->text(), QStringLiteral("25/7/18"));
+    QCOMPARE(W().Panel4->EdtHeure->text(), QStringLiteral("14 h 32 min"));
+    QCOMPARE(W().Panel4->EdtTmin->text(), QStringLiteral("0.000"));
+    QCOMPARE(W().Panel4->EdtTmax->text(), QStringLiteral("4.000"));
+    QCOMPARE(W().Panel4->Label13->text(), QStringLiteral("dB at"));
+    f->Charge(f->Exemple("quarry_blast_eq120_2048hz.gvx"));
+    QCOMPARE(W().Panel4->Label13->text(), QStringLiteral("kPa at"));
+  }
+
+  // The browser closed without a choice: the record, its analyses and the view stay.
+  void navigateurFermeSansChoix() {
+    f->Charge(f->Exemple());
+    W().Ponderation->trigger();
+    const Instantane avant = Instantane::De(*f);
+    const auto fichiers = f->Fichiers();
+    f->Charge("");
+    QCOMPARE(f->navigateurMontre, 2);
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    QVERIFY(Instantane::De(*f) == avant);
+    QCOMPARE(Etat.CheminEnregistrement, f->dossier.filePath("quarry_blast_1024hz.gvx").toStdString());
+    QCOMPARE(f->Fichiers(), fichiers);
+  }
+
+  void refus_data() {
+    QTest::addColumn<bool>("charge");
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<QString>("message");  // empty: refused without a word
+    for (const char* c : {"FFT", "Ponderation", "Acceleration", "Deplacement"})
+      QTest::newRow(c) << false << c << "Sismic Signal not loaded";
+    QTest::newRow("Simulationdusignal") << false << "Simulationdusignal"
+                                        << "Sismic Signal or Blasting Sequence not loaded";
+    QTest::newRow("Filtre") << false << "Filtre" << "";
+    QTest::newRow("Simulationdusignal without a sequence")
+        << true << "Simulationdusignal" << "Sismic Signal or Blasting Sequence not loaded";
+  }
+  // A refused command shows its message and changes nothing: no flag, view kind, picture, box or file.
+  void refus() {
+    QFETCH(bool, charge);
+    QFETCH(QString, commande);
+    QFETCH(QString, message);
+    if (charge) {
+      f->Charge(f->Exemple());
+      W().FFT->trigger();
+    }
+    const Instantane avant = Instantane::De(*f);
+    const auto fichiers = f->Fichiers();
+    Commande(commande)->trigger();
+    const std::vector<std::string> attendu =
+        message.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{message.toStdString()};
+    QCOMPARE(f->messages, attendu);
+    QVERIFY(Instantane::De(*f) == avant);
+    QCOMPARE(f->Fichiers(), fichiers);
+  }
+
+  // The real box: plain, captioned with the application title, one OK button.
+  void boiteDeMessage() {
+    f->w = std::make_unique<TFAnalyseGeovex>();  // the window's own message box
+    QString titre, texte;
+    QMessageBox::StandardButtons boutons;
+    QMessageBox::Icon icone = QMessageBox::Critical;
+    auto* minuterie = new QTimer(this);
+    connect(minuterie, &QTimer::timeout, this, [&, minuterie] {
+      auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!boite) return;
+      minuterie->stop();
+      titre = boite->windowTitle();
+      texte = boite->text();
+      boutons = boite->standardButtons();
+      icone = boite->icon();
+      boite->button(QMessageBox::Ok)->click();
+    });
+    minuterie->start(10);
+    W().FFT->trigger();
+    minuterie->deleteLater();
+    QCOMPARE(titre, QStringLiteral("Analyse sismique Geovex"));
+    QCOMPARE(texte, QStringLiteral("Sismic Signal not loaded"));
+    QCOMPARE(boutons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(icone, QMessageBox::NoIcon);
+  }
+
+  void redessine_data() {
+    QTest::addColumn<QString>("commande");  // the command that sets the view kind; empty: no load
+    QTest::addColumn<int>("kind");
+    QTest::newRow("0 none") << "" << 0;
+    QTest::newRow("1 raw") << "Signalsismique" << 1;
+    QTest::newRow("2 velocity-frequency") << "CourbeVitesseFrequenceMenu" << 2;
+    QTest::newRow("3 spectra") << "FFT" << 3;
+    QTest::newRow("4 weighted") << "Ponderation" << 4;
+    QTest::newRow("5 filtered") << "Filtre" << 5;
+    QTest::newRow("6 acceleration") << "Acceleration" << 6;
+    QTest::newRow("7 displacement") << "Deplacement" << 7;
+    QTest::newRow("8 simulated") << "Simulationdusignal" << 8;
+  }
+  // "Redraw Analysis" draws the current view again with the edited boxes;
+  // nothing for kinds 0 and 2. It computes nothing and writes no file.
+  void redessine() {
+    QFETCH(QString, commande);
+    QFETCH(int, kind);
+    if (!commande.isEmpty()) {
+      f->choixSequence = f->Exemple("sequence.txt");
+      W().Squencedetir1->trigger();
+      f->Charge(f->Exemple());
+      if (commande != "Signalsismique") Commande(commande)->trigger();
+    }
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    QCOMPARE(Etat.TypeAffichage, kind);
+    const QImage avant = W().PaintBoxSignal->Image().copy();
+    const auto fichiers = f->Fichiers();
+
+    W().Panel4->EdtTmin->setText("0.500");
+    W().Panel4->EdtTmax->setText("2.000");
+    QTest::mouseClick(W().BtnRedessine, Qt::LeftButton);
+
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    QCOMPARE(Etat.TypeAffichage, kind);
+    QCOMPARE(f->Fichiers(), fichiers);
+    if (kind == 0 || kind == 2) {
+      QCOMPARE(W().PaintBoxSignal->Image(), avant);
+    } else {
+      QVERIFY(W().PaintBoxSignal->Image() != avant);
+      QCOMPARE(W().PaintBoxSignal->Image(), Vue(kind));
+    }
+  }
+
+  // "Setting Zero" draws the raw view but keeps the view kind for "Redraw Analysis".
+  void recalageZero() {
+    f->Charge(f->Exemple());
+    W().FFT->trigger();
+    W().Panel4->EdtDate->setText("typed over");
+    W().Recalagezero1->trigger();
+    QCOMPARE(Etat.TypeAffichage, int32_t{VueSpectres});
+    QVERIFY(!Etat.FFTCalculee);
+    QCOMPARE(W().Panel4->EdtDate->text(), QStringLiteral("25/7/18"));
+    QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSignalBrut));
+    QTest::mouseClick(W().BtnRedessine, Qt::LeftButton);
+    QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSpectres));
+  }
+
+  void signalInitial() {
+    f->Charge(f->Exemple());
+    W().Acceleration->trigger();
+    QCOMPARE(Etat.TypeAffichage, int32_t{VueAcceleration});
+    W().Panel4->EdtTmax->setText("1.500");
+    QTest::mouseClick(W().BtnSignalBrut, Qt::LeftButton);
+    QCOMPARE(Etat.TypeAffichage, int32_t{VueSignalBrut});
+    QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSignalBrut));
+  }
+
+  // A press on the raw view fills "Signal Detail"; in other views it changes nothing.
+  void detailDuSignal() {
+    f->Charge(f->Exemple());
+    QTest::mouseClick(W().PaintBoxSignal, Qt::RightButton, Qt::ShiftModifier, QPoint(376, 100));
+    TextesPanneau attendu = f->Textes();
+    attendu.MemoDetailDonnees.clear();
+    PaintBoxSignalMouseDown(attendu, 376, 100, 732);
+    const QStringList lignes = W().Panel4->MemoDetailDonnees->toPlainText().split('\n');
+    QCOMPARE(lignes.size(), 5);
+    QCOMPARE(lignes[0], QStringLiteral("Time : 2.000"));
+    QCOMPARE(f->Textes().MemoDetailDonnees, attendu.MemoDetailDonnees);
+
+    W().Deplacement->trigger();
+    QTest::mouseClick(W().PaintBoxSignal, Qt::LeftButton, {}, QPoint(30, 50));
+    QCOMPARE(f->Textes().MemoDetailDonnees, attendu.MemoDetailDonnees);
+
+    // A time box that is not a number: the message, and the memo left empty.
+    QTest::mouseClick(W().BtnSignalBrut, Qt::LeftButton);
+    W().Panel4->EdtTmin->setText("abc");
+    QTest::mouseClick(W().PaintBoxSignal, Qt::LeftButton, {}, QPoint(30, 50));
+    QCOMPARE(f->messages.size(), size_t{1});
+    QVERIFY(f->messages[0].find("abc") != std::string::npos);
+    QCOMPARE(W().Panel4->MemoDetailDonnees->toPlainText(), QString());
+  }
+
+  // A record that cannot be read: its message; the reset stays, the panel and the view do not change.
+  void erreurDeChargement() {
+    f->Charge(f->Exemple());
+    W().FFT->trigger();
+    const Instantane avant = Instantane::De(*f);
+    const std::string absent = f->dossier.filePath("absent.gvx").toStdString();
+    f->Charge(absent);
+    QCOMPARE(f->messages.size(), size_t{1});
+    QVERIFY2(f->messages[0].find("absent.gvx") != std::string::npos, f->messages[0].c_str());
+    QCOMPARE(Etat.TypeAffichage, int32_t{VueSignalBrut});
+    QVERIFY(!Etat.FFTCalculee);
+    QVERIFY(std::all_of(Etat.VoieRadiale.begin(), Etat.VoieRadiale.end(), [](int32_t v) { return v == 0; }));
+    const Instantane apres = Instantane::De(*f);
+    QCOMPARE(apres.panneau, avant.panneau);
+    QCOMPARE(apres.image, avant.image);
+  }
+
+  // Bad input from the user: each gives a message naming the cause and writes nothing.
+  void saisiesIncorrectes() {
+    f->Charge(f->Exemple());
+    W().Ponderation->trigger();
+    const auto fichiers = f->Fichiers();
+    const QImage vue = W().PaintBoxSignal->Image().copy();
+
+    W().Panel4->EdtFinf->setText("abc");
+    W().Filtre->trigger();
+    QCOMPARE(f->messages.size(), size_t{1});
+    QVERIFY2(f->messages[0].find("abc") != std::string::npos, f->messages[0].c_str());
+    QCOMPARE(f->Fichiers(), fichiers);
+    QCOMPARE(W().PaintBoxSignal->Image(), vue);
+    QCOMPARE(W().Panel4->EdtFinf->text(), QStringLiteral("abc"));
+
+    f->choixSequence = f->dossier.filePath("no-such-sequence.txt").toStdString();
+    W().Squencedetir1->trigger();
+    QCOMPARE(f->messages.size(), size_t{2});
+    QVERIFY2(f->messages[1].find("no-such-sequence.txt") != std::string::npos, f->messages[1].c_str());
+    QCOMPARE(W().PaintBoxSignal->Image(), vue);
+  }
+
+  // "Séquence de tir" cancelled changes nothing; chosen, it lets the simulation run.
+  void sequenceDeTir() {
+    f->Charge(f->Exemple("single_charge_1024hz.gvx"));
+    f->choixSequence = std::nullopt;
+    W().Squencedetir1->trigger();
+    QVERIFY(!Etat.SequenceChargee);
+    f->choixSequence = f->Exemple("sequence.txt");
+    W().Squencedetir1->trigger();
+    QVERIFY(Etat.SequenceChargee);
+    W().Simulationdusignal->trigger();
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    QCOMPARE(Etat.TypeAffichage, int32_t{VueSimulee});
+    QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSimulee));
+  }
+
+  // The picture outlives covering and uncovering; the next drawing after a resize uses the new size.
+  void imageConservee() {
+    f->Charge(f->Exemple());
+    const QImage vue = W().PaintBoxSignal->Image().copy();
+    W().hide();
+    W().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&W()));
+    QCOMPARE(W().PaintBoxSignal->grab().toImage().convertToFormat(QImage::Format_RGB32), vue);
+
+    W().resize(1184, W().height() + 100);
+    QTRY_COMPARE(W().PaintBoxSignal->size(), QSize(932, 694));
+    QCOMPARE(W().Panel4->size(), QSize(250, 694));
+    QCOMPARE(W().PaintBoxSignal->Image(), vue);
+    QTest::mouseClick(W().BtnRedessine, Qt::LeftButton);
+    QCOMPARE(W().PaintBoxSignal->Image().size(), QSize(932, 694));
+    QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSignalBrut));
+  }
+
+  // On a high-density screen the picture has the screen's pixels and the
+  // views keep their layout (run with QT_SCALE_FACTOR=2).
+  void hauteDensite() {
+    const qreal ratio = W().PaintBoxSignal->devicePixelRatioF();
+    if (ratio < 2) QSKIP("needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2)");
+    f->Charge(f->Exemple());
+    const QImage& image = W().PaintBoxSignal->Image();
+    QCOMPARE(image.size(), QSize(1464, 1188));
+    QCOMPARE(image.devicePixelRatio(), 2.0);
+    // The acoustic trace's half-second ticks (two pixels wide), from its base line at y = 74 to
+    // y = 79 in layout pixels, at x = 30 (0 s) and x = 636 (3.5 s of 4).
+    for (int x : {59, 60, 1271, 1272})
+      for (int y : {152, 158}) QCOMPARE(image.pixelColor(x, y), QColor(Qt::black));
+    // Nothing past the base line's end at x = 722.
+    QCOMPARE(image.pixelColor(1460, 148), QColor(Qt::white));
+  }
+};
+
+}  // namespace gvx::apptest
+
+QObject* NouveauFenetreTest() { return new gvx::apptest::FenetreTest; }
+
+#include "test_window.moc"
