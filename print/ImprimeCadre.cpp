@@ -1,0 +1,85 @@
+#include "print/ImprimeCadre.h"
+
+#include <cmath>
+#include <string>
+
+#include "analyses/Peaks.h"
+#include "common/Conversions.h"
+#include "common/Fixed.h"
+#include "common/Round.h"
+#include "print/PageSetup.h"
+#include "records/AnalysisState.h"
+#include "records/RecordReaders.h"
+
+namespace gvx {
+
+namespace {
+
+std::string TexteEquipement() {
+  return "Equipment Number : " + IntToStr(Etat.NumeroAppareil) + "   /   Record Number : " +
+         IntToStr(Etat.NumeroEnregistrement);
+}
+
+std::string TexteDate() {
+  // The first five comma fields of the identification line, as they stand.
+  int32_t pos = 1;
+  std::string f[5];
+  for (auto& champ : f) champ = IndiqueDateheure(Etat.LigneEnTete, pos);
+  return "Date : " + f[1] + "/" + f[0] + "/" + f[2] + "       Hour : " + f[3] + " h " + f[4] + " min";
+}
+
+std::string TexteAcoustique() {
+  const int32_t A = ValeurMax(Etat.VoieAcoustique);
+  const std::string F = fixed(FrequenceduMax(Etat.VoieAcoustique) / 10.0, 4, 1);
+  if (Etat.CoefAcoustique != 1.0)
+    return "Acoustic Channel : " + fixed(A * Etat.CoefAcoustique / 1000.0, 4, 2) + " kPa at " + F + " Hz";
+  // A silent microphone prints the level of 1 Pa rather than minus infinity.
+  const double L = A <= 0 ? 94.0 : 20.0 * std::log10(A / 0.00002);
+  return "Acoustic Channel : " + fixed(L, 4, 0) + " dB at " + F + " Hz";
+}
+
+std::string TexteVitesse(const char* titre, const TableauSignalsismique& voie) {
+  const int32_t V = ValeurMax(voie);
+  const std::string F = fixed(FrequenceduMax(voie) / 10.0, 4, 1);
+  // Equipment 106 records accelerations in mg on its ground channels.
+  if (Etat.NumeroAppareil == 106) return titre + fixed(V * Etat.CoefVitesse, 4, 1) + " mg à " + F + " Hz";
+  return titre + fixed(V * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s at " + F + " Hz";
+}
+
+}  // namespace
+
+void ImprimeCadre(Canvas& canvas, const TextesPanneau& panneau) {
+  canvas.SetPenColor(clBlack);
+  canvas.SetPenWidth(Round(0.025 * FacteurY));
+  // Texts and marker squares stand on white boxes.
+  canvas.SetBrushColor(clWhite);
+
+  const int32_t gauche = PointsX(1), droite = PointsX(20), haut = PointsY(1), bas = PointsY(28);
+  canvas.MoveTo(gauche, haut);
+  canvas.LineTo(droite, haut);
+  canvas.LineTo(droite, bas);
+  canvas.LineTo(gauche, bas);
+  canvas.LineTo(gauche, haut);
+  for (const double y : {4.8, 9.2}) {
+    canvas.MoveTo(gauche, PointsY(y));
+    canvas.LineTo(droite, PointsY(y));
+  }
+
+  canvas.SetFontName("Arial");
+  canvas.SetFontSize(10);
+  canvas.SetPenColor(clBlack);
+  const int32_t x = PointsX(1.5);
+  // Line i at 1.2 + 0.7 i cm: base and offset are converted each on its own.
+  for (size_t i = 0; i < 5; ++i) {
+    const int32_t y = PointsY(1.2) + PointsY(0.7 * static_cast<double>(i));
+    canvas.TextOut(x, y, i < panneau.Memo1.size() ? panneau.Memo1[i] : std::string());
+  }
+  canvas.TextOut(x, PointsY(5.1), TexteEquipement());
+  canvas.TextOut(x, PointsY(5.8), TexteDate());
+  canvas.TextOut(x, PointsY(6.5), TexteAcoustique());
+  canvas.TextOut(x, PointsY(7.2), TexteVitesse("Radial Channel : ", Etat.VoieRadiale));
+  canvas.TextOut(x, PointsY(7.9), TexteVitesse("Transverse Channel : ", Etat.VoieTransverse));
+  canvas.TextOut(x, PointsY(8.6), TexteVitesse("Vertical Channel : ", Etat.VoieVerticale));
+}
+
+}  // namespace gvx

@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+
+#include "canvas/DeferredCanvas.h"
+#include "print/PrintJob.h"
+
+class QPagedPaintDevice;
+
+namespace gvx {
+
+// A print job on a Qt paged device: a QPrinter (a print queue, or a PDF file
+// chosen in the print dialog) or a QPdfWriter. The report draws its page on a
+// deferred canvas with the device's size and resolution; the page reaches the
+// device only when the job ends, so an abandoned report sends nothing at all.
+class PaintDeviceJob : public PrintJob {
+ public:
+  explicit PaintDeviceJob(QPagedPaintDevice& device);
+  ~PaintDeviceJob() override;
+
+  void SetPortrait() override;
+  Canvas& Begin() override;
+  void End() override;
+  void Abandon() override;
+
+ private:
+  QPagedPaintDevice& device_;
+  std::unique_ptr<DeferredCanvas> page_;
+};
+
+}  // namespace gvx

@@ -1,0 +1,49 @@
+#include "print/PrintCommand.h"
+
+#include <QDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "common/Errors.h"
+#include "print/ImprimeVue.h"
+#include "print/PaintDeviceJob.h"
+#include "records/AnalysisState.h"
+#include "records/PanelTexts.h"
+
+namespace gvx {
+
+namespace {
+
+DialogueImpression& Dialogue() {
+  static DialogueImpression dialogue;
+  return dialogue;
+}
+
+bool DialogueQt(QPrinter& printer, QWidget* parent) {
+  QPrintDialog dialogue(&printer, parent);
+  // One page per press: page ranges and copies of several pages have no use here.
+  dialogue.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  return dialogue.exec() == QDialog::Accepted;
+}
+
+}  // namespace
+
+QPrinter& ImprimanteCourante() {
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
+}
+
+void DefinitDialogueImpression(DialogueImpression dialogue) { Dialogue() = std::move(dialogue); }
+
+void BtbnImprimeClick(QWidget* parent, TextesPanneau& panneau) {
+  const int32_t kind = Etat.TypeAffichage;
+  VerifieVue(kind);
+  QPrinter& printer = ImprimanteCourante();
+  const bool ok = Dialogue() ? Dialogue()(printer, parent) : DialogueQt(printer, parent);
+  if (!ok) return;
+  PaintDeviceJob job(printer);
+  if (!ImprimeVue(job, panneau, kind)) return;
+  if (printer.printerState() == QPrinter::Error) throw Error("The printer refused the job");
+}
+
+}  // namespace gvx

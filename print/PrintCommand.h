@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace gvx {
+
+struct TextesPanneau;
+
+// The printer of the "Print" command: the one the print dialog leaves chosen,
+// with its settings, kept from one press to the next.
+QPrinter& ImprimanteCourante();
+
+// Shows the print dialog for `printer` over `parent`; true when the user
+// confirms. Tests put their own in place of Qt's dialog; empty restores it.
+using DialogueImpression = std::function<bool(QPrinter& printer, QWidget* parent)>;
+void DefinitDialogueImpression(DialogueImpression dialogue);
+
+// "Print" (BtbnImprime): the print dialog, then the report of the current view
+// kind (Etat.TypeAffichage) as one portrait page in one job on the chosen
+// printer or PDF file; nothing when the dialog is cancelled or the kind is 0.
+// Raises gvx::Error, for the window to show, when no record is loaded, the
+// view's arrays were not computed (both before the dialog), a time box is not
+// a number, or the printer refuses the job; a report that stops sends nothing
+// to the printer.
+void BtbnImprimeClick(QWidget* parent, TextesPanneau& panneau);
+
+}  // namespace gvx

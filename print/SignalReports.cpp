@@ -1,0 +1,181 @@
+#include "print/SignalReports.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analyses/Peaks.h"
+#include "common/Fixed.h"
+#include "print/ImpressionSignal.h"
+#include "print/PageSetup.h"
+#include "records/AnalysisState.h"
+#include "views/Scales.h"
+
+namespace gvx {
+
+namespace {
+
+// One row of a comparison report: recorded channel left, derived channel right.
+struct Rangee {
+  double y;  // zero line, cm
+  const TableauSignalsismique& brute;
+  const TableauSignalsismique* derivee;  // none: the left box only
+  Couleur couleur;
+  double echelleBrute, echelleDerivee;
+  const char* kindBrute;
+  const char* kindDerivee;
+};
+
+// A report line of the middle box: its height in cm and its text.
+struct Ligne {
+  double y;
+  std::string texte;
+};
+
+// The channel line of a derived channel: title, peak in the report's unit, frequency.
+std::string LigneVoie(const char* titre, const TableauSignalsismique& voie, int D, const char* unite) {
+  return titre + fixed(ValeurMax(voie) * Etat.CoefVitesse * 0.254, 4, D) + unite +
+         fixed(FrequenceduMax(voie) / 10.0, 4, 1) + " Hz";
+}
+
+// The shared layout of the comparison reports: report lines at 10.5 cm, then
+// the rows, left box from 1.25 cm and right box from 10.75 cm, both 9 cm long.
+void ImprimeComparaison(PrintJob& imprimante, TextesPanneau& panneau, const std::vector<Ligne>& lignes,
+                        const std::vector<Rangee>& rangees, double hauteur) {
+  ImprimePage(imprimante, panneau, [&](Canvas& c) {
+    for (const Ligne& l : lignes) c.TextOut(PointsX(10.5), PointsY(l.y), l.texte);
+    const int32_t largeur = PointsX(9), h = PointsY(hauteur);
+    for (const Rangee& r : rangees) {
+      ImpressionSignal(c, panneau, r.brute, r.couleur, PointsX(1.25), PointsY(r.y), largeur, h, r.echelleBrute,
+                       r.kindBrute);
+      if (r.derivee)
+        ImpressionSignal(c, panneau, *r.derivee, r.couleur, PointsX(10.75), PointsY(r.y), largeur, h,
+                         r.echelleDerivee, r.kindDerivee);
+    }
+  });
+}
+
+// Velocity amplitude over the channels: at least the count of 0.5 mm/s.
+double EchelleVitesse(std::initializer_list<const TableauSignalsismique*> voies) {
+  return EchelleCommune(CompteVitesse(0.5), voies);
+}
+
+}  // namespace
+
+void ImprimeSignal(PrintJob& imprimante, TextesPanneau& panneau) {
+  const bool mg = Etat.NumeroAppareil == 106;  // accelerometer: ground channels in mg
+  const double acoustique = EchelleAcoustique();
+  const double sol = EchelleCommune(mg ? CompteMg(10) : CompteVitesse(0.5),
+                                    {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
+  const char* Q = mg ? "acceleration_106" : "vitesse";
+  ImprimePage(imprimante, panneau, [&](Canvas& c) {
+    c.SetFontSize(7);
+    const int32_t x = PointsX(2), largeur = PointsX(17.5), h = PointsY(2), xNom = PointsX(1.2);
+    c.SetFontColor(clRed);
+    c.TextOut(xNom, PointsY(11.5), "Acc");
+    ImpressionSignal(c, panneau, Etat.VoieAcoustique, clRed, x, PointsY(11.75), largeur, h, acoustique, "acoustique");
+    c.SetFontColor(clBlue);
+    c.TextOut(xNom, PointsY(16.0), "Rad");
+    ImpressionSignal(c, panneau, Etat.VoieRadiale, clBlue, x, PointsY(16.25), largeur, h, sol, Q);
+    c.TextOut(xNom, PointsY(20.5), "Tran");
+    ImpressionSignal(c, panneau, Etat.VoieTransverse, clBlue, x, PointsY(20.75), largeur, h, sol, Q);
+    c.SetFontColor(clGreen);
+    c.TextOut(xNom, PointsY(25.0), "Vert");
+    ImpressionSignal(c, panneau, Etat.VoieVerticale, clGreen, x, PointsY(25.25), largeur, h, sol, Q);
+    c.SetFontColor(clBlack);
+  });
+}
+
+void ImprimeValeurponderee(PrintJob& imprimante, TextesPanneau& panneau) {
+  auto& e = Etat;
+  const double acoustique = EchelleCommune(15, {&e.VoieAcoustique, &e.VoiePondereeAcoustique});
+  const double sol = EchelleVitesse({&e.VoieRadiale, &e.VoiePondereeRadiale, &e.VoieTransverse,
+                                     &e.VoiePondereeTransverse, &e.VoieVerticale, &e.VoiePondereeVerticale});
+  // Levels in dB only for equipment whose acoustic factor is 1: only then is
+  // the weighted acoustic channel printed.
+  const bool dB = e.CoefAcoustique == 1.0;
+  std::vector<Ligne> lignes = {{5.8, "Weighting following French Regulation 22/09/94"}};
+  if (dB) {
+    const int32_t P = ValeurMax(e.VoiePondereeAcoustique);
+    const double L = P <= 0 ? 0.0 : 20.0 * std::log10(P / 0.00002);
+    lignes.push_back({6.5, "Acoustique weighted : " + fixed(L, 4, 0) + " dBa à " +
+                               fixed(FrequenceduMax(e.VoiePondereeAcoustique) / 10.0, 4, 1) + " Hz"});
+  }
+  lignes.push_back({7.2, LigneVoie("Radial weighted : ", e.VoiePondereeRadiale, 1, " mm/s à ")});
+  lignes.push_back({7.9, LigneVoie("Transverse weighted : ", e.VoiePondereeTransverse, 1, " mm/s à ")});
+  lignes.push_back({8.6, LigneVoie("Verticale weighted : ", e.VoiePondereeVerticale, 1, " mm/s à ")});
+  const std::vector<Rangee> rangees = {
+      {11.75, e.VoieAcoustique, dB ? &e.VoiePondereeAcoustique : nullptr, clRed, acoustique, acoustique, "acoustique",
+       "acoustiquepond"},
+      {16.25, e.VoieRadiale, &e.VoiePondereeRadiale, clBlue, sol, sol, "vitesse", "vitesse"},
+      {20.75, e.VoieTransverse, &e.VoiePondereeTransverse, clBlue, sol, sol, "vitesse", "vitesse"},
+      {25.25, e.VoieVerticale, &e.VoiePondereeVerticale, clGreen, sol, sol, "vitesse", "vitesse"}};
+  ImprimeComparaison(imprimante, panneau, lignes, rangees, 2);
+}
+
+void Imprimesignalfiltre(PrintJob& imprimante, TextesPanneau& panneau) {
+  auto& e = Etat;
+  const double sol = EchelleVitesse({&e.VoieRadiale, &e.VoieFiltreeRadiale, &e.VoieTransverse,
+                                     &e.VoieFiltreeTransverse, &e.VoieVerticale, &e.VoieFiltreeVerticale});
+  const std::vector<Ligne> lignes = {
+      {6.5, "Signal filtered between " + panneau.EdtFinf + " and " + panneau.EdtFsup + " Hz"},
+      {7.2, LigneVoie("Radial filtered : ", e.VoieFiltreeRadiale, 1, " mm/s at ")},
+      {7.9, LigneVoie("Transverse filtered : ", e.VoieFiltreeTransverse, 1, " mm/s at ")},
+      {8.6, LigneVoie("Verticale filtered : ", e.VoieFiltreeVerticale, 1, " mm/s at ")}};
+  const std::vector<Rangee> rangees = {
+      {12.5, e.VoieRadiale, &e.VoieFiltreeRadiale, clBlue, sol, sol, "vitesse", "vitesse"},
+      {18.5, e.VoieTransverse, &e.VoieFiltreeTransverse, clBlue, sol, sol, "vitesse", "vitesse"},
+      {24.5, e.VoieVerticale, &e.VoieFiltreeVerticale, clGreen, sol, sol, "vitesse", "vitesse"}};
+  ImprimeComparaison(imprimante, panneau, lignes, rangees, 2.75);
+}
+
+void ImprimeAcceleration(PrintJob& imprimante, TextesPanneau& panneau) {
+  auto& e = Etat;
+  const double sol = EchelleVitesse({&e.VoieRadiale, &e.VoieTransverse, &e.VoieVerticale});
+  // Floor 0.05 m/s2 (50 mm/s2 in the velocity's counts per second).
+  const double acc = EchelleCommune(CompteVitesse(0.05),
+                                    {&e.AccelerationRadiale, &e.AccelerationTransverse, &e.AccelerationVerticale});
+  const std::vector<Ligne> lignes = {
+      {7.2, LigneVoie("Radial Acceleration : ", e.AccelerationRadiale, 3, " m/s2 at ")},
+      {7.9, LigneVoie("Transverse Acceleration : ", e.AccelerationTransverse, 3, " m/s2 at ")},
+      {8.6, LigneVoie("Vertical Acceleration : ", e.AccelerationVerticale, 3, " m/s2 at ")}};
+  const std::vector<Rangee> rangees = {
+      {12.5, e.VoieRadiale, &e.AccelerationRadiale, clBlue, sol, acc, "vitesse", "acceleration"},
+      {18.5, e.VoieTransverse, &e.AccelerationTransverse, clBlue, sol, acc, "vitesse", "acceleration"},
+      {24.5, e.VoieVerticale, &e.AccelerationVerticale, clGreen, sol, acc, "vitesse", "acceleration"}};
+  ImprimeComparaison(imprimante, panneau, lignes, rangees, 2.75);
+}
+
+void ImprimeDeplacement(PrintJob& imprimante, TextesPanneau& panneau) {
+  auto& e = Etat;
+  const double sol = EchelleVitesse({&e.VoieRadiale, &e.VoieTransverse, &e.VoieVerticale});
+  // Floor 10 microns.
+  const double depl =
+      EchelleCommune(CompteVitesse(10), {&e.DeplacementRadial, &e.DeplacementTransverse, &e.DeplacementVertical});
+  const std::vector<Ligne> lignes = {
+      {7.2, LigneVoie("Radial Displacement : ", e.DeplacementRadial, 0, " microns at ")},
+      {7.9, LigneVoie("Transverse Displacement : ", e.DeplacementTransverse, 0, " microns at ")},
+      {8.6, LigneVoie("Vertical Displacement : ", e.DeplacementVertical, 0, " microns at ")}};
+  const std::vector<Rangee> rangees = {
+      {12.5, e.VoieRadiale, &e.DeplacementRadial, clBlue, sol, depl, "vitesse", "deplacement"},
+      {18.5, e.VoieTransverse, &e.DeplacementTransverse, clBlue, sol, depl, "vitesse", "deplacement"},
+      {24.5, e.VoieVerticale, &e.DeplacementVertical, clGreen, sol, depl, "vitesse", "deplacement"}};
+  ImprimeComparaison(imprimante, panneau, lignes, rangees, 2.75);
+}
+
+void ImprimesignalSimule(PrintJob& imprimante, TextesPanneau& panneau) {
+  auto& e = Etat;
+  const double sol = EchelleVitesse({&e.VoieRadiale, &e.VoieSimuleeRadiale, &e.VoieTransverse,
+                                     &e.VoieSimuleeTransverse, &e.VoieVerticale, &e.VoieSimuleeVerticale});
+  const std::vector<Ligne> lignes = {
+      {7.2, LigneVoie("Radial Simulated Velocity : ", e.VoieSimuleeRadiale, 1, " mm/s at ")},
+      {7.9, LigneVoie("Transverse Simulated Velocity : ", e.VoieSimuleeTransverse, 1, " mm/s at ")},
+      {8.6, LigneVoie("Verticale Simulated Velocity : ", e.VoieSimuleeVerticale, 1, " mm/s at ")}};
+  const std::vector<Rangee> rangees = {
+      {12.5, e.VoieRadiale, &e.VoieSimuleeRadiale, clBlue, sol, sol, "vitesse", "vitesse"},
+      {18.5, e.VoieTransverse, &e.VoieSimuleeTransverse, clBlue, sol, sol, "vitesse", "vitesse"},
+      {24.5, e.VoieVerticale, &e.VoieSimuleeVerticale, clGreen, sol, sol, "vitesse", "vitesse"}};
+  ImprimeComparaison(imprimante, panneau, lignes, rangees, 2.75);
+}
+
+}  // namespace gvx

@@ -1,0 +1,171 @@
+// The velocity-frequency chart and the spectrum panel, and their report pages, at 600 dpi.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analyses/RegulatoryCurve.h"
+#include "common/Errors.h"
+#include "common/Round.h"
+#include "print/ChartReports.h"
+#include "PrintTestSupport.h"
+
+using namespace gvx;
+using namespace gvx::test;
+
+namespace {
+
+class Graphique : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    RemplitCourbeReglementaire();
+  }
+  // Centres of the marker squares, with their half size checked.
+  std::vector<Pt> Carres() {
+    std::vector<Pt> out;
+    for (auto& r : canvas.Rects()) {
+      EXPECT_EQ(r.x2 - r.x1, 24);
+      EXPECT_EQ(r.y2 - r.y1, 24);
+      EXPECT_EQ(r.brush, clWhite);
+      EXPECT_TRUE(r.outlined);
+      out.push_back({(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2});
+    }
+    return out;
+  }
+  bool Ligne(Pt a, Pt b) {
+    for (auto& s : canvas.Lines())
+      if (s.from == a && s.to == b) return true;
+    return false;
+  }
+  RecordingCanvas canvas{kLargeurA4, kHauteurA4, 600.0};
+};
+
+}  // namespace
+
+TEST_F(Graphique, VelocityFrequencyChartGeometry) {
+  // The first chart: centred at 12.5 cm (2953); W = H = Round(5.5 cm) = 1299,
+  // x0 = 295, the horizontal axis at 2953 + Round(649.5) = 3603.
+  TableauCourbeVitesseFrequence t{};
+  t[0] = {10, 10};
+  t[1] = {150, 5};  // beyond 100 Hz: left out
+  t[2] = {100, 1};
+  t[3] = {20, 0};   // no logarithm: left out
+  t[4] = {0, 3};    // ends the table
+  t[5] = {20, 2};
+  ImprimeTableauVitesseFrequence(canvas, t, clBlue, 2953);
+  const int32_t yb = 3603;
+
+  EXPECT_TRUE(Ligne({295, yb}, {295, 2953 - 650}));
+  EXPECT_TRUE(Ligne({295, yb}, {1594, yb}));
+  EXPECT_TRUE(Ligne({945, yb}, {945, yb - 24}));     // 10 Hz tick
+  EXPECT_TRUE(Ligne({1594, yb}, {1594, yb - 24}));   // 100 Hz tick
+  EXPECT_TRUE(Ligne({272, yb - 866}, {295, yb - 866}));  // 10 mm/s, two thirds of H up
+  EXPECT_TRUE(Ligne({272, yb - 1299}, {295, yb - 1299}));
+
+  const auto titre = TextAt(canvas, "Frecuency Velocity Curve French Regulation 22/09/94");
+  ASSERT_TRUE(titre);
+  EXPECT_EQ((Pt{titre->x, titre->y}), (Pt{295, 2835 - 650}));
+  EXPECT_EQ(titre->size, 7);
+  const auto dix = TextAt(canvas, "10 mm/s");
+  ASSERT_TRUE(dix);
+  EXPECT_EQ((Pt{dix->x, dix->y}), (Pt{307, yb - 866 - 24}));
+  EXPECT_EQ(dix->size, 5);
+  EXPECT_EQ(TextAt(canvas, "0.1 mm/s")->y, yb + 12);
+  EXPECT_EQ(TextAt(canvas, "100 Hz")->x, 1594);
+
+  // Squares for (10 Hz, 10 mm/s) and (100 Hz, 1 mm/s) only, on the log scales.
+  const auto carres = Carres();
+  ASSERT_EQ(carres.size(), 2u);
+  EXPECT_EQ(carres[0].x, 945);
+  EXPECT_NEAR(carres[0].y, yb - 866, 1);
+  EXPECT_EQ(carres[1].x, 1594);
+  EXPECT_NEAR(carres[1].y, yb - 433, 1);
+  EXPECT_EQ(canvas.Rects()[0].pen, clBlue);
+
+  // The limit curve in black through every pair of the regulation.
+  int32_t paires = 1;
+  while (Etat.CourbeReglementaire[static_cast<size_t>(paires)].first != 0) ++paires;
+  bool trouvee = false;
+  for (auto& pl : canvas.Polylines())
+    if (pl.pen == clBlack && static_cast<int32_t>(pl.points.size()) == paires) {
+      trouvee = true;
+      const auto [f, v] = Etat.CourbeReglementaire[0];
+      EXPECT_EQ(pl.points[0].x, 295 + Round(std::log(f) * 1299 / std::log(100.0)));
+    }
+  EXPECT_TRUE(trouvee);
+}
+
+TEST_F(Graphique, OnlyTheFirstChartHasTheTitle) {
+  TableauCourbeVitesseFrequence vide{};
+  ImprimeTableauVitesseFrequence(canvas, vide, clGreen, Round(24.5 * 600 / 2.54));
+  EXPECT_FALSE(TextAt(canvas, "Frecuency Velocity Curve French Regulation 22/09/94"));
+  EXPECT_TRUE(canvas.Rects().empty());
+  EXPECT_EQ(canvas.PenColor(), clGreen);
+  EXPECT_EQ(canvas.FontSize(), 5);
+}
+
+TEST_F(Graphique, SpectrumBandAndPeak) {
+  struct Cas {
+    double pas;
+    int32_t premier, dernier, pic;
+    std::string etiquette;
+  };
+  const Cas cas[] = {{0.25, 4, 400, 49, "12 Hz"}, {0.3, 4, 333, 100, "30 Hz"}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.pas);
+    canvas.Clear();
+    Etat.PasFrequence = c.pas;
+    for (auto& z : Etat.DFTRadiale) z = {1, 0};
+    Etat.DFTRadiale[static_cast<size_t>(c.pic)] = {3, 4};  // modulus 5
+    Etat.DFTRadiale[static_cast<size_t>(c.dernier) + 1] = {100, 0};  // outside the band
+    // Panel centred at 16.25 cm (3839): W = H = 945, axis at 3839 + 472.
+    ImprimeAnalyseFFT(canvas, Etat.DFTRadiale, clBlue, 3839);
+    const int32_t yb = 3839 + 472;
+    const auto courbe = Traces(canvas, clBlue).at(0).points;
+    ASSERT_EQ(courbe.size(), static_cast<size_t>(c.dernier - c.premier + 1));
+    EXPECT_EQ(courbe.front(), (Pt{295, yb - 189}));  // first bin on the vertical axis, 1/5 of H
+    EXPECT_EQ(courbe[static_cast<size_t>(c.pic - c.premier)],
+              (Pt{295 + Round(c.pic * c.pas * 945 / 100), yb - 945}));
+    EXPECT_EQ(courbe.back().x, 295 + Round(c.dernier * c.pas * 945 / 100));
+    const auto t = TextAt(canvas, c.etiquette);
+    ASSERT_TRUE(t);
+    EXPECT_EQ((Pt{t->x, t->y}), (Pt{295 + Round(945 / 100.0 * std::stoi(c.etiquette)), 3839 - 472 - 47}));
+    EXPECT_EQ(t->size, 7);
+  }
+  // Axis labels: 0Hz .. 100Hz under the ticks, every 25 Hz.
+  for (int c = 0; c <= 4; ++c) {
+    const auto t = TextAt(canvas, std::to_string(25 * c) + "Hz");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->x, 295 + Round(9.45 * 25 * c) - 24);
+    EXPECT_EQ(t->size, 4);
+  }
+}
+
+TEST_F(Graphique, SilentSpectrumDrawsFlatWithoutPeakLabel) {
+  ImprimeAnalyseFFT(canvas, Etat.DFTVerticale, clGreen, 3839);
+  const auto courbe = Traces(canvas, clGreen).at(0).points;
+  for (const auto& pt : courbe) EXPECT_EQ(pt.y, 3839 + 472);
+  for (const auto& t : canvas.Texts()) EXPECT_EQ(t.text.find(" Hz"), std::string::npos) << t.text;
+}
+
+TEST_F(Graphique, ReportPages) {
+  Etat.CourbeVFRadiale[0] = {10, 1};
+  RecordingJob vf;
+  ImprimeSignalCourbe(vf, p);
+  // Three charts, then three traces from 7 cm, 12.75 cm long.
+  EXPECT_EQ(Axes(vf.page, 3012), (std::vector<Pt>{{1654, 2953}, {1654, 4370}, {1654, 5787}}));
+  EXPECT_EQ(vf.page.TextsStartingWith("Frecuency Velocity Curve").size(), 1u);
+  EXPECT_EQ(vf.page.Rects().size(), 1u);
+
+  RecordingJob fft;
+  ImprimeSignalavecFFT(fft, p);
+  EXPECT_EQ(Axes(fft.page, 3248), (std::vector<Pt>{{1417, 2776}, {1417, 3839}, {1417, 4902}, {1417, 5965}}));
+  EXPECT_EQ(Axes(fft.page, 945 + 0).size(), 4u);  // the four panels' horizontal axes
+
+  Etat.PasFrequence = 0;
+  RecordingJob refus;
+  EXPECT_THROW(ImprimeSignalavecFFT(refus, p), Error);
+  EXPECT_EQ(refus.begun, 0);
+}

@@ -1,0 +1,186 @@
+// The signal reports: boxes, report lines, amplitudes and floors, on a recorded page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/Round.h"
+#include "print/SignalReports.h"
+#include "PrintTestSupport.h"
+
+using namespace gvx;
+using namespace gvx::test;
+
+namespace {
+
+class Rapport : public PageTest {
+ protected:
+  // y of sample `i` on the n-th trace of a colour (default window: all 4096 samples).
+  int32_t Y(Couleur c, size_t n, int32_t i) { return Traces(Page(), c).at(n).points.at(1 + static_cast<size_t>(i)).y; }
+  // Texts of the report lines (x 10.5 cm), as (y, text).
+  std::vector<std::pair<int32_t, std::string>> Lignes() {
+    std::vector<std::pair<int32_t, std::string>> out;
+    for (auto& t : Page().Texts())
+      if (t.x == 2480) out.push_back({t.y, t.text});
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(Rapport, RawSignalPage) {
+  Etat.VoieAcoustique[1000] = 9;  // below the floor of 15 counts
+  Etat.VoieRadiale[1000] = -300;
+  Etat.VoieVerticale[2000] = 100;
+  ImprimeSignal(job, p);
+  EXPECT_EQ(job.ended, 1);
+
+  // Four full-width axes from 2 cm, 17.5 cm long, at 11.75, 16.25, 20.75 and 25.25 cm.
+  EXPECT_EQ(Axes(Page(), 4134), (std::vector<Pt>{{472, 2776}, {472, 3839}, {472, 4902}, {472, 5965}}));
+  const std::pair<const char*, Couleur> noms[] = {{"Acc", clRed}, {"Rad", clBlue}, {"Tran", clBlue}, {"Vert", clGreen}};
+  const int32_t ys[] = {2717, 3780, 4843, 5906};
+  for (size_t k = 0; k < 4; ++k) {
+    const auto t = TextAt(Page(), noms[k].first);
+    ASSERT_TRUE(t) << noms[k].first;
+    EXPECT_EQ((Pt{t->x, t->y}), (Pt{283, ys[k]}));
+    EXPECT_EQ(t->colour, noms[k].second);
+    EXPECT_EQ(t->size, 7);
+  }
+  // Each trace's own texts are in its colour.
+  EXPECT_EQ(TextAt(Page(), "Pmax : 113 dB at T 0.977")->colour, clRed);
+  EXPECT_EQ(TextAt(Page(), "Vmax : -7.6 mm/s à T 0.977")->colour, clBlue);
+  EXPECT_EQ(TextAt(Page(), "Vmax : 2.5 mm/s à T 1.953")->colour, clGreen);
+  EXPECT_EQ(Page().FontColor(), clBlack);
+
+  // Full scale ±2 cm (472 dots): 15 counts for the acoustic channel, the
+  // largest ground peak (300 counts) for the three ground channels.
+  EXPECT_EQ(Y(clRed, 0, 1000), 2776 - Round(9 * 472 / 15.0));
+  EXPECT_EQ(Y(clBlue, 0, 1000), 3839 + 472);
+  EXPECT_EQ(Y(clGreen, 0, 2000), 5965 - Round(100 * 472 / 300.0));
+}
+
+TEST_F(Rapport, RawSignalScaleFloors) {
+  struct Cas {
+    double coefVitesse;
+    int32_t appareil, pic;
+    double pleineEchelle;  // counts at ±2 cm
+    std::string etiquette;
+  };
+  const Cas cas[] = {
+      {0.01, 5, 100, 197, "Vmax : 0.3 mm/s à T 0.977"},    // floor Round(0.5 / 0.00254) = 197
+      {0.1, 106, 50, 100, "Amax : 5.0 mg à T 0.977"},       // floor 10 mg: Round(10 / 0.1) = 100
+      {0.1, 106, 400, 400, "Amax : 40.0 mg à T 0.977"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.etiquette);
+    Etat.CoefVitesse = c.coefVitesse;
+    Etat.NumeroAppareil = c.appareil;
+    Etat.VoieRadiale[1000] = c.pic;
+    ImprimeSignal(job, p);
+    EXPECT_EQ(Y(clBlue, 0, 1000), 3839 - Round(c.pic * 472 / c.pleineEchelle));
+    EXPECT_TRUE(TextAt(Page(), c.etiquette));
+  }
+}
+
+TEST_F(Rapport, ComparisonReportsLayout) {
+  struct Cas {
+    const char* nom;
+    void (*imprime)(PrintJob&, TextesPanneau&);
+    TableauSignalsismique* radialeDerivee;
+    std::vector<double> rangees;  // zero lines, cm
+    int32_t hauteur;              // box height, dots
+    std::vector<std::pair<double, std::string>> lignes;
+  };
+  auto& e = Etat;
+  const Cas cas[] = {
+      {"weighted", ImprimeValeurponderee, &e.VoiePondereeRadiale, {11.75, 16.25, 20.75, 25.25}, 472,
+       {{5.8, "Weighting following French Regulation 22/09/94"},
+        {6.5, "Acoustique weighted : 0 dBa à "},
+        {7.2, "Radial weighted : 12.7 mm/s à "},
+        {7.9, "Transverse weighted : 0.0 mm/s à "},
+        {8.6, "Verticale weighted : 0.0 mm/s à "}}},
+      {"filtered", Imprimesignalfiltre, &e.VoieFiltreeRadiale, {12.5, 18.5, 24.5}, 650,
+       {{6.5, "Signal filtered between 2 and 45 Hz"},
+        {7.2, "Radial filtered : 12.7 mm/s at "},
+        {7.9, "Transverse filtered : "},
+        {8.6, "Verticale filtered : "}}},
+      {"acceleration", ImprimeAcceleration, &e.AccelerationRadiale, {12.5, 18.5, 24.5}, 650,
+       {{7.2, "Radial Acceleration : 12.700 m/s2 at "},
+        {7.9, "Transverse Acceleration : "},
+        {8.6, "Vertical Acceleration : "}}},
+      {"displacement", ImprimeDeplacement, &e.DeplacementRadial, {12.5, 18.5, 24.5}, 650,
+       {{7.2, "Radial Displacement : 13 microns at "},
+        {7.9, "Transverse Displacement : "},
+        {8.6, "Vertical Displacement : "}}},
+      {"simulated", ImprimesignalSimule, &e.VoieSimuleeRadiale, {12.5, 18.5, 24.5}, 650,
+       {{7.2, "Radial Simulated Velocity : 12.7 mm/s at "},
+        {7.9, "Transverse Simulated Velocity : "},
+        {8.6, "Verticale Simulated Velocity : "}}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    SetUp();
+    job = RecordingJob{};
+    p.EdtFinf = "2";  // printed as typed
+    p.EdtFsup = "45";
+    (*c.radialeDerivee)[1000] = 500;
+    c.imprime(job, p);
+    EXPECT_EQ(job.ended, 1);
+
+    const auto lignes = Lignes();
+    ASSERT_EQ(lignes.size(), c.lignes.size());
+    for (size_t k = 0; k < lignes.size(); ++k) {
+      EXPECT_EQ(lignes[k].first, Round(c.lignes[k].first * 600 / 2.54));
+      EXPECT_EQ(lignes[k].second.substr(0, c.lignes[k].second.size()), c.lignes[k].second);
+      if (c.lignes[k].first >= 7.2) {
+        EXPECT_EQ(lignes[k].second.substr(lignes[k].second.size() - 3), " Hz");
+      }
+    }
+    // Left boxes from 1.25 cm, right boxes from 10.75 cm, 9 cm long, row by row.
+    std::vector<Pt> axes;
+    for (double y : c.rangees) {
+      axes.push_back({295, Round(y * 600 / 2.54)});
+      axes.push_back({2539, Round(y * 600 / 2.54)});
+    }
+    EXPECT_EQ(Axes(Page(), 2126), axes);
+    // The derived radial trace: the right box of the first velocity row.
+    const size_t n = c.rangees.size() == 4 ? 1 : 0;
+    // 500 counts is the largest peak, hence full scale, in every one of them.
+    EXPECT_EQ(Traces(Page(), clBlue).at(1).points.at(1 + 1000).y, Round(c.rangees[n] * 600 / 2.54) - c.hauteur);
+  }
+}
+
+TEST_F(Rapport, WeightedAcousticRowFollowsTheAcousticFactor) {
+  Etat.VoieAcoustique[1000] = 9;
+  Etat.VoiePondereeAcoustique[1000] = 12;  // both under the floor: 15 counts at full scale
+  ImprimeValeurponderee(job, p);
+  auto rouges = Traces(Page(), clRed);
+  ASSERT_EQ(rouges.size(), 2u);
+  EXPECT_EQ(rouges[1].points.at(1).x, 2539);
+  EXPECT_EQ(rouges[1].points.at(1 + 1000).y, 2776 - Round(12 * 472 / 15.0));
+  EXPECT_TRUE(TextAt(Page(), "Pmax : 116 dBA at T 0.977"));
+  // A weighted peak of 0 prints the level 0 here (the frame writes 94).
+  Etat.VoiePondereeAcoustique[1000] = 0;
+  ImprimeValeurponderee(job, p);
+  const std::string zero = "Acoustique weighted : 0 dBa à ";
+  EXPECT_EQ(Lignes().at(1).second.substr(0, zero.size()), zero);
+
+  // Levels in kPa: no acoustic line and no weighted acoustic box.
+  Etat.CoefAcoustique = 71;
+  ImprimeValeurponderee(job, p);
+  EXPECT_EQ(Traces(Page(), clRed).size(), 1u);
+  for (const auto& l : Lignes()) EXPECT_NE(l.first, 1535) << l.second;
+}
+
+TEST_F(Rapport, DerivedAmplitudeFloors) {
+  // Acceleration floor Round(0.05 / 0.0254) = 2 counts; displacement floor
+  // Round(10 / 0.0254) = 394 counts; the raw side keeps the velocity floor.
+  Etat.AccelerationRadiale[1000] = 1;
+  ImprimeAcceleration(job, p);
+  EXPECT_EQ(Traces(Page(), clBlue).at(1).points.at(1 + 1000).y, 2953 - Round(1 * 650 / 2.0));
+  Etat.DeplacementRadial[1000] = 197;
+  Etat.VoieRadiale[1000] = 10;
+  ImprimeDeplacement(job, p);
+  EXPECT_EQ(Traces(Page(), clBlue).at(1).points.at(1 + 1000).y, 2953 - Round(197 * 650 / 394.0));
+  EXPECT_EQ(Traces(Page(), clBlue).at(0).points.at(1 + 1000).y, 2953 - Round(10 * 650 / 20.0));
+}
