@@ -1,15 +1,379 @@
 #include "browser/TFAffichage_donnees_sismo.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+#include <QUrl>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "browser/PreviewBox.h"
+#include "browser/TextGrid.h"
+#include "browser/Workbook.h"
+#include "common/Errors.h"
+#include "records/RecordReaders.h"
+
 namespace gvx {
 
-TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Affichage des enregistrements gvx");
-  resize(934, 675);
+namespace {
+
+constexpr int kHauteurApercu = 200;
+constexpr int kLignesParLot = 256;
+constexpr qint64 kIntervalleLotMs = 50;
+
+QString Texte(const std::string& s) { return QString::fromStdString(s); }
+
+QPushButton* Bouton(QWidget* parent, const char* texte, int x, int y, int l, int h) {
+  auto* b = new QPushButton(QString::fromLatin1(texte), parent);
+  b->setGeometry(x, y, l, h);
+  b->setAutoDefault(false);
+  return b;
 }
+
+std::string LitFichier(const std::string& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
+    : QDialog(parent), apercu_(std::make_unique<ApercuEnregistrement>()) {
+  setWindowTitle("Affichage des enregistrements gvx");
+  QFont police = font();
+  police.setPointSize(8);
+  setFont(police);
+  move(330, 244);
+  resize(934, 675);
+
+  Panel1 = new QWidget(this);
+  Liste_des_lecteurs = Bouton(Panel1, "Update Drive List", 15, 5, 209, 25);
+  ListBox1 = new QListWidget(Panel1);
+  ListBox1->setGeometry(15, 35, 209, 154);
+  DirectoryOutline = new QTreeView(Panel1);
+  DirectoryOutline->setGeometry(15, 195, 209, 377);
+  Liste_des_tirs = Bouton(Panel1, "Update records List", 15, 578, 201, 25);
+  Charger_tir = Bouton(Panel1, "Show and analyse a record", 15, 609, 201, 25);
+  Btnexportdonnees = Bouton(Panel1, "Export datas on excell", 15, 640, 201, 25);
+
+  Panel2 = new QWidget(this);
+  StringGrid = new TextGrid(Panel2);
+  StringGrid->setFont(QFont("Arial", 8));
+  StringGrid->ColonneFixe()->setFont(QFont("Arial", 8));
+  StringGrid->Modele()->Remplace({LigneTable{}});
+  PaintBoxAfficheSignal = new PreviewBox(Panel2);
+
+  Progression = new QWidget(Panel2);
+  Progression->setAutoFillBackground(true);
+  auto* rangee = new QHBoxLayout(Progression);
+  rangee->setContentsMargins(4, 2, 4, 2);
+  BarreProgression = new QProgressBar(Progression);
+  BarreProgression->setFormat("Listing records: %v of %m");
+  BoutonArret = new QPushButton("Stop", Progression);
+  BoutonArret->setAutoDefault(false);
+  rangee->addWidget(BarreProgression, 1);
+  rangee->addWidget(BoutonArret);
+  Progression->hide();
+
+  // Folders only, loaded as they are opened, so a large disk shows at once.
+  modeleDossiers_ = new QFileSystemModel(this);
+  modeleDossiers_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  DirectoryOutline->setModel(modeleDossiers_);
+  for (int c = 1; c < modeleDossiers_->columnCount(); ++c) DirectoryOutline->hideColumn(c);
+  DirectoryOutline->header()->hide();
+  DirectoryOutline->setUniformRowHeights(true);
+
+  Message = [this](const QString& texte) { QMessageBox::information(this, windowTitle(), texte, QMessageBox::Ok); };
+  OuvreClasseur = [](const QString& chemin) { return QDesktopServices::openUrl(QUrl::fromLocalFile(chemin)); };
+
+  connect(Liste_des_lecteurs, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::Liste_des_lecteursClick);
+  connect(ListBox1, &QListWidget::itemClicked, this, &TFAffichage_donnees_sismo::ListBox1Click);
+  connect(DirectoryOutline, &QTreeView::pressed, this, &TFAffichage_donnees_sismo::DirectoryOutlineMouseDown);
+  connect(DirectoryOutline, &QTreeView::clicked, this, &TFAffichage_donnees_sismo::DirectoryOutlineClick);
+  connect(DirectoryOutline, &QTreeView::doubleClicked, this, &TFAffichage_donnees_sismo::DirectoryOutlineDblClick);
+  connect(DirectoryOutline->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& courant) {
+            if (!courant.isValid()) {
+              // The model loses the current item when it reorganises a folder
+              // it has just read: the user's folder stays, and is shown again.
+              if (dossierCourant_ != racine_)
+                QTimer::singleShot(0, this, [this] { ChoisitDossier(dossierCourant_); });
+              return;
+            }
+            dossierCourant_ = modeleDossiers_->filePath(courant).toStdString();
+            // The chosen folder becomes the process's working folder.
+            QDir::setCurrent(Texte(dossierCourant_));
+          });
+  connect(Liste_des_tirs, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::Liste_des_tirsClick);
+  connect(Charger_tir, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::Charger_tirClick);
+  connect(Btnexportdonnees, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::BtnexportdonneesClick);
+  connect(StringGrid, &QTableView::clicked, this, &TFAffichage_donnees_sismo::StringGridClick);
+  connect(StringGrid->ColonneFixe(), &QTableView::clicked, this, &TFAffichage_donnees_sismo::StringGridClick);
+  connect(BoutonArret, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::ArreteListe);
+
+  // The tree starts on the working folder, under the mount that holds it.
+  const std::string travail = QDir::currentPath().toStdString();
+  std::string racine = "/";
+  for (const auto& l : LecteursMontes(LitFichier(FichierMontages), RacineSys)) {
+    const std::string& p = l.PointMontage;
+    if (p.size() > racine.size() && travail.compare(0, p.size(), p) == 0 &&
+        (travail.size() == p.size() || travail[p.size()] == '/'))
+      racine = p;
+  }
+  ChoisitLecteur(racine);
+  ChoisitDossier(travail);
+  Place();
+}
+
+TFAffichage_donnees_sismo::~TFAffichage_donnees_sismo() { AttendTravail(); }
 
 void TFAffichage_donnees_sismo::MontreModal() {
   cheminEnregistrement_.clear();
   exec();
+}
+
+const std::vector<LigneTable>& TFAffichage_donnees_sismo::Table() const { return StringGrid->Modele()->Lignes(); }
+
+void TFAffichage_donnees_sismo::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  Place();
+}
+
+// Panel1 on the left, 250 wide; Panel2 the rest: the table above the
+// 200-pixel preview strip, both inside a one-pixel border.
+void TFAffichage_donnees_sismo::Place() {
+  const int l = width(), h = height();
+  Panel1->setGeometry(0, 0, 250, h);
+  Panel2->setGeometry(250, 0, l - 250, h);
+  const int l2 = Panel2->width() - 2, h2 = Panel2->height() - 2;
+  StringGrid->setGeometry(1, 1, l2, h2 - kHauteurApercu);
+  PaintBoxAfficheSignal->setGeometry(1, 1 + h2 - kHauteurApercu, l2, kHauteurApercu);
+  Progression->setGeometry(1, 1 + h2 - kHauteurApercu - 30, l2, 30);
+}
+
+void TFAffichage_donnees_sismo::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+// On each showing: the drive list, no record handed over, the column widths.
+void TFAffichage_donnees_sismo::FormShow() {
+  Mise_a_jour_lecteurs();
+  cheminEnregistrement_.clear();
+  static const int largeurs[kColonnesTable] = {100, 50, 50, 80, 80, 50, 50, 50, 50, 50, 50, 50, 50, 50};
+  for (int c = 0; c < kColonnesTable; ++c) StringGrid->setColumnWidth(c, largeurs[c]);
+}
+
+// Rebuilds the drive list: every mount a user would browse, with its kind.
+void TFAffichage_donnees_sismo::Mise_a_jour_lecteurs() {
+  ListBox1->clear();
+  lecteurs_.clear();
+  for (auto& l : LecteursMontes(LitFichier(FichierMontages), RacineSys)) {
+    // Files bind-mounted over files (/etc/hosts in a container) are no drives.
+    struct stat st;
+    if (::stat(l.PointMontage.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) continue;
+    ListBox1->addItem(Texte(LibelleLecteur(l)));
+    lecteurs_.push_back(std::move(l));
+  }
+}
+
+void TFAffichage_donnees_sismo::Liste_des_lecteursClick() { Mise_a_jour_lecteurs(); }
+
+// Roots the tree at the chosen mount; one that cannot be read is reported and
+// changes nothing.
+void TFAffichage_donnees_sismo::ListBox1Click() {
+  const int ligne = ListBox1->currentRow();
+  if (ligne < 0 || ligne >= static_cast<int>(lecteurs_.size()) || ListBox1->selectedItems().isEmpty()) return;
+  const std::string& point = lecteurs_[static_cast<size_t>(ligne)].PointMontage;
+  DIR* d = ::opendir(point.c_str());
+  if (!d) {
+    Message(Texte(point) + ": " + QString::fromLocal8Bit(std::strerror(errno)));
+    return;
+  }
+  ::closedir(d);
+  ChoisitLecteur(point);
+}
+
+void TFAffichage_donnees_sismo::ChoisitLecteur(const std::string& pointMontage) {
+  racine_ = pointMontage;
+  dossierCourant_ = racine_;
+  DirectoryOutline->setRootIndex(modeleDossiers_->setRootPath(Texte(pointMontage)));
+  DirectoryOutline->setCurrentIndex(QModelIndex());
+  QDir::setCurrent(Texte(racine_));
+}
+
+void TFAffichage_donnees_sismo::ChoisitDossier(const std::string& dossier) {
+  const QModelIndex i = modeleDossiers_->index(Texte(dossier));
+  if (i.isValid()) {
+    DirectoryOutline->setCurrentIndex(i);
+    DirectoryOutline->scrollTo(i);
+  }
+}
+
+std::string TFAffichage_donnees_sismo::DossierCourant() const { return dossierCourant_; }
+
+void TFAffichage_donnees_sismo::DirectoryOutlineMouseDown() { Liste_des_tirsClick(); }
+void TFAffichage_donnees_sismo::DirectoryOutlineClick() { Liste_des_tirsClick(); }
+void TFAffichage_donnees_sismo::DirectoryOutlineDblClick() { Liste_des_tirsClick(); }
+
+// Rebuilds the record list from the tree's current folder. The headers are
+// read on a worker thread and the rows arrive in batches, so the window stays
+// responsive and shows progress; the rows listed so far stay when the listing
+// is interrupted or stopped by a file that cannot be read.
+void TFAffichage_donnees_sismo::Liste_des_tirsClick() {
+  const std::string dossier = RepertoireAvecSeparateur(DossierCourant());
+  // A press and a click arrive for one choice: the listing under way serves both.
+  if (enCours_ && dossier == RepertoireEnregistrements) return;
+  AttendTravail();
+  RepertoireEnregistrements = dossier;
+  StringGrid->Modele()->Remplace({TitresColonnes()});
+  enCours_ = true;
+  const uint64_t generation = ++generation_;
+  arret_ = false;
+  chrono_.start();
+  BarreProgression->setRange(0, 0);
+  BarreProgression->setValue(0);
+  travail_ = std::thread([this, dossier, generation] { Travail(dossier, generation); });
+}
+
+void TFAffichage_donnees_sismo::ArreteListe() { arret_ = true; }
+
+// Stops the worker, if any, and forgets what it had not yet delivered.
+void TFAffichage_donnees_sismo::AttendTravail() {
+  arret_ = true;
+  if (travail_.joinable()) travail_.join();
+  ++generation_;
+  if (enCours_) {
+    enCours_ = false;
+    Progression->hide();
+  }
+}
+
+// On the worker thread: reads the headers and hands the rows over in batches.
+// Touches nothing of the window but through queued calls.
+void TFAffichage_donnees_sismo::Travail(std::string dossier, uint64_t generation) {
+  std::vector<std::string> noms;
+  std::string erreur;
+  try {
+    noms = ListeEnregistrements(dossier);
+  } catch (const std::exception& e) {
+    erreur = e.what();
+  }
+  const int total = static_cast<int>(noms.size());
+  auto lot = std::make_shared<std::vector<LigneTable>>();
+  QElapsedTimer depuis;
+  depuis.start();
+  auto envoie = [&](int fait) {
+    QMetaObject::invokeMethod(
+        this, [this, generation, lot, fait, total] { RecoitLot(generation, lot, fait, total); }, Qt::QueuedConnection);
+    lot = std::make_shared<std::vector<LigneTable>>();
+    depuis.restart();
+  };
+  int fait = 0;
+  for (; fait < total && !arret_; ++fait) {
+    const std::string& nom = noms[static_cast<size_t>(fait)];
+    try {
+      lot->push_back(LectureLigne(dossier, nom));
+    } catch (const std::exception& e) {
+      lot->push_back(LigneNomSeul(nom));
+      erreur = e.what();
+      ++fait;
+      break;
+    }
+    if (static_cast<int>(lot->size()) >= kLignesParLot || depuis.elapsed() >= kIntervalleLotMs) envoie(fait + 1);
+  }
+  envoie(fait);
+  QMetaObject::invokeMethod(
+      this, [this, generation, erreur] { RecoitFin(generation, erreur); }, Qt::QueuedConnection);
+}
+
+void TFAffichage_donnees_sismo::RecoitLot(uint64_t generation, std::shared_ptr<std::vector<LigneTable>> lot,
+                                          int fait, int total) {
+  if (generation != generation_) return;
+  StringGrid->Modele()->Ajoute(*lot);
+  BarreProgression->setRange(0, total);
+  BarreProgression->setValue(fait);
+  if (!Progression->isVisible() && fait < total && chrono_.elapsed() >= DelaiProgressionMs) {
+    Progression->raise();
+    Progression->show();
+  }
+  emit ProgressionListe(fait, total);
+}
+
+void TFAffichage_donnees_sismo::RecoitFin(uint64_t generation, const std::string& erreur) {
+  if (generation != generation_) return;
+  if (travail_.joinable()) travail_.join();
+  enCours_ = false;
+  Progression->hide();
+  if (!erreur.empty()) Message(Texte(erreur));
+  emit ListeTerminee();
+}
+
+// Hands the current row's record over and closes; a stale list is rebuilt
+// first, and the title row (or an empty one) is no record.
+void TFAffichage_donnees_sismo::Charger_tirClick() {
+  if (!ListeFraiche(RepertoireEnregistrements, DossierCourant())) {
+    Message("The current directory has not been updated : select once again the record to analyse");
+    Liste_des_tirsClick();
+    return;
+  }
+  const int ligne = StringGrid->LigneCourante();
+  const auto& table = Table();
+  if (ligne < 1 || ligne >= static_cast<int>(table.size()) || table[static_cast<size_t>(ligne)][0].empty()) {
+    Message("Select a record in the table first");
+    return;
+  }
+  cheminEnregistrement_ = RepertoireEnregistrements + table[static_cast<size_t>(ligne)][0];
+  accept();
+}
+
+// Reads the clicked record whole into the preview arrays and draws the four
+// bands. A stale list, the title row or a record that cannot be read leaves
+// the strip as it was.
+void TFAffichage_donnees_sismo::StringGridClick() {
+  if (!ListeFraiche(RepertoireEnregistrements, DossierCourant())) return;
+  const int ligne = StringGrid->LigneCourante();
+  const auto& table = Table();
+  if (ligne < 1 || ligne >= static_cast<int>(table.size()) || table[static_cast<size_t>(ligne)][0].empty()) return;
+  try {
+    LectureTotaleFichierSismique(RepertoireEnregistrements + table[static_cast<size_t>(ligne)][0], *apercu_);
+  } catch (const std::exception& e) {
+    Message(Texte(e.what()));
+    return;
+  }
+  PaintBoxAfficheSignal->Dessine(*apercu_);
+}
+
+// Writes the table into a new workbook in the temporary folder and opens it
+// with the desktop's application for spreadsheets.
+void TFAffichage_donnees_sismo::BtnexportdonneesClick() {
+  std::string chemin;
+  try {
+    chemin = NouveauClasseurTemporaire();
+    CopyStringGridVersExcel(Table(), chemin);
+  } catch (const std::exception& e) {
+    if (!chemin.empty()) std::remove(chemin.c_str());
+    Message(Texte(e.what()));
+    return;
+  }
+  if (!OuvreClasseur(Texte(chemin)))
+    Message("No application could open the workbook. The table was written to " + Texte(chemin));
 }
 
 }  // namespace gvx

@@ -1,6 +1,4 @@
 // gvx analyse: the analysis window's commands on each record, headless.
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -19,9 +17,6 @@
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
 #include "records/RecordReaders.h"
-
-// Bounds of the program's zero-initialised statics, set by the linker.
-extern "C" char __bss_start, _end;
 
 namespace gvx::cli {
 
@@ -174,27 +169,6 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   return Collision(o);
 }
 
-// Makes [debut, fin) resident in one call, pages rounded inwards. A whole
-// run writes nearly all of the analysis state's channels and spectra: one
-// populate call costs a fraction of the thousands of single page faults it
-// replaces (each costly, above all on virtual machines). Older kernels
-// without MADV_POPULATE_WRITE ignore the request.
-void Peuple(const void* debut, const void* fin) {
-  constexpr uintptr_t kPage = 4096;
-  const uintptr_t a = (reinterpret_cast<uintptr_t>(debut) + kPage - 1) & ~(kPage - 1);
-  const uintptr_t b = reinterpret_cast<uintptr_t>(fin) & ~(kPage - 1);
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-  if (b > a) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);
-}
-
-// The weighting curves and masks are left out: only their low bins are ever written.
-void PreparePages() {
-  Peuple(&__bss_start, &Etat.CoefPonderationSismique);
-  Peuple(&Etat.MasqueSimulation + 1, &_end);
-}
-
 // One CSV field: quoted when it holds a comma, a quote or a line end.
 std::string ChampCsv(const std::string& texte) {
   if (texte.find_first_of(",\"\r\n") == std::string::npos) return texte;
@@ -284,7 +258,7 @@ int RunAnalyse(const std::vector<std::string>& args) {
   Options o;
   const int usage = Analyse(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
-  PreparePages();
+  RendStatiquesResidents();
   DefinitRepertoireSortie(o.sortie ? Absolu(*o.sortie) : std::string());
   if (o.sequence) {
     TextesPanneau panneau;

@@ -22,7 +22,7 @@ int RunOpen(const std::vector<std::string>&) {
 
 const std::vector<Subcommand>& Subcommands() {
   static const std::vector<Subcommand> all = {
-      {"info", RunInfo}, {"analyse", RunAnalyse}, {"render", RunRender}, {"open", RunOpen}};
+      {"info", RunInfo}, {"analyse", RunAnalyse}, {"render", RunRender}, {"open", RunOpen}, {"list", RunList}};
   return all;
 }
 

@@ -1,5 +1,7 @@
 #include "records/AnalysisState.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -8,6 +10,25 @@
 namespace gvx {
 
 EtatAnalyse Etat;
+
+// Bounds of the program's zero-initialised statics, set by the linker.
+extern "C" char __bss_start, _end;
+
+bool RendStatiquesResidents() {
+  const auto debut = reinterpret_cast<uintptr_t>(&__bss_start);
+  const auto fin = reinterpret_cast<uintptr_t>(&_end);
+  const auto etat = reinterpret_cast<uintptr_t>(&Etat);
+  if (etat < debut || etat + sizeof(Etat) > fin) return false;
+  constexpr uintptr_t kPage = 4096;
+  const uintptr_t a = (debut + kPage - 1) & ~(kPage - 1);
+  const uintptr_t b = fin & ~(kPage - 1);
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+  // Older kernels without MADV_POPULATE_WRITE ignore the request.
+  if (b > a) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);
+  return true;
+}
 
 namespace {
 template <class A>

@@ -124,6 +124,13 @@ struct EtatAnalyse {
 // pages only become resident when used.
 extern EtatAnalyse Etat;
 
+// Makes the program's zero-initialised statics (the analysis state, the
+// FFT's tables) resident in one call, before a run that writes most of them:
+// one call costs a fraction of the thousands of single page faults it
+// replaces. Returns false, doing nothing, when the analysis state does not lie
+// among those statics (so the range would not be the one meant).
+bool RendStatiquesResidents();
+
 // Back to the program-start state (all zero, empty, false). For tests.
 void ReinitialiseEtat();
 

@@ -9,6 +9,7 @@ PKGS=(
   nlohmann-json3-dev
   libfftw3-dev
   libxlsxwriter-dev
+  python3-openpyxl  # the browser tests read exported workbooks back
   fonts-liberation fonts-dejavu-core
   xvfb xauth poppler-utils
   python3-numpy python3-scipy hyperfine time

@@ -46,3 +46,7 @@ TEST(RecalageZero, LargeCountsDoNotOverflowTheSum) {
   EXPECT_EQ(Etat.VoieTransverse[0], 0);
   EXPECT_EQ(Etat.VoieTransverse[260], INT32_MAX);
 }
+
+// gvx analyse makes the statics resident through the linker's bounds: that
+// only means the analysis state while the state is one of those statics.
+TEST(EtatAnalyse, LiesAmongTheZeroInitialisedStatics) { EXPECT_TRUE(gvx::RendStatiquesResidents()); }

@@ -1,0 +1,130 @@
+#include "browser/RecordTable.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "common/Conversions.h"
+#include "common/Errors.h"
+#include "common/Fixed.h"
+
+namespace gvx {
+
+namespace {
+
+bool FinitParGvx(const char* nom, size_t longueur) {
+  if (longueur < 4) return false;
+  const char* f = nom + longueur - 4;
+  return f[0] == '.' && (f[1] == 'g' || f[1] == 'G') && (f[2] == 'v' || f[2] == 'V') &&
+         (f[3] == 'x' || f[3] == 'X');
+}
+
+// Velocity of a peak in mm/s; equipment 106 records accelerations in mg.
+std::string Vitesse(int32_t pic, const EnTeteEnregistrement& h) {
+  if (h.NumeroAppareil == 106) return fixed(pic * h.CoefVitesse, 4, 1);
+  return fixed(pic * h.CoefVitesse * 0.254, 4, 1);
+}
+
+std::string Frequence(int32_t dixiemes) { return fixed(dixiemes / 10.0, 4, 0); }
+
+}  // namespace
+
+const LigneTable& TitresColonnes() {
+  static const LigneTable titres = {"File Name", "Equipment Number", "Record Number", "Date", "Hour",
+                                    "Acc (dB)",  "Acc (Pa)",         "F acc",         "V rad", "F rad",
+                                    "V trans",   "F trans",          "V vert",        "F vert"};
+  return titres;
+}
+
+LigneTable LigneEnregistrement(const std::string& nom, const EnTeteEnregistrement& h) {
+  LigneTable l;
+  l[0] = nom;
+  l[1] = IntToStr(h.NumeroAppareil);
+  l[2] = IntToStr(h.NumeroEnregistrement);
+  l[3] = h.DateTexte;
+  l[4] = h.HeureTexte;
+  if (h.CoefAcoustique == 1.0) {
+    l[5] = h.PicAcoustique > 0 ? fixed(20 * std::log10(h.PicAcoustique / 0.00002), 4, 0) + " dB" : "0 dB";
+    l[6] = fixed(h.PicAcoustique, 4, 0);
+  } else {
+    l[5] = fixed(h.PicAcoustique * h.CoefAcoustique / 1000, 4, 0) + " kPa";
+    l[6] = fixed(h.PicAcoustique * h.CoefAcoustique, 6, 0);
+  }
+  l[7] = Frequence(h.FreqAcoustique);
+  l[8] = Vitesse(h.PicRadial, h);
+  l[9] = Frequence(h.FreqRadiale);
+  l[10] = Vitesse(h.PicTransverse, h);
+  l[11] = Frequence(h.FreqTransverse);
+  l[12] = Vitesse(h.PicVertical, h);
+  l[13] = Frequence(h.FreqVerticale);
+  return l;
+}
+
+LigneTable LectureLigne(const std::string& dossier, const std::string& nom) {
+  EnTeteEnregistrement enTete;
+  LectureFichierSismique(dossier + nom, enTete);
+  return LigneEnregistrement(nom, enTete);
+}
+
+LigneTable LigneNomSeul(const std::string& nom) {
+  LigneTable l;
+  l[0] = nom;
+  return l;
+}
+
+std::vector<std::string> ListeEnregistrements(const std::string& dossier) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dossier.c_str()), ::closedir);
+  if (!d) throw FileError("Cannot read the folder \"" + dossier + "\": " + std::strerror(errno));
+  const int fd = ::dirfd(d.get());
+  std::vector<std::string> noms;
+  errno = 0;
+  while (const dirent* e = ::readdir(d.get())) {
+    const size_t n = std::strlen(e->d_name);
+    if (!FinitParGvx(e->d_name, n)) continue;
+    bool fichier = e->d_type == DT_REG;
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      // Follow links; a dangling link or a link loop is not a record.
+      struct stat st;
+      fichier = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+    if (fichier) noms.emplace_back(e->d_name, n);
+    errno = 0;
+  }
+  if (errno != 0) throw FileError("Cannot read the folder \"" + dossier + "\": " + std::strerror(errno));
+  // std::string compares as unsigned bytes: the same order in every locale.
+  std::sort(noms.begin(), noms.end());
+  return noms;
+}
+
+std::string RepertoireAvecSeparateur(const std::string& dossier) {
+  if (!dossier.empty() && dossier.back() == '/') return dossier;
+  return dossier + "/";
+}
+
+bool ListeFraiche(const std::string& repertoire, const std::string& dossierCourant) {
+  return repertoire == dossierCourant || repertoire == dossierCourant + "/";
+}
+
+std::vector<LigneTable> TableDossier(const std::string& dossier, std::vector<std::string>* erreurs) {
+  const std::string repertoire = RepertoireAvecSeparateur(dossier);
+  const std::vector<std::string> noms = ListeEnregistrements(repertoire);
+  std::vector<LigneTable> table;
+  table.reserve(noms.size() + 1);
+  table.push_back(TitresColonnes());
+  for (const auto& nom : noms) {
+    try {
+      table.push_back(LectureLigne(repertoire, nom));
+    } catch (const Error& e) {
+      table.push_back(LigneNomSeul(nom));
+      if (erreurs) erreurs->push_back(e.what());
+    }
+  }
+  return table;
+}
+
+}  // namespace gvx

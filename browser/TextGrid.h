@@ -1,0 +1,57 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <vector>
+
+#include "browser/RecordTable.h"
+
+namespace gvx {
+
+// The rows of the record table as a model: row 0 the titles, then one row per
+// record; every cell a text, none editable.
+class ModeleTable : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+  // The table's rows, as the routines hold them.
+  const std::vector<LigneTable>& Lignes() const { return lignes_; }
+  // Replaces every row.
+  void Remplace(std::vector<LigneTable> lignes);
+  // Adds rows at the bottom.
+  void Ajoute(std::vector<LigneTable>& lignes);
+
+ private:
+  std::vector<LigneTable> lignes_;
+};
+
+// A text table whose first column stays in place when the table scrolls
+// sideways: a second view over the same model and selection shows only
+// column 0 on top of the first.
+class TextGrid : public QTableView {
+  Q_OBJECT
+ public:
+  explicit TextGrid(QWidget* parent = nullptr);
+
+  ModeleTable* Modele() const { return modele_; }
+  QTableView* ColonneFixe() const { return fixe_; }
+  // The row of the current cell, -1 when there is none.
+  int LigneCourante() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+ private:
+  void PlaceColonneFixe();
+
+  ModeleTable* modele_;
+  QTableView* fixe_;
+};
+
+}  // namespace gvx

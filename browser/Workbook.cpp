@@ -1,0 +1,168 @@
+#include "browser/Workbook.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "common/DecimalSeparator.h"
+#include "common/Errors.h"
+
+namespace gvx {
+
+namespace {
+
+// Longest text a sheet cell holds.
+constexpr size_t kTexteMax = 32767;
+
+// The text as valid UTF-8 (each stray byte becomes U+FFFD), cut to what a
+// cell holds: file names need not be UTF-8, and the XML of the sheet must be.
+std::string TexteCellule(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    bool valide = n != 0 && i + n <= s.size();
+    for (size_t k = 1; valide && k < n; ++k) valide = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (valide && n > 1) {
+      // No overlong forms, surrogates or values past U+10FFFF.
+      const auto c1 = static_cast<unsigned char>(s[i + 1]);
+      if (n == 2) valide = c >= 0xC2;
+      if (n == 3) valide = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);
+      if (n == 4) valide = c <= 0xF4 && !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);
+    }
+    const std::string_view morceau = valide ? s.substr(i, n) : std::string_view("\xEF\xBF\xBD");
+    if (r.size() + morceau.size() > kTexteMax) break;
+    r += morceau;
+    i += valide ? n : 1;
+  }
+  return r;
+}
+
+// A workbook being written to a temporary file; when left open by a failure
+// it is closed (which frees it) and its file removed.
+struct Classeur {
+  lxw_workbook* wb = nullptr;
+  std::string fichier;
+  ~Classeur() {
+    if (wb) {
+      workbook_close(wb);
+      std::remove(fichier.c_str());
+    }
+  }
+};
+
+}  // namespace
+
+bool NombreSimple(std::string_view texte, char separateur, double& valeur, int& decimales) {
+  size_t i = 0;
+  if (i < texte.size() && texte[i] == '-') ++i;
+  const size_t debutEntier = i;
+  while (i < texte.size() && texte[i] >= '0' && texte[i] <= '9') ++i;
+  const size_t chiffresEntiers = i - debutEntier;
+  if (chiffresEntiers == 0) return false;
+  if (chiffresEntiers > 1 && texte[debutEntier] == '0') return false;
+  size_t chiffresDecimaux = 0;
+  if (i < texte.size() && texte[i] == separateur) {
+    ++i;
+    const size_t debut = i;
+    while (i < texte.size() && texte[i] >= '0' && texte[i] <= '9') ++i;
+    chiffresDecimaux = i - debut;
+    if (chiffresDecimaux == 0) return false;
+  }
+  if (i != texte.size() || chiffresEntiers + chiffresDecimaux > 15) return false;
+  std::string machine(texte);
+  if (chiffresDecimaux > 0) machine[debutEntier + chiffresEntiers] = '.';
+  double v = 0;
+  const auto r = std::from_chars(machine.data(), machine.data() + machine.size(), v);
+  if (r.ec != std::errc() || r.ptr != machine.data() + machine.size()) return false;
+  // "-0" or "-0.0" would read back without its sign.
+  if (v == 0 && texte[0] == '-') return false;
+  valeur = v;
+  decimales = static_cast<int>(chiffresDecimaux);
+  return true;
+}
+
+void CopyStringGridVersExcel(const std::vector<LigneTable>& table, const std::string& chemin) {
+  namespace fs = std::filesystem;
+  const fs::path cible(chemin);
+  const fs::path dossier = cible.has_parent_path() ? cible.parent_path() : fs::path(".");
+  std::string modele = (dossier / ("." + cible.filename().string() + "-XXXXXX")).string();
+  const int fd = ::mkstemp(modele.data());
+  if (fd < 0) throw FileError("Cannot write \"" + chemin + "\": " + std::strerror(errno));
+  ::close(fd);
+  const std::string temporaire = modele;
+  auto echec = [&](const std::string& raison) {
+    std::remove(temporaire.c_str());
+    return FileError("Cannot write \"" + chemin + "\": " + raison);
+  };
+
+  Classeur classeur;
+  classeur.fichier = temporaire;
+  classeur.wb = workbook_new(temporaire.c_str());
+  if (!classeur.wb) throw echec("the workbook could not be created");
+  lxw_worksheet* feuille = workbook_add_worksheet(classeur.wb, nullptr);
+  if (!feuille) throw echec("the sheet could not be created");
+
+  // One number format per count of decimals: "0", "0.0", "0.00", ...
+  std::map<int, lxw_format*> formats;
+  auto format = [&](int decimales) {
+    lxw_format*& f = formats[decimales];
+    if (!f) {
+      f = workbook_add_format(classeur.wb);
+      std::string motif = "0";
+      if (decimales > 0) motif += "." + std::string(static_cast<size_t>(decimales), '0');
+      format_set_num_format(f, motif.c_str());
+    }
+    return f;
+  };
+
+  const char separateur = DecimalSeparator();
+  for (size_t r = 0; r < table.size(); ++r) {
+    for (int c = 0; c < kColonnesTable; ++c) {
+      const std::string& texte = table[r][static_cast<size_t>(c)];
+      if (texte.empty()) continue;
+      const auto ligne = static_cast<lxw_row_t>(r);
+      const auto colonne = static_cast<lxw_col_t>(c);
+      double valeur = 0;
+      int decimales = 0;
+      // The titles stay texts whatever they hold.
+      lxw_error e;
+      if (r > 0 && NombreSimple(texte, separateur, valeur, decimales))
+        e = worksheet_write_number(feuille, ligne, colonne, valeur, format(decimales));
+      else
+        e = worksheet_write_string(feuille, ligne, colonne, TexteCellule(texte).c_str(), nullptr);
+      if (e != LXW_NO_ERROR) throw echec(lxw_strerror(e));
+    }
+  }
+
+  const lxw_error e = workbook_close(classeur.wb);
+  classeur.wb = nullptr;
+  if (e != LXW_NO_ERROR) throw echec(lxw_strerror(e));
+  // mkstemp made the file private; a workbook is an ordinary user file.
+  const mode_t masque = ::umask(0);
+  ::umask(masque);
+  ::chmod(temporaire.c_str(), 0666 & ~masque);
+  if (std::rename(temporaire.c_str(), chemin.c_str()) != 0) throw echec(std::strerror(errno));
+}
+
+std::string NouveauClasseurTemporaire() {
+  std::error_code ec;
+  const std::filesystem::path dossier = std::filesystem::temp_directory_path(ec);
+  std::string modele = ((ec ? std::filesystem::path("/tmp") : dossier) / "gvx-records-XXXXXX.xlsx").string();
+  const int fd = ::mkstemps(modele.data(), 5);
+  if (fd < 0) throw FileError("Cannot create a workbook in the temporary folder: " + std::string(std::strerror(errno)));
+  ::close(fd);
+  return modele;
+}
+
+}  // namespace gvx

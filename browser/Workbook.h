@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "browser/RecordTable.h"
+
+namespace gvx {
+
+// Copies the table (titles included) into the first sheet of a new XLSX
+// workbook at `chemin`: table row r to sheet row r + 1, column c to sheet
+// column c + 1. A plain decimal number (in the user's separator) is stored as
+// that number, with a number format that shows the same text; every other
+// cell as its text. The workbook is written beside `chemin` and renamed over
+// it when complete, so a failure leaves no half-written file. Raises FileError.
+void CopyStringGridVersExcel(const std::vector<LigneTable>& table, const std::string& chemin);
+
+// A new file name ending in ".xlsx" in the user's temporary folder (TMPDIR or
+// /tmp), created empty so that no other program takes it.
+std::string NouveauClasseurTemporaire();
+
+// True when `texte` is a plain decimal number written with the separator
+// `separateur` (an optional minus, digits without a needless leading zero, an
+// optional separator and decimals, at most 15 digits in all) that a sheet
+// shows back exactly; then `valeur` is the number and `decimales` the count of
+// digits after the separator.
+bool NombreSimple(std::string_view texte, char separateur, double& valeur, int& decimales);
+
+}  // namespace gvx

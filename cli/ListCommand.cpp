@@ -1,0 +1,117 @@
+// gvx list: the record table of a folder, as CSV or as a workbook.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "browser/RecordTable.h"
+#include "browser/Workbook.h"
+#include "cli/Subcommands.h"
+#include "common/Errors.h"
+
+namespace gvx::cli {
+
+namespace {
+
+const char* const kAideListe =
+    "usage: gvx list FOLDER [--xlsx OUT.xlsx]\n"
+    "\n"
+    "Prints the record table of the browser for the records (*.gvx) of FOLDER,\n"
+    "sorted by name, as CSV (RFC 4180) on standard output: a row of the 14 column\n"
+    "titles, then one row per record with each cell as the table shows it\n"
+    "(numbers in the decimal separator of the user's locale).\n"
+    "\n"
+    "  --xlsx OUT.xlsx  write the same table into the workbook OUT.xlsx instead\n"
+    "                   (plain numbers stored as numbers)\n"
+    "  -h, --help       this text\n"
+    "\n"
+    "A record that cannot be read is reported on standard error and its row holds\n"
+    "only its name; the others are still listed and the exit status is then 1.\n";
+
+// One CSV field: quoted when it holds a comma, a quote or a line end, quotes doubled.
+void AjouteChamp(std::string& sortie, const std::string& champ) {
+  if (champ.find_first_of(",\"\r\n") == std::string::npos) {
+    sortie += champ;
+    return;
+  }
+  sortie += '"';
+  for (char c : champ) {
+    if (c == '"') sortie += '"';
+    sortie += c;
+  }
+  sortie += '"';
+}
+
+void AjouteLigne(std::string& sortie, const LigneTable& ligne) {
+  for (size_t c = 0; c < ligne.size(); ++c) {
+    if (c) sortie += ',';
+    AjouteChamp(sortie, ligne[c]);
+  }
+  sortie += "\r\n";
+}
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "gvx list: %s\n\n%s", message.c_str(), kAideListe);
+  return 2;
+}
+
+}  // namespace
+
+int RunList(const std::vector<std::string>& args) {
+  std::string dossier, classeur;
+  bool avecClasseur = false, options = true;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (options && (a == "-h" || a == "--help")) {
+      std::fputs(kAideListe, stdout);
+      std::fflush(stdout);
+      return 0;
+    }
+    if (options && a == "--xlsx") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return Usage("--xlsx needs a file name");
+      classeur = args[++i];
+      avecClasseur = true;
+    } else if (options && a == "--") {
+      options = false;
+    } else if (options && a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option '" + a + "'");
+    } else if (dossier.empty()) {
+      dossier = a;
+    } else {
+      return Usage("one folder only");
+    }
+  }
+  if (dossier.empty()) return Usage("no folder given");
+
+  std::vector<LigneTable> table;
+  std::vector<std::string> erreurs;
+  try {
+    table = TableDossier(dossier, &erreurs);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gvx list: %s\n", e.what());
+    return 1;
+  }
+  for (const auto& e : erreurs) std::fprintf(stderr, "gvx list: %s\n", e.c_str());
+  int statut = erreurs.empty() ? 0 : 1;
+
+  if (avecClasseur) {
+    try {
+      CopyStringGridVersExcel(table, classeur);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "gvx list: %s\n", e.what());
+      return 1;
+    }
+    return statut;
+  }
+
+  std::string sortie;
+  sortie.reserve(table.size() * 120);
+  for (const auto& ligne : table) AjouteLigne(sortie, ligne);
+  if (std::fwrite(sortie.data(), 1, sortie.size(), stdout) != sortie.size() || std::fflush(stdout) != 0) {
+    std::perror("gvx list: cannot write to standard output");
+    statut = 1;
+  }
+  return statut;
+}
+
+}  // namespace gvx::cli

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BrowserTestSupport.h"
+#include "browser/RecordTable.h"
+#include "common/DecimalSeparator.h"
+#include "common/Errors.h"
+
+using namespace gvx;
+using gvx::test::DossierTemporaire;
+using gvx::test::Enregistrement;
+namespace fs = std::filesystem;
+
+TEST(RecordTable, TitlesAndAFullRow) {
+  SetDecimalSeparator('.');
+  DossierTemporaire d;
+  d.Ecrit("T12.gvx", Enregistrement("7,25,18,14,32,12,5", "200,1000,500,300", "237,120,80,95"));
+  const LigneTable attendue = {"T12.gvx", "5", "12", "25/7/2018", "14 h 32 min",
+                               "140 dB",  // 20 log10(200 / 0.00002)
+                               "200", "24",
+                               "15.9",  // 1000 x 0.0625 x 0.254 = 15.875
+                               "12",
+                               "4.8",  // transverse is column 4 of the file
+                               "10",   // 9.5 Hz, halves away from zero
+                               "7.9", "8"};
+  const auto table = TableDossier(d.chemin().string());
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table[0], TitresColonnes());
+  EXPECT_EQ(table[0][0], "File Name");
+  EXPECT_EQ(table[0][13], "F vert");
+  EXPECT_EQ(table[1], attendue);
+}
+
+// The column rules on the worked examples: cells 5, 6, 8, 9 of each row.
+TEST(RecordTable, ColumnRules) {
+  struct Cas {
+    const char* quoi;
+    const char* identification;
+    const char* pics;
+    const char* frequences;
+    const char* sensibilite;
+    char separateur;
+    const char* acc;
+    const char* pa;
+    const char* vrad;
+    const char* frad;
+  };
+  const Cas cas[] = {
+      {"equipment 120", "7,25,18,14,32,1,120", "1000,0,0,0", "0,0,0,0", "0.0625", '.', "71 kPa", "71000", "0.0", "0"},
+      {"acoustic level", "7,25,18,14,32,1,5", "20,0,0,0", "0,0,0,0", "0.0625", '.', "120 dB", "20", "0.0", "0"},
+      {"no acoustic peak", "7,25,18,14,32,1,5", "0,0,0,0", "0,0,0,0", "0.0625", '.', "0 dB", "0", "0.0", "0"},
+      {"equipment 106 in mg", "7,25,18,14,32,1,106", "0,250,0,0", "0,0,0,0", "0.0625", '.', "0 dB", "0", "250.0", "0"},
+      {"velocity", "7,25,18,14,32,1,5", "0,250,0,0", "0,125,0,0", "0.0625", '.', "0 dB", "0", "4.0", "13"},
+      {"decimal comma", "7,25,18,14,32,1,5", "0,250,0,0", "0,125,0,0", "0.0625", ',', "0 dB", "0", "4,0", "13"},
+      {"a peak that fails", "7,25,18,14,32,1,5", "20,250,x,0", "0,125,0,0", "0.0625", '.', "0 dB", "0", "0.0", "13"},
+      {"large level", "7,25,18,14,32,1,5", "20000,0,0,0", "0,0,0,0", "0.0625", '.', "180 dB", "2.000E+04", "0.0", "0"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    SetDecimalSeparator(c.separateur);
+    DossierTemporaire d;
+    d.Ecrit("r.gvx", Enregistrement(c.identification, c.pics, c.frequences, c.sensibilite));
+    const LigneTable l = LectureLigne(d.chemin().string() + "/", "r.gvx");
+    EXPECT_EQ(l[5], c.acc);
+    EXPECT_EQ(l[6], c.pa);
+    EXPECT_EQ(l[8], c.vrad);
+    EXPECT_EQ(l[9], c.frad);
+  }
+  SetDecimalSeparator('.');
+}
+
+TEST(RecordTable, UnreadableNumbersGiveTheirDefaults) {
+  SetDecimalSeparator('.');
+  DossierTemporaire d;
+  // Record number fails (the equipment still counts), frequencies fail, a short file.
+  d.Ecrit("r.gvx", std::vector<std::string>{"\"uc\",\"\"", "x", "7,25,18,14,32,x,120", "0,0,1024,1", "1000,1,1,1",
+                                            "1,2,,4"});
+  const LigneTable l = LectureLigne(d.chemin().string() + "/", "r.gvx");
+  EXPECT_EQ(l[1], "120");
+  EXPECT_EQ(l[2], "0");
+  EXPECT_EQ(l[5], "71 kPa");
+  for (int c : {7, 9, 11, 13}) EXPECT_EQ(l[static_cast<size_t>(c)], "0") << c;
+}
+
+// What counts as a record, and in which order: byte order of the names.
+TEST(RecordTable, RecordsOfAFolder) {
+  DossierTemporaire d;
+  const auto enr = Enregistrement("7,25,18,14,32,1,5", "0,0,0,0", "0,0,0,0");
+  for (const char* nom : {"b.gvx", "A.GVX", ".hidden.gvx", "z.gVx", "\xC3\xA9t\xC3\xA9.gvx", "a,b.gvx",
+                          "q\"uote.gvx", "new\nline.gvx", "notes.txt", "gvx", "sub/inner.gvx"})
+    d.Ecrit(nom, enr);
+  fs::create_directory(d.chemin() / "x.gvx");  // a folder is no record
+  fs::create_symlink("b.gvx", d.chemin() / "link.gvx");
+  fs::create_symlink("loop.gvx", d.chemin() / "loop.gvx");     // a link loop
+  fs::create_symlink("missing", d.chemin() / "dangling.gvx");  // and a dangling link
+
+  const std::vector<std::string> attendus = {".hidden.gvx", "A.GVX", "a,b.gvx", "b.gvx", "link.gvx",
+                                             "new\nline.gvx", "q\"uote.gvx", "z.gVx", "\xC3\xA9t\xC3\xA9.gvx"};
+  EXPECT_EQ(ListeEnregistrements(d.chemin().string()), attendus);
+  const auto table = TableDossier(d.chemin().string());
+  ASSERT_EQ(table.size(), attendus.size() + 1);
+  for (size_t i = 0; i < attendus.size(); ++i) EXPECT_EQ(table[i + 1][0], attendus[i]);
+}
+
+TEST(RecordTable, EmptyAndMissingFolders) {
+  DossierTemporaire d;
+  d.Ecrit("notes.txt", "x");
+  const auto table = TableDossier(d.chemin().string());
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_EQ(table[0], TitresColonnes());
+  EXPECT_THROW(TableDossier((d.chemin() / "nothing").string()), FileError);
+  EXPECT_THROW(TableDossier((d.chemin() / "notes.txt").string()), FileError);
+  if (::geteuid() != 0) {
+    fs::create_directory(d.chemin() / "closed");
+    fs::permissions(d.chemin() / "closed", fs::perms::none);
+    EXPECT_THROW(TableDossier((d.chemin() / "closed").string()), FileError);
+    fs::permissions(d.chemin() / "closed", fs::perms::owner_all);
+  }
+}
+
+// A record gone between the listing and its reading: a row with only its name
+// and a message naming it; the other rows are still there.
+TEST(RecordTable, RecordThatCannotBeRead) {
+  DossierTemporaire d;
+  EXPECT_THROW(LectureLigne(d.chemin().string() + "/", "gone.gvx"), FileError);
+  // A file whose reading fails with an input-output error.
+  d.Ecrit("a.gvx", Enregistrement("7,25,18,14,32,1,5", "0,0,0,0", "0,0,0,0"));
+  fs::create_symlink("/proc/self/mem", d.chemin() / "b.gvx");
+  d.Ecrit("c.gvx", Enregistrement("7,25,18,14,32,1,5", "0,0,0,0", "0,0,0,0"));
+  std::vector<std::string> erreurs;
+  const auto table = TableDossier(d.chemin().string(), &erreurs);
+  ASSERT_EQ(table.size(), 4u);
+  EXPECT_EQ(table[2], LigneNomSeul("b.gvx"));
+  EXPECT_EQ(table[3][1], "5");
+  ASSERT_EQ(erreurs.size(), 1u);
+  EXPECT_NE(erreurs[0].find("b.gvx"), std::string::npos) << erreurs[0];
+}
+
+TEST(RecordTable, FolderAndFreshness) {
+  EXPECT_EQ(RepertoireAvecSeparateur("/media/usb"), "/media/usb/");
+  EXPECT_EQ(RepertoireAvecSeparateur("/"), "/");  // the root gets no second separator
+  EXPECT_TRUE(ListeFraiche("/data/blasts/", "/data/blasts"));
+  EXPECT_TRUE(ListeFraiche("/", "/"));
+  EXPECT_FALSE(ListeFraiche("/data/blasts/", "/data"));
+  EXPECT_FALSE(ListeFraiche("/data/", "/data/blasts"));
+  EXPECT_FALSE(ListeFraiche("", "/data"));
+}

@@ -1,0 +1,379 @@
+// The browser window driven offscreen: layout, listing, freshness, hand-over,
+// preview, export and drives.
+#ifdef GVX_HAVE_BROWSER_WINDOW
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BrowserTestSupport.h"
+#include "browser/PreviewBox.h"
+#include "browser/TFAffichage_donnees_sismo.h"
+#include "browser/TextGrid.h"
+#include "common/DecimalSeparator.h"
+#include "records/AnalysisState.h"
+
+using namespace gvx;
+namespace fs = std::filesystem;
+
+namespace {
+
+QApplication& Application() {
+  static int argc = 1;
+  static char nom[] = "browser_tests";
+  static char* argv[] = {nom, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// A record of `n` samples whose radial channel is a ramp.
+std::vector<std::string> Signal(int n, const std::string& identification = "7,25,18,14,32,12,5") {
+  std::vector<std::string> echantillons;
+  for (int i = 0; i < n; ++i) echantillons.push_back("5," + std::to_string(i % 50) + ",-3,2");
+  return test::Enregistrement(identification, "200,1000,500,300", "237,120,80,95", "0.0625", echantillons);
+}
+
+bool NonBlanche(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+  return false;
+}
+
+class Fenetre : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application();
+    SetDecimalSeparator('.');
+    ancien_ = QDir::currentPath();
+    a_ = (dossier_.chemin() / "a").string();
+    b_ = (dossier_.chemin() / "b").string();
+    dossier_.Ecrit("a/one.gvx", Signal(400));
+    dossier_.Ecrit("a/two.gvx", Signal(10, "7,25,18,14,32,13,120"));
+    dossier_.Ecrit("b/three.gvx", Signal(300));
+    w_ = std::make_unique<TFAffichage_donnees_sismo>();
+    w_->Message = [this](const QString& m) { messages_.push_back(m.toStdString()); };
+    w_->OuvreClasseur = [this](const QString& chemin) {
+      ouverts_.push_back(chemin.toStdString());
+      return ouvre_;
+    };
+    w_->ChoisitLecteur(dossier_.chemin().string());
+  }
+  void TearDown() override {
+    w_.reset();
+    QDir::setCurrent(ancien_);
+  }
+
+  // Lists the tree's current folder as a mouse press does, and waits for the end.
+  void Liste() {
+    QSignalSpy fin(w_.get(), &TFAffichage_donnees_sismo::ListeTerminee);
+    w_->DirectoryOutlineMouseDown();
+    if (w_->ListeEnCours()) {
+      ASSERT_TRUE(fin.wait(20000));
+    }
+  }
+
+  void ChoisitLigne(int ligne) { w_->StringGrid->setCurrentIndex(w_->StringGrid->Modele()->index(ligne, 0)); }
+
+  test::DossierTemporaire dossier_;
+  std::string a_, b_;
+  QString ancien_;
+  std::unique_ptr<TFAffichage_donnees_sismo> w_;
+  std::vector<std::string> messages_, ouverts_;
+  bool ouvre_ = true;
+};
+
+}  // namespace
+
+TEST_F(Fenetre, ControlsAtTheirPlaces) {
+  w_->show();
+  EXPECT_EQ(w_->windowTitle(), "Affichage des enregistrements gvx");
+  EXPECT_EQ(w_->size(), QSize(934, 675));
+  struct Bouton {
+    QPushButton* b;
+    const char* texte;
+    QRect place;
+  };
+  for (const auto& b : {Bouton{w_->Liste_des_lecteurs, "Update Drive List", {15, 5, 209, 25}},
+                        Bouton{w_->Liste_des_tirs, "Update records List", {15, 578, 201, 25}},
+                        Bouton{w_->Charger_tir, "Show and analyse a record", {15, 609, 201, 25}},
+                        Bouton{w_->Btnexportdonnees, "Export datas on excell", {15, 640, 201, 25}}}) {
+    EXPECT_EQ(b.b->text(), b.texte);
+    EXPECT_EQ(b.b->geometry(), b.place) << b.texte;
+  }
+  EXPECT_EQ(w_->ListBox1->geometry(), QRect(15, 35, 209, 154));
+  EXPECT_EQ(w_->DirectoryOutline->geometry(), QRect(15, 195, 209, 377));
+  EXPECT_EQ(w_->Panel1->geometry(), QRect(0, 0, 250, 675));
+  EXPECT_EQ(w_->Panel2->geometry(), QRect(250, 0, 684, 675));
+  EXPECT_EQ(w_->StringGrid->geometry(), QRect(1, 1, 682, 473));
+  EXPECT_EQ(w_->PaintBoxAfficheSignal->geometry(), QRect(1, 474, 682, 200));
+
+  const int largeurs[] = {100, 50, 50, 80, 80, 50, 50, 50, 50, 50, 50, 50, 50, 50};
+  w_->StringGrid->setColumnWidth(3, 300);
+  w_->hide();
+  w_->show();  // widths set again at each showing
+  for (int c = 0; c < 14; ++c) EXPECT_EQ(w_->StringGrid->columnWidth(c), largeurs[c]) << c;
+  EXPECT_EQ(w_->StringGrid->verticalHeader()->defaultSectionSize(), 20);
+  EXPECT_EQ(w_->StringGrid->font().family(), "Arial");
+  EXPECT_EQ(w_->StringGrid->font().pointSize(), 8);
+  EXPECT_EQ(w_->Table().size(), 1u);  // one empty row at start
+}
+
+// The first column stays in place when the table scrolls sideways.
+TEST_F(Fenetre, FirstColumnStaysInPlace) {
+  w_->show();
+  w_->ChoisitDossier(a_);
+  Liste();
+  const QRect avant = w_->StringGrid->ColonneFixe()->geometry();
+  w_->StringGrid->horizontalScrollBar()->setValue(w_->StringGrid->horizontalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_GT(w_->StringGrid->horizontalScrollBar()->maximum(), 0);
+  EXPECT_LT(w_->StringGrid->columnViewportPosition(0), 0);  // column 0 of the table scrolled away
+  EXPECT_EQ(w_->StringGrid->ColonneFixe()->geometry(), avant);
+  EXPECT_TRUE(w_->StringGrid->ColonneFixe()->isVisible());
+  EXPECT_EQ(avant.width(), 100);
+  EXPECT_EQ(w_->StringGrid->ColonneFixe()->model()->index(1, 0).data().toString(), "one.gvx");
+}
+
+// The tree's folder listed, titles first; the folder becomes the working folder.
+TEST_F(Fenetre, ListsTheCurrentFolder) {
+  w_->ChoisitDossier(a_);
+  EXPECT_EQ(QDir::currentPath().toStdString(), fs::canonical(a_).string());
+  Liste();
+  EXPECT_EQ(w_->RepertoireEnregistrements, a_ + "/");
+  EXPECT_EQ(w_->Table(), TableDossier(a_));
+  EXPECT_TRUE(messages_.empty());
+}
+
+// A stale list: message, rebuilt for the new folder, nothing handed over.
+TEST_F(Fenetre, FreshnessCheck) {
+  w_->show();
+  w_->ChoisitDossier(a_);
+  Liste();
+  w_->ChoisitDossier(b_);  // a keyboard move in the tree: no list event
+  ChoisitLigne(1);
+  QSignalSpy fin(w_.get(), &TFAffichage_donnees_sismo::ListeTerminee);
+  w_->Charger_tirClick();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], "The current directory has not been updated : select once again the record to analyse");
+  if (w_->ListeEnCours()) {
+    ASSERT_TRUE(fin.wait(20000));
+  }
+  EXPECT_EQ(w_->RepertoireEnregistrements, b_ + "/");
+  EXPECT_EQ(w_->Table(), TableDossier(b_));
+  EXPECT_TRUE(w_->isVisible());
+  EXPECT_EQ(w_->CheminEnregistrement(), "");
+
+  // The preview of a stale list draws nothing and says nothing.
+  w_->ChoisitDossier(a_);
+  ChoisitLigne(1);
+  w_->StringGridClick();
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(w_->PaintBoxAfficheSignal->Image().isNull());
+}
+
+// "Show and analyse a record" hands the path over and closes; the title row is no record.
+TEST_F(Fenetre, HandOver) {
+  w_->show();
+  w_->ChoisitDossier(a_);
+  Liste();
+  ChoisitLigne(0);
+  QTest::mouseClick(w_->Charger_tir, Qt::LeftButton);
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(w_->CheminEnregistrement(), "");
+  EXPECT_TRUE(w_->isVisible());
+
+  ChoisitLigne(2);
+  QTest::mouseClick(w_->Charger_tir, Qt::LeftButton);
+  EXPECT_EQ(w_->CheminEnregistrement(), a_ + "/two.gvx");
+  EXPECT_FALSE(w_->isVisible());
+}
+
+// Shown modally: the path emptied at each showing, the table and folder kept;
+// the close control hands nothing over.
+TEST_F(Fenetre, ModalShowingsKeepTheTable) {
+  w_->ChoisitDossier(a_);
+  Liste();
+  QTimer::singleShot(0, w_.get(), [this] {
+    ChoisitLigne(1);
+    w_->Charger_tirClick();
+  });
+  w_->MontreModal();
+  EXPECT_EQ(w_->CheminEnregistrement(), a_ + "/one.gvx");
+
+  QTimer::singleShot(0, w_.get(), [this] { w_->close(); });
+  w_->MontreModal();
+  EXPECT_EQ(w_->CheminEnregistrement(), "");
+  EXPECT_EQ(w_->Table(), TableDossier(a_));
+  EXPECT_EQ(w_->RepertoireEnregistrements, a_ + "/");
+  EXPECT_EQ(w_->DossierCourant(), a_);
+}
+
+// A click on a record row previews it without touching the analysis state;
+// the picture survives being covered; a record that cannot be read keeps it.
+TEST_F(Fenetre, Preview) {
+  ReinitialiseEtat();
+  w_->show();
+  w_->ChoisitDossier(a_);
+  Liste();
+  ChoisitLigne(1);
+  QTest::mouseClick(w_->StringGrid->ColonneFixe()->viewport(), Qt::LeftButton, {},
+                    w_->StringGrid->visualRect(w_->StringGrid->Modele()->index(1, 0)).center());
+  EXPECT_EQ(w_->Apercu().NombreEchantillonsApercu, 400);
+  EXPECT_EQ(w_->Apercu().ApercuRadiale[49], 49);
+  EXPECT_EQ(Etat.NombreEchantillons, 0);
+  const QImage dessin = w_->PaintBoxAfficheSignal->Image();
+  ASSERT_EQ(dessin.size(), QSize(682, 200));
+  EXPECT_TRUE(NonBlanche(dessin));
+  // Drawn at W = 682: the radial base line at y = 75 runs to the strip's edge.
+  int noirs = 0;
+  for (int x = 30; x < 682; ++x) noirs += dessin.pixel(x, 75) == qRgb(0, 0, 0);
+  EXPECT_GT(noirs, 400);
+  EXPECT_EQ(dessin.pixel(681, 75), qRgb(0, 0, 0));
+  EXPECT_EQ(w_->PaintBoxAfficheSignal->grab().toImage().convertToFormat(QImage::Format_RGB32), dessin);
+
+  fs::remove(a_ + "/two.gvx");
+  ChoisitLigne(2);
+  w_->StringGridClick();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("two.gvx"), std::string::npos);
+  EXPECT_EQ(w_->PaintBoxAfficheSignal->Image(), dessin);
+
+  ChoisitLigne(0);  // the title row: nothing
+  w_->StringGridClick();
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
+// A large folder: progress shown while it is listed, rows arriving in batches,
+// and the rows listed so far kept when the user stops it.
+TEST_F(Fenetre, ProgressOnALargeFolder) {
+  const auto enr = Signal(4);
+  for (int i = 0; i < 3000; ++i) {
+    char nom[32];
+    std::snprintf(nom, sizeof nom, "big/r%05d.gvx", i);
+    dossier_.Ecrit(nom, enr);
+  }
+  const std::string grand = (dossier_.chemin() / "big").string();
+  w_->show();
+  w_->DelaiProgressionMs = 0;
+  w_->ChoisitDossier(grand);
+  std::vector<int> faits;
+  bool barreVue = false;
+  QObject::connect(w_.get(), &TFAffichage_donnees_sismo::ProgressionListe, [&](int fait, int total) {
+    EXPECT_EQ(total, 3000);
+    faits.push_back(fait);
+    barreVue = barreVue || w_->Progression->isVisible();
+    EXPECT_EQ(static_cast<int>(w_->Table().size()), fait + 1);
+  });
+  Liste();
+  ASSERT_FALSE(faits.empty());
+  EXPECT_EQ(faits.back(), 3000);
+  EXPECT_TRUE(std::is_sorted(faits.begin(), faits.end()));
+  EXPECT_GT(faits.size(), 1u);
+  EXPECT_TRUE(barreVue);
+  EXPECT_FALSE(w_->Progression->isVisible());
+  EXPECT_EQ(w_->Table().size(), 3001u);
+  EXPECT_EQ(w_->Table()[3000][0], "r02999.gvx");
+
+  // Stopped after the first batch: the rows so far stay.
+  QObject::disconnect(w_.get(), &TFAffichage_donnees_sismo::ProgressionListe, nullptr, nullptr);
+  QObject::connect(w_.get(), &TFAffichage_donnees_sismo::ProgressionListe, w_.get(),
+                   [this] { w_->BoutonArret->click(); });
+  QSignalSpy fin(w_.get(), &TFAffichage_donnees_sismo::ListeTerminee);
+  w_->Liste_des_tirsClick();
+  ASSERT_TRUE(fin.wait(20000));
+  const size_t lignes = w_->Table().size();
+  EXPECT_GT(lignes, 1u);
+  EXPECT_LT(lignes, 3001u);
+  const auto complete = TableDossier(grand);
+  for (size_t i = 1; i < lignes; ++i) EXPECT_EQ(w_->Table()[i], complete[i]);
+}
+
+// A folder that cannot be read, and a record that cannot: a message; the
+// rows listed before it stay, the last holding only its name.
+TEST_F(Fenetre, FailuresWhileListing) {
+  w_->ChoisitDossier(a_);
+  fs::create_symlink("/proc/self/mem", a_ + "/one.gvx.broken.gvx");
+  Liste();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("one.gvx.broken.gvx"), std::string::npos);
+  ASSERT_EQ(w_->Table().size(), 3u);
+  EXPECT_EQ(w_->Table()[1][0], "one.gvx");
+  EXPECT_EQ(w_->Table()[2], LigneNomSeul("one.gvx.broken.gvx"));
+
+  fs::remove_all(b_);
+  w_->ChoisitLecteur(b_);
+  Liste();
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_NE(messages_[1].find("Cannot read the folder"), std::string::npos);
+  EXPECT_EQ(w_->Table().size(), 1u);
+}
+
+// The table exported to a workbook opened by the desktop; when nothing opens
+// it, the message gives its path.
+TEST_F(Fenetre, Export) {
+  w_->ChoisitDossier(a_);
+  Liste();
+  w_->BtnexportdonneesClick();
+  ASSERT_EQ(ouverts_.size(), 1u);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(fs::path(ouverts_[0]).extension(), ".xlsx");
+  EXPECT_GT(fs::file_size(ouverts_[0]), 1000u);
+  if (test::PythonAvec("openpyxl")) {
+    const auto r = gvxtest::RunProgram(
+        std::string(test::kPython) +
+            " -c 'import sys, openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
+            "print(ws.dimensions, ws.cell(1, 1).value, ws.cell(3, 1).value, ws.cell(3, 6).value)'",
+        {ouverts_[0]}, dossier_.chemin());
+    EXPECT_EQ(r.out, "A1:N3 File Name two.gvx 14 kPa\n") << r.err;
+  }
+  ouvre_ = false;
+  w_->BtnexportdonneesClick();
+  ASSERT_EQ(ouverts_.size(), 2u);
+  EXPECT_NE(ouverts_[1], ouverts_[0]);  // a new name each time
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find(ouverts_[1]), std::string::npos);
+  for (const auto& f : ouverts_) fs::remove(f);
+}
+
+// Drives from the mount table; a mount that is not ready is reported and
+// changes nothing.
+TEST_F(Fenetre, Drives) {
+  const std::string table = "proc /proc proc rw 0 0\n"
+                            "/dev/vda " + dossier_.chemin().string() + " ext4 rw 0 0\n"
+                            "/dev/sr0 " + (dossier_.chemin() / "cdrom").string() + " iso9660 ro 0 0\n"
+                            "/dev/vda " + dossier_.chemin().string() + "/a/one.gvx ext4 rw 0 0\n";
+  w_->FichierMontages = dossier_.Ecrit("mounts", table);
+  w_->RacineSys = (dossier_.chemin() / "sys").string();
+  QTest::mouseClick(w_->Liste_des_lecteurs, Qt::LeftButton);
+  ASSERT_EQ(w_->ListBox1->count(), 2);  // the file mounted over a file is no drive
+  EXPECT_EQ(w_->ListBox1->item(0)->text().toStdString(), dossier_.chemin().string() + " Fixed Drive");
+  EXPECT_EQ(w_->ListBox1->item(1)->text().toStdString(), (dossier_.chemin() / "cdrom").string() + " CD-ROM Drive");
+
+  w_->ChoisitDossier(a_);
+  Liste();
+  w_->ListBox1->setCurrentRow(1);
+  w_->ListBox1Click();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("No such file or directory"), std::string::npos);
+  EXPECT_EQ(w_->DossierCourant(), a_);
+  EXPECT_EQ(w_->Table(), TableDossier(a_));
+
+  w_->ListBox1->setCurrentRow(0);
+  w_->ListBox1Click();
+  EXPECT_EQ(w_->DossierCourant(), dossier_.chemin().string());
+  EXPECT_EQ(w_->Table(), TableDossier(a_));  // choosing a drive does not rebuild the table
+}
+#endif
