@@ -1,5 +1,7 @@
 #include "app/PanneauInformations.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QStringList>
 
 namespace gvx {
@@ -11,7 +13,10 @@ constexpr int kHauteurEtiquette = 13;
 
 void EcritBoite(QLineEdit* boite, const std::string& texte) {
   const QString t = QString::fromStdString(texte);
-  if (boite->text() != t) boite->setText(t);
+  if (boite->text() == t) return;
+  boite->setText(t);
+  // Show a text longer than its box from its start, as it reads.
+  boite->setCursorPosition(0);
 }
 
 void EcritEtiquette(QLabel* etiquette, const std::string& texte) {
@@ -65,8 +70,11 @@ QPlainTextEdit* PanneauInformations::Memo(const char* nom, int x, int y, int lar
 
 PanneauInformations::PanneauInformations(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("Panel4"));
+  // The window's own face colour, not the white of the panel around it.
+  QPalette face = palette();
+  face.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+  setPalette(face);
   setAutoFillBackground(true);
-  setBackgroundRole(QPalette::Window);
 
   Label5 = Etiquette("Label5", 6, 50, "Date");
   EdtDate = Boite("EdtDate", 50, 47, 69);

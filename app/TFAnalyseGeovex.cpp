@@ -1,5 +1,7 @@
 #include "app/TFAnalyseGeovex.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QEvent>
 #include <QFile>
 #include <QMenuBar>
@@ -71,8 +73,12 @@ TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
     boite.exec();
   };
   dialogues_.ChoixSequence = [this]() -> std::optional<std::string> {
-    if (OpenDialogPonderation->exec() != QDialog::Accepted || OpenDialogPonderation->selectedFiles().isEmpty())
-      return std::nullopt;
+    const int resultat = OpenDialogPonderation->exec();
+    // A file name typed and accepted with Return can leave the name
+    // completer's list open over the window once the dialog has gone.
+    for (QCompleter* c : OpenDialogPonderation->findChildren<QCompleter*>())
+      if (c->popup()) c->popup()->hide();
+    if (resultat != QDialog::Accepted || OpenDialogPonderation->selectedFiles().isEmpty()) return std::nullopt;
     return QFile::encodeName(OpenDialogPonderation->selectedFiles().constFirst()).toStdString();
   };
 
