@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "common/Conversions.h"
 #include "common/Errors.h"
@@ -110,20 +111,34 @@ bool ListeFraiche(const std::string& repertoire, const std::string& dossierCoura
   return repertoire == dossierCourant || repertoire == dossierCourant + "/";
 }
 
-std::vector<LigneTable> TableDossier(const std::string& dossier, std::vector<std::string>* erreurs) {
+std::vector<LigneTable> TableDossier(const std::string& dossier, std::vector<std::string>* erreurs, int fils) {
   const std::string repertoire = RepertoireAvecSeparateur(dossier);
   const std::vector<std::string> noms = ListeEnregistrements(repertoire);
-  std::vector<LigneTable> table;
-  table.reserve(noms.size() + 1);
-  table.push_back(TitresColonnes());
-  for (const auto& nom : noms) {
-    try {
-      table.push_back(LectureLigne(repertoire, nom));
-    } catch (const Error& e) {
-      table.push_back(LigneNomSeul(nom));
-      if (erreurs) erreurs->push_back(e.what());
+  const size_t n = noms.size();
+  std::vector<LigneTable> table(n + 1);
+  std::vector<std::string> messages(n);
+  table[0] = TitresColonnes();
+  // Record k of every `pas` from `debut`; the rows keep the order of the names.
+  auto lit = [&](size_t debut, size_t pas) {
+    for (size_t k = debut; k < n; k += pas) {
+      try {
+        table[k + 1] = LectureLigne(repertoire, noms[k]);
+      } catch (const std::exception& e) {
+        table[k + 1] = LigneNomSeul(noms[k]);
+        messages[k] = e.what();
+        if (messages[k].empty()) messages[k] = noms[k];
+      }
     }
-  }
+  };
+  // Opening thousands of small files waits on the kernel: a few readers overlap it.
+  const size_t pas = n < 64 ? 1 : static_cast<size_t>(std::clamp(fils, 1, 8));
+  std::vector<std::thread> lecteurs;
+  for (size_t t = 1; t < pas; ++t) lecteurs.emplace_back(lit, t, pas);
+  lit(0, pas);
+  for (auto& l : lecteurs) l.join();
+  if (erreurs)
+    for (auto& m : messages)
+      if (!m.empty()) erreurs->push_back(std::move(m));
   return table;
 }
 

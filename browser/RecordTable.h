@@ -41,7 +41,9 @@ std::string RepertoireAvecSeparateur(const std::string& dossier);
 bool ListeFraiche(const std::string& repertoire, const std::string& dossierCourant);
 
 // The whole table of a folder, titles first; records that cannot be read get
-// a row holding only their name and their message in `erreurs`.
-std::vector<LigneTable> TableDossier(const std::string& dossier, std::vector<std::string>* erreurs = nullptr);
+// a row holding only their name and their message in `erreurs`, in the order
+// of the rows. The headers are read by up to `fils` threads at once.
+std::vector<LigneTable> TableDossier(const std::string& dossier, std::vector<std::string>* erreurs = nullptr,
+                                     int fils = 1);
 
 }  // namespace gvx

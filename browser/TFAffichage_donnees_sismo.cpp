@@ -93,7 +93,7 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
 
   // Folders only, loaded as they are opened, so a large disk shows at once.
   modeleDossiers_ = new QFileSystemModel(this);
-  modeleDossiers_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  modeleDossiers_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
   DirectoryOutline->setModel(modeleDossiers_);
   for (int c = 1; c < modeleDossiers_->columnCount(); ++c) DirectoryOutline->hideColumn(c);
   DirectoryOutline->header()->hide();

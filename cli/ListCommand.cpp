@@ -1,5 +1,7 @@
 // gvx list: the record table of a folder, as CSV or as a workbook.
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <exception>
 #include <string>
 #include <vector>
@@ -86,7 +88,8 @@ int RunList(const std::vector<std::string>& args) {
   std::vector<LigneTable> table;
   std::vector<std::string> erreurs;
   try {
-    table = TableDossier(dossier, &erreurs);
+    const int coeurs = static_cast<int>(std::thread::hardware_concurrency());
+    table = TableDossier(dossier, &erreurs, std::clamp(coeurs, 1, 4));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gvx list: %s\n", e.what());
     return 1;

@@ -149,3 +149,20 @@ TEST(RecordTable, FolderAndFreshness) {
   EXPECT_FALSE(ListeFraiche("/data/", "/data/blasts"));
   EXPECT_FALSE(ListeFraiche("", "/data"));
 }
+
+// Read by several threads, the table is the same, row for row and message for message.
+TEST(RecordTable, SeveralReadersGiveTheSameTable) {
+  DossierTemporaire d;
+  for (int i = 0; i < 150; ++i)
+    d.Ecrit("r" + std::to_string(i) + ".gvx",
+            Enregistrement("7,25,18,14,32," + std::to_string(i) + ",5", std::to_string(i) + ",250,0,0", "0,125,0,0"));
+  fs::create_symlink("/proc/self/mem", d.chemin() / "r77x.gvx");
+  fs::create_symlink("/proc/self/mem", d.chemin() / "r9x.gvx");
+  std::vector<std::string> e1, e3;
+  const auto seul = TableDossier(d.chemin().string(), &e1, 1);
+  EXPECT_EQ(TableDossier(d.chemin().string(), &e3, 3), seul);
+  EXPECT_EQ(e3, e1);
+  ASSERT_EQ(e1.size(), 2u);
+  EXPECT_NE(e1[0].find("r77x.gvx"), std::string::npos);
+  EXPECT_EQ(seul.size(), 153u);
+}
