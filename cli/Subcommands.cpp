@@ -12,6 +12,14 @@ int RunRender(const std::vector<std::string>&) {
 }
 #endif
 
+#ifndef GVX_HAVE_REPORT
+// Built without Qt: there is no PDF output.
+int RunReport(const std::vector<std::string>&) {
+  std::fputs("gvx report: not built (this gvx was built without Qt)\n", stderr);
+  return 2;
+}
+#endif
+
 #ifndef GVX_HAVE_OPEN
 // Built without Qt: there is no window.
 int RunOpen(const std::vector<std::string>&) {
@@ -22,7 +30,7 @@ int RunOpen(const std::vector<std::string>&) {
 
 const std::vector<Subcommand>& Subcommands() {
   static const std::vector<Subcommand> all = {
-      {"info", RunInfo}, {"analyse", RunAnalyse}, {"render", RunRender}, {"open", RunOpen}, {"list", RunList}};
+      {"info", RunInfo}, {"analyse", RunAnalyse}, {"render", RunRender}, {"report", RunReport}, {"open", RunOpen}, {"list", RunList}};
   return all;
 }
 

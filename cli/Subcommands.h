@@ -13,6 +13,7 @@ struct Subcommand {
 int RunInfo(const std::vector<std::string>& args);
 int RunAnalyse(const std::vector<std::string>& args);
 int RunRender(const std::vector<std::string>& args);
+int RunReport(const std::vector<std::string>& args);
 int RunList(const std::vector<std::string>& args);
 int RunOpen(const std::vector<std::string>& args);
 

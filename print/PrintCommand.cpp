@@ -1,5 +1,6 @@
 #include "print/PrintCommand.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -29,8 +30,16 @@ bool DialogueQt(QPrinter& printer, QWidget* parent) {
 }  // namespace
 
 QPrinter& ImprimanteCourante() {
-  static QPrinter printer(QPrinter::HighResolution);
-  return printer;
+  // Made on first use, with the application object there, and gone with it.
+  static QPrinter* printer = nullptr;
+  if (!printer) {
+    printer = new QPrinter(QPrinter::HighResolution);
+    qAddPostRoutine([] {
+      delete printer;
+      printer = nullptr;
+    });
+  }
+  return *printer;
 }
 
 void DefinitDialogueImpression(DialogueImpression dialogue) { Dialogue() = std::move(dialogue); }

@@ -12,6 +12,7 @@ PKGS=(
   python3-openpyxl  # the browser tests read exported workbooks back
   fonts-liberation fonts-dejavu-core
   xvfb xauth poppler-utils
+  cups printer-driver-cups-pdf  # the print tests send a report through a real queue (a private cupsd, CUPS-PDF)
   libqt6svg6  # the window's SVG icon (Qt's SVG icon engine)
   imagemagick xdotool  # the Xvfb tour of the window (tests/app/xvfb_tour.sh): screenshots and clicks
   python3-numpy python3-scipy hyperfine time

@@ -1,0 +1,303 @@
+// gvx report: the printed report of one view of a record, as a one-page A4 PDF.
+#include <QGuiApplication>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analyses/Commands.h"
+#include "cli/Paths.h"
+#include "cli/Subcommands.h"
+#include "common/Conversions.h"
+#include "common/DecimalSeparator.h"
+#include "common/Errors.h"
+#include "print/ImprimeVue.h"
+#include "print/PaintDeviceJob.h"
+#include "records/AnalysisState.h"
+#include "records/PanelTexts.h"
+#include "views/AfficheInfos.h"
+
+namespace gvx::cli {
+
+namespace {
+
+const char* const kAide =
+    "usage: gvx report RECORD --view KIND --pdf OUT.pdf [options]\n"
+    "\n"
+    "Loads the record as the analysis window does, runs the command of the view\n"
+    "and writes its printed report, one A4 portrait page, to a PDF file. The\n"
+    "commands write their files as usual, next to the record (or into --out DIR).\n"
+    "\n"
+    "  --view KIND          raw, vf, spectrum, weighted, filtered, acceleration,\n"
+    "                       displacement or simulated (or the view number 1 to 8)\n"
+    "  --pdf OUT.pdf        the report to write (replaced whole, or left as it was)\n"
+    "  --memo FILE          the blast information: the first five lines of FILE\n"
+    "                       (default: the five preset lines to complete)\n"
+    "  --tmin T, --tmax T   time window in seconds instead of the whole record;\n"
+    "                       a point or the user's decimal separator\n"
+    "  --filter LOW HIGH    band of the filtered view in whole Hz (default 1 30)\n"
+    "  --simulate SEQUENCE  firing-sequence file, required by the simulated view\n"
+    "  --out DIR            write the commands' files into the folder DIR\n"
+    "  --dpi N              resolution of the page, 72 to 4800 (default 600)\n"
+    "  --                   ends the options: what follows is the record\n"
+    "  -h, --help           this text\n"
+    "\n"
+    "Errors (a record that cannot be read, a time that is not a number, ...) are\n"
+    "reported on standard error with the exit status 1, and no PDF is written;\n"
+    "bad usage gives 2.\n";
+
+struct Vue {
+  const char* nom;
+  int32_t kind;
+};
+constexpr Vue kVues[] = {{"raw", VueSignalBrut},        {"vf", VueVitesseFrequence}, {"spectrum", VueSpectres},
+                         {"weighted", VuePonderee},     {"filtered", VueFiltree},     {"acceleration", VueAcceleration},
+                         {"displacement", VueDeplacement}, {"simulated", VueSimulee}};
+
+struct Options {
+  std::string enregistrement;
+  int32_t kind = 0;
+  std::string pdf;
+  std::optional<std::vector<std::string>> memo;
+  std::optional<std::string> tmin, tmax;
+  std::string finf = "1", fsup = "30";
+  std::optional<std::string> sequence;
+  std::optional<std::string> sortie;
+  int32_t dpi = 600;
+};
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "gvx report: %s\n\n%s", message.c_str(), kAide);
+  return 2;
+}
+
+void Erreur(const std::string& sujet, const std::string& message) {
+  std::fprintf(stderr, "gvx report: %s: %s\n", sujet.c_str(), message.c_str());
+}
+
+std::optional<int32_t> VueNommee(const std::string& texte) {
+  for (const auto& v : kVues)
+    if (texte == v.nom) return v.kind;
+  int32_t n = 0;
+  if (TryStrToInt(texte, n) && n >= VueSignalBrut && n <= VueSimulee) return n;
+  return std::nullopt;
+}
+
+// A time as typed on the command line: a point is taken for the user's separator.
+std::string TexteTemps(std::string t) {
+  const char sep = DecimalSeparator();
+  if (sep != '.')
+    for (char& c : t)
+      if (c == '.') c = sep;
+  return t;
+}
+
+// The memo's lines, without their line ends; nullopt when the file cannot be read.
+std::optional<std::vector<std::string>> LitMemo(const std::string& chemin) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(chemin, ec)) return std::nullopt;
+  std::ifstream f(chemin, std::ios::binary);
+  if (!f) return std::nullopt;
+  std::vector<std::string> lignes;
+  std::string l;
+  while (lignes.size() < 5 && std::getline(f, l)) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lignes.push_back(l);
+  }
+  if (f.bad()) return std::nullopt;
+  return lignes;
+}
+
+// Reads and checks every option; returns 0 when they are usable, else the
+// exit status (help: -1). Nothing is written before all of them passed.
+int Analyse(const std::vector<std::string>& args, Options& o) {
+  std::optional<int32_t> kind;
+  std::optional<std::string> memo;
+  bool options = true;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto valeur = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (options && a == "--") {
+      options = false;
+    } else if (options && (a == "-h" || a == "--help")) {
+      std::fputs(kAide, stdout);
+      return -1;
+    } else if (options && a == "--view") {
+      const auto v = valeur();
+      if (!v) return Usage("--view needs a kind");
+      kind = VueNommee(*v);
+      if (!kind) return Usage("unknown view '" + *v + "'");
+    } else if (options && a == "--pdf") {
+      const auto v = valeur();
+      if (!v || v->empty()) return Usage("--pdf needs a file name");
+      o.pdf = *v;
+    } else if (options && a == "--memo") {
+      const auto v = valeur();
+      if (!v || v->empty()) return Usage("--memo needs a file");
+      memo = *v;
+    } else if (options && (a == "--tmin" || a == "--tmax")) {
+      const auto v = valeur();
+      double t = 0;
+      if (!v || !TryStrToFloat(TexteTemps(*v), t)) return Usage(a + " needs a time in seconds");
+      (a == "--tmin" ? o.tmin : o.tmax) = TexteTemps(*v);
+    } else if (options && a == "--filter") {
+      int32_t bas = 0, haut = 0;
+      if (i + 2 >= args.size() || !TryStrToInt(args[i + 1], bas) || !TryStrToInt(args[i + 2], haut))
+        return Usage("--filter needs LOW and HIGH in whole Hz");
+      o.finf = args[i + 1];
+      o.fsup = args[i + 2];
+      i += 2;
+    } else if (options && a == "--simulate") {
+      const auto v = valeur();
+      if (!v || v->empty()) return Usage("--simulate needs a firing-sequence file");
+      o.sequence = *v;
+    } else if (options && a == "--out") {
+      const auto v = valeur();
+      if (!v || v->empty()) return Usage("--out needs a folder");
+      o.sortie = *v;
+    } else if (options && a == "--dpi") {
+      const auto v = valeur();
+      if (!v || !TryStrToInt(*v, o.dpi) || o.dpi < 72 || o.dpi > 4800) return Usage("--dpi needs 72 to 4800");
+    } else if (options && a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option '" + a + "'");
+    } else if (o.enregistrement.empty() && !a.empty()) {
+      o.enregistrement = a;
+    } else {
+      return Usage(a.empty() ? "an empty record name" : "one record at a time");
+    }
+  }
+  if (o.enregistrement.empty()) return Usage("no record given");
+  if (!kind) return Usage("--view is required");
+  if (o.pdf.empty()) return Usage("--pdf is required");
+  o.kind = *kind;
+  if (o.kind == VueSimulee && !o.sequence) return Usage("the simulated view needs --simulate SEQUENCE");
+
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (o.sortie && !fs::is_directory(*o.sortie, ec)) return Usage("'" + *o.sortie + "' is not a folder");
+  const fs::path pdf = fs::path(Absolu(o.pdf));
+  if (fs::is_directory(pdf, ec)) return Usage("'" + o.pdf + "' is a folder, not a PDF file");
+  if (!fs::is_directory(pdf.parent_path(), ec)) return Usage("the folder of '" + o.pdf + "' does not exist");
+  if (memo) {
+    o.memo = LitMemo(*memo);
+    if (!o.memo) {
+      Erreur(*memo, "the memo file cannot be read");
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// Qt's notes about its own set-up (runtime folder, platform hints) are not the
+// user's business on standard error; its critical messages still show.
+void FiltreMessagesQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+  std::fprintf(stderr, "gvx report: %s\n", message.toLocal8Bit().constData());
+}
+
+// Fonts need the application object; without a display the offscreen platform serves.
+void DemarreQt() {
+  if (QGuiApplication::instance()) return;
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qInstallMessageHandler(FiltreMessagesQt);
+  static int argc = 1;
+  static char nom[] = "gvx";
+  static char* argv[] = {nom, nullptr};
+  static QGuiApplication app(argc, argv);
+}
+
+// Runs the command that computes the view of `kind`, as its menu item does.
+void LanceCommande(ContexteCommande& ctx, const Options& o) {
+  switch (o.kind) {
+    case VueSignalBrut: BtnSignalBrutClick(ctx); break;
+    case VueVitesseFrequence: CourbeVitesseFrequenceMenuClick(ctx); break;
+    case VueSpectres: FFTClick(ctx); break;
+    case VuePonderee: PonderationClick(ctx); break;
+    case VueFiltree:
+      ctx.Panneau.EdtFinf = o.finf;
+      ctx.Panneau.EdtFsup = o.fsup;
+      FiltreClick(ctx);
+      break;
+    case VueAcceleration: AccelerationClick(ctx); break;
+    case VueDeplacement: DeplacementClick(ctx); break;
+    case VueSimulee: SimulationdusignalClick(ctx); break;
+    default: break;
+  }
+}
+
+// The report on a one-page A4 PDF with no margins (the frame lies 1 cm from
+// the paper's edges), written beside the target and renamed over it only when
+// complete: a failure leaves the earlier file, or none, and no temporary file.
+void EcritRapport(TextesPanneau& panneau, const Options& o) {
+  const std::string chemin = Absolu(o.pdf);
+  QSaveFile fichier(QString::fromStdString(chemin));
+  if (!fichier.open(QIODevice::WriteOnly))
+    throw FileError("Cannot write the report '" + o.pdf + "': " + fichier.errorString().toStdString());
+  QPdfWriter pdf(&fichier);
+  pdf.setResolution(o.dpi);
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  pdf.setCreator(QStringLiteral("gvx report"));
+  pdf.setTitle(QString::fromStdString(std::filesystem::path(o.enregistrement).filename().string()));
+  PaintDeviceJob job(pdf);
+  if (!ImprimeVue(job, panneau, o.kind)) throw Error("this view has no report");
+  if (!fichier.commit())
+    throw FileError("Cannot write the report '" + o.pdf + "': " + fichier.errorString().toStdString());
+}
+
+}  // namespace
+
+int RunReport(const std::vector<std::string>& args) {
+  Options o;
+  const int usage = Analyse(args, o);
+  if (usage != 0) return usage < 0 ? 0 : usage;
+  DemarreQt();
+  DefinitRepertoireSortie(o.sortie ? Absolu(*o.sortie) : std::string());
+
+  TextesPanneau panneau;
+  if (o.memo) panneau.Memo1 = *o.memo;
+  bool refus = false;
+  ContexteCommande ctx{panneau,
+                       [&](const std::string& m) {
+                         Erreur(o.enregistrement, m);
+                         refus = true;
+                       },
+                       [&] { AfficheInfos(panneau); },
+                       // The paper needs no screen view.
+                       [](int32_t) {}};
+  try {
+    if (o.sequence) Squencedetir1Click(ctx, Absolu(*o.sequence));
+    ChargeEnregistrement(ctx, Absolu(o.enregistrement));
+    if (refus) return 1;
+    if (o.tmin) panneau.EdtTmin = *o.tmin;
+    if (o.tmax) panneau.EdtTmax = *o.tmax;
+    LanceCommande(ctx, o);
+    if (refus) return 1;
+  } catch (const std::exception& e) {
+    Erreur(o.enregistrement, e.what());
+    return 1;
+  }
+  try {
+    EcritRapport(panneau, o);
+  } catch (const std::exception& e) {
+    Erreur(o.pdf, e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace gvx::cli
