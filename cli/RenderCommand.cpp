@@ -166,6 +166,13 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   if (o.enregistrement.empty()) return Usage("no record given");
   if (!kind) return Usage("--view is required");
   if (o.png.empty()) return Usage("--png is required");
+  {
+    // The image's folder must exist before any command writes its files.
+    std::error_code ec;
+    const std::filesystem::path dossier = std::filesystem::path(Absolu(o.png)).parent_path();
+    if (!std::filesystem::is_directory(dossier, ec))
+      return Usage("the folder of '" + o.png + "' does not exist");
+  }
   o.kind = *kind;
   if (o.kind == VueSimulee && !o.sequence) return Usage("the simulated view needs --simulate SEQUENCE");
   if (o.sortie) {
