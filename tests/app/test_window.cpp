@@ -373,6 +373,25 @@ class FenetreTest : public QObject {
     QCOMPARE(W().PaintBoxSignal->Image(), vue);
   }
 
+  // A record of no samples cannot be drawn: one message naming the cause;
+  // every command afterwards answers without crashing.
+  void enregistrementVide() {
+    const std::string vide = f->Ecrit("vide.gvx", "\"uc\",\"\"\r\n\"\",\"vide.gvx\",\"\"\r\n7,25,18,14,32,1,5\r\n"
+                                                  "0,0,1024,0\r\n0,0,0,0\r\n0,0,0,0\r\n0.0625\r\n");
+    f->Charge(vide);
+    QCOMPARE(f->messages.size(), size_t{1});
+    QVERIFY2(f->messages[0].find("sample") != std::string::npos || f->messages[0].find("Incorrect Signal") == 0,
+             f->messages[0].c_str());
+    f->choixSequence = f->Exemple("sequence.txt");
+    for (QAction* a : {W().CourbeVitesseFrequenceMenu, W().FFT, W().Ponderation, W().Filtre, W().Acceleration,
+                       W().Deplacement, W().Squencedetir1, W().Simulationdusignal, W().Recalagezero1})
+      a->trigger();
+    QTest::mouseClick(W().BtnRedessine, Qt::LeftButton);
+    QTest::mouseClick(W().BtnSignalBrut, Qt::LeftButton);
+    QTest::mouseClick(W().PaintBoxSignal, Qt::LeftButton, {}, QPoint(376, 100));
+    for (const auto& m : f->messages) QVERIFY(!m.empty());
+  }
+
   // "Séquence de tir" cancelled changes nothing; chosen, it lets the simulation run.
   void sequenceDeTir() {
     f->Charge(f->Exemple("single_charge_1024hz.gvx"));
