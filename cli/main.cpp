@@ -10,14 +10,17 @@
 namespace {
 
 const char* const kUsage =
-    "usage: gvx COMMAND [options] RECORD...\n"
+    "usage: gvx COMMAND [options] ARGUMENTS...\n"
     "\n"
-    "Analyses blast-vibration records (.gvx) without the windows.\n"
+    "Analyses blast-vibration records (.gvx) from the command line.\n"
     "\n"
     "commands:\n"
     "  info      peaks, frequencies and time window of each record\n"
     "  analyse   run the analysis commands on each record and write their files\n"
     "  render    draw one view of a record into a PNG image\n"
+    "  report    print the report of one view into a one-page A4 PDF\n"
+    "  list      the record table of a folder, as CSV or as a workbook\n"
+    "  open      open a record in the analysis window\n"
     "\n"
     "'gvx COMMAND --help' describes a command; 'gvx --version' gives the version.\n";
 
