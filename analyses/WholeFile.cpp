@@ -5,27 +5,18 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "common/Conversions.h"
 #include "common/Errors.h"
+#include "common/TempFile.h"
 
 namespace gvx {
 
-namespace {
-unsigned g_compteur = 0;  // keeps temporary names of one process apart
-}  // namespace
-
 FichierComplet::FichierComplet(std::string chemin) : chemin_(std::move(chemin)) {
-  temporaire_ = chemin_ + ".tmp-" + IntToStr(static_cast<int64_t>(::getpid())) + "-" +
-                IntToStr(static_cast<int64_t>(++g_compteur));
-  do {
-    fd_ = ::open(temporaire_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  } while (fd_ < 0 && errno == EINTR);
+  fd_ = CreeTemporaire(chemin_, temporaire_);
   if (fd_ < 0) {
     const int e = errno;
-    temporaire_.clear();  // nothing was created
     throw FileError("Cannot create file \"" + chemin_ + "\": " + std::strerror(e));
   }
 }

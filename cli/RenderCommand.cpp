@@ -1,10 +1,15 @@
 // gvx render: one view of a record drawn into a PNG image, as the paint box shows it.
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -19,6 +24,7 @@
 #include "common/Conversions.h"
 #include "common/DecimalSeparator.h"
 #include "common/Errors.h"
+#include "common/TempFile.h"
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
 #include "views/AfficheInfos.h"
@@ -200,23 +206,25 @@ void DemarreQt() {
   static QGuiApplication app(argc, argv);
 }
 
-// Writes the image beside the target and renames it over the target when complete.
+// Writes the image beside the target and renames it over the target when
+// complete. The temporary file is new and unpredictably named, so nothing
+// planted in a shared folder can receive the write.
 void EcritPng(const QImage& image, const std::string& chemin) {
-  namespace fs = std::filesystem;
-  const fs::path cible(chemin);
-  fs::path temp = cible;
-  temp += ".tmp";
-  if (!image.save(QString::fromStdString(temp.string()), "PNG")) {
-    std::error_code ec;
-    fs::remove(temp, ec);
-    throw FileError("Cannot write the image '" + chemin + "'");
+  std::string temp;
+  const int fd = CreeTemporaire(chemin, temp);
+  if (fd < 0) {
+    const int e = errno;
+    throw FileError("Cannot write the image '" + chemin + "': " + std::strerror(e));
   }
-  std::error_code ec;
-  fs::rename(temp, cible, ec);
-  if (ec) {
-    std::error_code ignore;
-    fs::remove(temp, ignore);
-    throw FileError("Cannot write the image '" + chemin + "': " + ec.message());
+  QFile fichier;
+  bool ok = fichier.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) && image.save(&fichier, "PNG");
+  ok = fichier.flush() && ok;
+  fichier.close();
+  ok = ok && fichier.error() == QFileDevice::NoError;
+  if (!ok || std::rename(temp.c_str(), chemin.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(temp.c_str());
+    throw FileError("Cannot write the image '" + chemin + "'" + (ok ? std::string(": ") + std::strerror(e) : ""));
   }
 }
 
