@@ -241,6 +241,11 @@ void TFAffichage_donnees_sismo::Liste_des_tirsClick() {
   // A press and a click arrive for one choice: the listing under way serves both.
   if (enCours_ && dossier == RepertoireEnregistrements) return;
   AttendTravail();
+  // The same folder listed again keeps the user's place: the current record is found again.
+  const int ligne = StringGrid->LigneCourante();
+  nomARetrouver_.clear();
+  if (dossier == RepertoireEnregistrements && ligne > 0 && ligne < static_cast<int>(Table().size()))
+    nomARetrouver_ = Table()[static_cast<size_t>(ligne)][0];
   RepertoireEnregistrements = dossier;
   StringGrid->Modele()->Remplace({TitresColonnes()});
   enCours_ = true;
@@ -306,7 +311,15 @@ void TFAffichage_donnees_sismo::Travail(std::string dossier, uint64_t generation
 void TFAffichage_donnees_sismo::RecoitLot(uint64_t generation, std::shared_ptr<std::vector<LigneTable>> lot,
                                           int fait, int total) {
   if (generation != generation_) return;
+  const size_t premiere = Table().size();
   StringGrid->Modele()->Ajoute(*lot);
+  for (size_t k = premiere; !nomARetrouver_.empty() && k < Table().size(); ++k) {
+    if (Table()[k][0] != nomARetrouver_) continue;
+    const QModelIndex i = StringGrid->Modele()->index(static_cast<int>(k), 0);
+    StringGrid->setCurrentIndex(i);
+    StringGrid->scrollTo(i);
+    nomARetrouver_.clear();
+  }
   BarreProgression->setRange(0, total);
   BarreProgression->setValue(fait);
   if (!Progression->isVisible() && fait < total && chrono_.elapsed() >= DelaiProgressionMs) {

@@ -120,6 +120,7 @@ class TFAffichage_donnees_sismo : public QDialog {
   std::vector<Lecteur> lecteurs_;
   std::string racine_;
   std::string dossierCourant_;
+  std::string nomARetrouver_;  // the current record of a folder being listed again
   std::unique_ptr<ApercuEnregistrement> apercu_;
 
   std::thread travail_;

@@ -41,11 +41,11 @@ class TextGrid : public QTableView {
   QTableView* ColonneFixe() const { return fixe_; }
   // The row of the current cell, -1 when there is none.
   int LigneCourante() const;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
-  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
  private:
   void PlaceColonneFixe();

@@ -30,13 +30,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char nom[] = "browser_tests";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+// The application lives from the first window test to the end of the run and
+// is then destroyed, so that Qt releases what it holds (leak checks).
+class ApplicationQt : public ::testing::Environment {
+ public:
+  void TearDown() override { app_.reset(); }
+  static void Demarre() {
+    static int argc = 1;
+    static char nom[] = "browser_tests";
+    static char* argv[] = {nom, nullptr};
+    if (!app_) app_ = std::make_unique<QApplication>(argc, argv);
+  }
+
+ private:
+  static inline std::unique_ptr<QApplication> app_;
+};
+[[maybe_unused]] ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new ApplicationQt);
+
+void Application() { ApplicationQt::Demarre(); }
 
 // A record of `n` samples whose radial channel is a ramp.
 std::vector<std::string> Signal(int n, const std::string& identification = "7,25,18,14,32,12,5") {
@@ -153,6 +164,22 @@ TEST_F(Fenetre, ListsTheCurrentFolder) {
   EXPECT_EQ(QDir::currentPath().toStdString(), fs::canonical(a_).string());
   Liste();
   EXPECT_EQ(w_->RepertoireEnregistrements, a_ + "/");
+  EXPECT_EQ(w_->Table(), TableDossier(a_));
+  EXPECT_TRUE(messages_.empty());
+
+  // Listed again, the folder keeps the current record.
+  ChoisitLigne(2);
+  w_->Liste_des_tirsClick();
+  Liste();
+  EXPECT_EQ(w_->StringGrid->LigneCourante(), 2);
+
+  // A link loop under the tree: its folders list like any other.
+  fs::create_directory_symlink(a_, a_ + "/loop");
+  const std::string boucle = a_ + "/loop/loop/loop";
+  w_->ChoisitDossier(boucle);
+  EXPECT_EQ(w_->DossierCourant(), boucle);
+  Liste();
+  EXPECT_EQ(w_->RepertoireEnregistrements, boucle + "/");
   EXPECT_EQ(w_->Table(), TableDossier(a_));
   EXPECT_TRUE(messages_.empty());
 }
