@@ -1,14 +1,12 @@
 #include "analyses/FiringSequence.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <vector>
 
 #include "common/Conversions.h"
 #include "common/Errors.h"
 #include "records/AnalysisState.h"
+#include "records/LineSource.h"
 
 namespace gvx {
 
@@ -28,19 +26,14 @@ void VideTable() { std::fill(Etat.TempsDeDepart.begin(), Etat.TempsDeDepart.end(
 
 // Reads the times; raises on the first fault, leaving the table part-written.
 void Lit(const std::string& fichierTemps) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(fichierTemps, ec))  // a folder would read as an empty file
-    throw FileError("Cannot open file \"" + fichierTemps + "\": " + std::strerror(EISDIR));
-  std::ifstream entree(fichierTemps, std::ios::binary);
-  if (!entree)
-    throw FileError("Cannot open file \"" + fichierTemps + "\": " + std::strerror(errno));
-  std::string ligne;
-  std::getline(entree, ligne);  // header
+  thread_local std::vector<char> tampon;
+  detail::LineSource entree(fichierTemps, tampon);  // regular files only
+  entree.Suivante();  // header
   int32_t k = 0;
   int32_t numero = 1;
-  while (std::getline(entree, ligne)) {
+  while (!entree.Fin()) {
+    const std::string_view ligne = entree.Suivante();
     ++numero;
-    if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
     if (ligne.empty()) break;
     if (k == MaxTempsDeDepart)
       throw Error("Firing sequence \"" + fichierTemps + "\" holds more than " +
@@ -54,7 +47,6 @@ void Lit(const std::string& fichierTemps) {
                             IntToStr(numero) + " of \"" + fichierTemps + "\")");
     Etat.TempsDeDepart[static_cast<size_t>(k++)] = temps;
   }
-  if (entree.bad()) throw FileError("Cannot read file \"" + fichierTemps + "\"");
   // k <= 999 here, so the end mark always fits.
   std::fill(Etat.TempsDeDepart.begin() + k, Etat.TempsDeDepart.end(), -1);
 }

@@ -21,17 +21,27 @@ LineSource::LineSource(const std::string& chemin, std::vector<char>& tampon, siz
       tampon_(tampon),
       ligneMax_(ligneMax < 1 ? 1 : ligneMax),
       lectureMax_(lectureMax < 1 ? 1 : lectureMax) {
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer forever.
   do {
-    fd_ = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) {
     const int err = errno;
     throw FileError("Cannot open file \"" + chemin + "\": " + std::strerror(err));
   }
+  // Only regular files are records: a folder, a FIFO or a device is refused.
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd_);
+    fd_ = -1;
+    throw FileError("Cannot open file \"" + chemin + "\": " +
+                    (err == EISDIR ? std::string(std::strerror(err)) : std::string("not a regular file")));
+  }
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   // Room for the whole file plus one byte, so one read brings it all and the next sees the end.
   size_t voulu = kBloc;
-  struct stat st {};
-  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+  if (st.st_size > 0) {
     const auto taille = static_cast<unsigned long long>(st.st_size);
     voulu = taille + 1 < kPremierMax ? static_cast<size_t>(taille + 1) : kPremierMax;
     if (voulu < kBloc) voulu = kBloc;

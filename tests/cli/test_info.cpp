@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -281,4 +282,16 @@ TEST_F(GvxInfo, FullOutputFailsAndVersion) {
       EXPECT_NE(v.erreurs.find("--version"), std::string::npos);
     }
   }
+}
+
+// A FIFO or a device given as a record is refused at once, never waited on.
+TEST_F(GvxInfo, OnlyRegularFilesAreRecords) {
+  const std::string fifo = (dossier_ / "pipe.gvx").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto bon = Enregistrement("good.gvx");
+  const auto r = Lance({fifo, "/dev/null", dossier_.string(), bon}, "LC_ALL=C timeout 60");
+  EXPECT_EQ(r.statut, 1);
+  for (const std::string& nom : {fifo, std::string("/dev/null"), dossier_.string()})
+    EXPECT_NE(r.erreurs.find(nom), std::string::npos) << r.erreurs;
+  EXPECT_EQ(Lignes(r.sortie).size(), 8u);  // the good record is still shown
 }

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/Errors.h"
 #include "records/LineSource.h"
 #include "TempRecords.h"
 
@@ -39,10 +40,10 @@ TEST(LineSource, LongLinesAreCutAndTheirRestSkipped) {
 
 // A pipe hands the data out in pieces: lines then straddle the reads, and a
 // line without an end larger than the block is cut without holding it whole.
-TEST(LineSource, PiecewiseReadsOfAPipe) {
+// Reads of a few kilobytes at a time (as the header reader makes them) give
+// the same lines, whatever falls across a read.
+TEST(LineSource, PiecewiseReads) {
   DossierTemporaire d;
-  const std::string fifo = (d.chemin() / "fifo").string();
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string contenu;
   std::vector<std::string> attendu;
   for (int i = 0; i < 30000; ++i) {
@@ -52,15 +53,28 @@ TEST(LineSource, PiecewiseReadsOfAPipe) {
   contenu += std::string(300000, 'x') + "\n" + "end";
   attendu.push_back(std::string(100000, 'x'));
   attendu.push_back("end");
-  std::thread ecrivain([&] {
-    std::ofstream f(fifo, std::ios::binary);
-    for (size_t i = 0; i < contenu.size(); i += 4093) f << contenu.substr(i, 4093) << std::flush;
-  });
+  const std::string chemin = d.Ecrit("long.txt", contenu);
   std::vector<char> tampon;
   {
-    LineSource s(fifo, tampon, 100000);
+    LineSource s(chemin, tampon, 100000, 4093);
     EXPECT_EQ(Toutes(s), attendu);
   }
-  ecrivain.join();
   EXPECT_LE(tampon.size(), 2u * 100000u + 65536u);
+}
+
+// Only regular files are read: a FIFO would wait for a writer forever, a
+// device could stream without end, a folder reads as nothing.
+TEST(LineSource, RefusesWhatIsNotARegularFile) {
+  DossierTemporaire d;
+  const std::string fifo = (d.chemin() / "pipe.gvx").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<char> tampon;
+  for (const std::string& chemin : {fifo, std::string("/dev/zero"), d.chemin().string()}) {
+    try {
+      LineSource s(chemin, tampon);
+      ADD_FAILURE() << chemin << " was opened";
+    } catch (const gvx::FileError& e) {
+      EXPECT_NE(std::string(e.what()).find(chemin), std::string::npos) << e.what();
+    }
+  }
 }
