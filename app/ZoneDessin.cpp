@@ -45,7 +45,6 @@ class CanvasMiseEchelle : public Canvas {
 
 ZoneDessin::ZoneDessin(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setCursor(Qt::CrossCursor);
 }
 
 void ZoneDessin::Dessine(const std::function<void(Canvas&)>& vue) {
