@@ -12,6 +12,7 @@
 #include "analyses/Commands.h"
 #include "cli/Paths.h"
 #include "cli/Subcommands.h"
+#include "cli/Terminal.h"
 #include "common/Conversions.h"
 #include "common/Errors.h"
 #include "records/AnalysisState.h"
@@ -73,7 +74,7 @@ struct Options {
 
 // Bad usage: the reason and the help on standard error, status 2.
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx analyse: %s\n\n%s", message.c_str(), kAide);
+  std::fprintf(stderr, "gvx analyse: %s\n\n%s", Affichable(message).c_str(), kAide);
   return 2;
 }
 
@@ -208,7 +209,7 @@ std::string TablesVitesseFrequence(const std::string& enregistrement) {
 }
 
 void Erreur(const std::string& sujet, const std::string& message) {
-  std::fprintf(stderr, "gvx analyse: %s: %s\n", sujet.c_str(), message.c_str());
+  Diagnostic("gvx analyse", sujet + ": " + message);
 }
 
 // Runs the commands on one record; false when one failed.

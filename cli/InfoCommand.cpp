@@ -10,6 +10,7 @@
 #include "analyses/Commands.h"
 #include "analyses/Peaks.h"
 #include "cli/Subcommands.h"
+#include "cli/Terminal.h"
 #include "common/Errors.h"
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
@@ -36,11 +37,14 @@ const char* const kAide =
     "             date, hour and channels {acoustic, radial, transverse,\n"
     "             vertical}, each with peak_counts, peak_frequency_tenths_hz,\n"
     "             peak (the physical peak, unrounded) and unit (dB, kPa, mm/s\n"
-    "             or mg)\n"
+    "             or mg); texts that are not UTF-8 hold replacement\n"
+    "             characters, and a file name that is not also comes\n"
+    "             exactly as file_hex (its bytes in hexadecimal)\n"
     "  --         what follows is a record, even if it starts with -\n"
     "  -h, --help this text\n"
     "  --version  the version of gvx\n"
     "\n"
+    "Control characters from a record or a file name are shown as \\xNN.\n"
     "A record that cannot be read is reported on standard error and the others\n"
     "are still shown; the exit status is then 1.\n";
 
@@ -75,9 +79,10 @@ std::string BlocTexte(const std::string& chemin, const TextesPanneau& p) {
     return "  " + Gauche(nom, 12) + Droite(pic, 8) + " " + Gauche(unite, 7) + " " + Droite(frequence, 6) +
            " Hz\n";
   };
-  std::string s = chemin + "\n";
-  s += "  " + Gauche("Date", 12) + p.EdtDate + "\n";
-  s += "  " + Gauche("Hour", 12) + p.EdtHeure + "\n";
+  // The path and the date fields come from outside: shown harmless.
+  std::string s = Affichable(chemin) + "\n";
+  s += "  " + Gauche("Date", 12) + Affichable(p.EdtDate) + "\n";
+  s += "  " + Gauche("Hour", 12) + Affichable(p.EdtHeure) + "\n";
   s += ligneVoie("Acoustic", p.EdtAcoustique, p.Label13, p.EdtFacous);
   const std::string unite = std::string(UniteMouvement()) + " at";
   s += ligneVoie("Radial", p.EdtRadiale, unite, p.EdtFrad);
@@ -103,6 +108,15 @@ std::string LigneJson(const std::string& chemin, const TextesPanneau& p) {
                                           : (pa > 0 ? pa * Etat.CoefAcoustique / 1000.0 : 0.0);
   nlohmann::ordered_json j;
   j["file"] = chemin;
+  // JSON text is UTF-8: a name that is not keeps its exact bytes here.
+  if (!EstUtf8(chemin)) {
+    std::string hex;
+    for (unsigned char c : chemin) {
+      hex += "0123456789abcdef"[c >> 4];
+      hex += "0123456789abcdef"[c & 15];
+    }
+    j["file_hex"] = hex;
+  }
   j["equipment_number"] = Etat.NumeroAppareil;
   j["record_number"] = Etat.NumeroEnregistrement;
   j["sampling_rate"] = Etat.FrequenceEchantillonnage;
@@ -137,7 +151,7 @@ int RunInfo(const std::vector<std::string>& args) {
     } else if (options && a == "--") {
       options = false;
     } else if (options && a.size() > 1 && a[0] == '-') {
-      std::fprintf(stderr, "gvx info: unknown option '%s'\n\n%s", a.c_str(), kAide);
+      std::fprintf(stderr, "gvx info: unknown option '%s'\n\n%s", Affichable(a).c_str(), kAide);
       return 2;
     } else {
       chemins.push_back(a);
@@ -163,9 +177,9 @@ int RunInfo(const std::vector<std::string>& args) {
       const std::string message = e.what();
       // Every reader error names its file; say which one when something else failed.
       if (message.find(chemin) == std::string::npos)
-        std::fprintf(stderr, "gvx info: %s: %s\n", chemin.c_str(), message.c_str());
+        Diagnostic("gvx info", chemin + ": " + message);
       else
-        std::fprintf(stderr, "gvx info: %s\n", message.c_str());
+        Diagnostic("gvx info", message);
       statut = 1;
     }
   }

@@ -21,6 +21,7 @@
 #include "canvas/QPainterCanvas.h"
 #include "cli/Paths.h"
 #include "cli/Subcommands.h"
+#include "cli/Terminal.h"
 #include "common/Conversions.h"
 #include "common/DecimalSeparator.h"
 #include "common/Errors.h"
@@ -79,7 +80,7 @@ struct Options {
 };
 
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx render: %s\n\n%s", message.c_str(), kAide);
+  std::fprintf(stderr, "gvx render: %s\n\n%s", Affichable(message).c_str(), kAide);
   return 2;
 }
 
@@ -229,7 +230,7 @@ void EcritPng(const QImage& image, const std::string& chemin) {
 }
 
 void Erreur(const std::string& sujet, const std::string& message) {
-  std::fprintf(stderr, "gvx render: %s: %s\n", sujet.c_str(), message.c_str());
+  Diagnostic("gvx render", sujet + ": " + message);
 }
 
 // Runs the command that draws the view of `kind`, as its menu item does.

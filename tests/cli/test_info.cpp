@@ -295,3 +295,25 @@ TEST_F(GvxInfo, OnlyRegularFilesAreRecords) {
     EXPECT_NE(r.erreurs.find(nom), std::string::npos) << r.erreurs;
   EXPECT_EQ(Lignes(r.sortie).size(), 8u);  // the good record is still shown
 }
+
+// A crafted date field or a binary file never reaches the terminal raw.
+TEST_F(GvxInfo, TextFromTheRecordIsShownHarmless) {
+  std::string s = "\"uc\",\"\"\r\n\"\",\"x\",\"\"\r\n\x1b[2J7,25\xff,18,14,32,12,5\r\n0,0,1024,2\r\n0,0,0,0\r\n0,0,0,0\r\n"
+                  "0.0625\r\n1,2,3,4\r\n5,6,7,8\r\n";
+  const auto chemin = dossier_ / "crafted\x1b]0;x\x07.gvx";
+  std::ofstream(chemin, std::ios::binary) << s;
+  const auto r = Lance({chemin.string()});
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  EXPECT_EQ(r.sortie.find('\x1b'), std::string::npos);
+  EXPECT_EQ(r.sortie.find('\x07'), std::string::npos);
+  EXPECT_NE(r.sortie.find("25\xef\xbf\xbd/\\x1B[2J7/18"), std::string::npos) << r.sortie;
+  const auto j = Lance({"--json", chemin.string()});
+  ASSERT_EQ(j.statut, 0);
+  const auto objet = nlohmann::json::parse(Lignes(j.sortie).at(0));  // valid UTF-8 JSON
+  EXPECT_EQ(objet["file"], chemin.string());
+  // Missing records are named harmlessly on standard error too.
+  const auto e = Lance({(dossier_ / "gone\x1b[31m.gvx").string()});
+  EXPECT_EQ(e.statut, 1);
+  EXPECT_EQ(e.erreurs.find('\x1b'), std::string::npos);
+  EXPECT_NE(e.erreurs.find("gone\\x1B[31m.gvx"), std::string::npos) << e.erreurs;
+}
