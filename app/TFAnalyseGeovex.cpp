@@ -8,11 +8,13 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <exception>
+#include <filesystem>
 
 #include "app/Application.h"
 #include "browser/TFAffichage_donnees_sismo.h"
 #include "common/Errors.h"
 #include "dsp/CalculDFT.h"
+#include "records/AnalysisState.h"
 #include "views/AfficheInfos.h"
 #include "views/DessineVue.h"
 #include "views/SignalDetail.h"
@@ -72,7 +74,12 @@ TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
                       QMessageBox::Ok, this);
     boite.exec();
   };
-  dialogues_.ChoixSequence = [this]() -> std::optional<std::string> {
+  dialogues_.ChoixSequence = [this, premiere = true]() mutable -> std::optional<std::string> {
+    // It first opens in the loaded record's folder, where its firing sequence usually is.
+    if (premiere && !Etat.CheminEnregistrement.empty())
+      OpenDialogPonderation->setDirectory(
+          QString::fromStdString(std::filesystem::path(Etat.CheminEnregistrement).parent_path().string()));
+    premiere = false;
     const int resultat = OpenDialogPonderation->exec();
     // A file name typed and accepted with Return can leave the name
     // completer's list open over the window once the dialog has gone.
