@@ -11,6 +11,7 @@
 
 #include "analyses/Commands.h"
 #include "cli/Paths.h"
+#include "cli/Load.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "common/Conversions.h"
@@ -223,7 +224,7 @@ bool Traite(const std::string& enregistrement, const Options& o) {
                        },
                        [] {}, [](int32_t) {}};
   try {
-    ChargeEnregistrement(ctx, Absolu(enregistrement));
+    ChargeStricte(ctx, Absolu(enregistrement));
     for (const Commande& c : o.commandes) {
       if (refus) break;
       switch (c.etape) {

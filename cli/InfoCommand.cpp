@@ -9,6 +9,7 @@
 
 #include "analyses/Commands.h"
 #include "analyses/Peaks.h"
+#include "cli/Load.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "common/Errors.h"
@@ -53,7 +54,7 @@ void Charge(const std::string& chemin) {
   TextesPanneau panneau;
   std::string refus;
   ContexteCommande ctx{panneau, [&](const std::string& m) { refus = m; }, [] {}, [](int32_t) {}};
-  ChargeEnregistrement(ctx, chemin);
+  ChargeStricte(ctx, chemin);
   if (!refus.empty()) throw Error("\"" + chemin + "\": " + refus);
 }
 

@@ -20,6 +20,7 @@
 #include "analyses/Commands.h"
 #include "canvas/QPainterCanvas.h"
 #include "cli/Paths.h"
+#include "cli/Load.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "common/Conversions.h"
@@ -289,7 +290,7 @@ int RunRender(const std::vector<std::string>& args) {
                        }};
   try {
     if (o.sequence) Squencedetir1Click(ctx, Absolu(*o.sequence));
-    ChargeEnregistrement(ctx, Absolu(o.enregistrement));
+    ChargeStricte(ctx, Absolu(o.enregistrement));
     if (!refus) {
       if (o.tmin) panneau.EdtTmin = *o.tmin;
       if (o.tmax) panneau.EdtTmax = *o.tmax;

@@ -16,6 +16,11 @@ using detail::CoupeChamp;
 void LectureFichierSismique() {
   EtatAnalyse& e = Etat;
   e.SignalIncorrect = false;
+  e.DefautsEnTete.clear();
+  auto defaut = [&e](const char* quoi, std::string_view texte) {
+    if (!e.DefautsEnTete.empty()) e.DefautsEnTete += "; ";
+    e.DefautsEnTete += std::string(quoi) + ": '" + std::string(texte.substr(0, 40)) + "'";
+  };
   e.NomEnregistrement = NomSansExtension(e.CheminEnregistrement);
 
   static std::vector<char> tampon;  // kept from one load to the next
@@ -34,6 +39,8 @@ void LectureFichierSismique() {
         TryStrToInt(CoupeChamp(e.LigneEnTete, pos), appareil)) {
       e.NumeroEnregistrement = enregistrement;
       e.NumeroAppareil = appareil;
+    } else {
+      defaut("line 3 (record and equipment numbers)", e.LigneEnTete);
     }
   }
 
@@ -50,6 +57,7 @@ void LectureFichierSismique() {
     } else {
       frequence = 1024;
       nombre = 1;
+      defaut("line 4 (sampling rate and sample count)", e.LigneEchantillonnage);
     }
   }
   e.FrequenceEchantillonnage = frequence;
@@ -71,6 +79,7 @@ void LectureFichierSismique() {
     e.Sensibilite.assign(CoupeChamp(ligne, pos));
   }
   e.CoefVitesse = CoefVitesseDepuisSensibilite(e.Sensibilite, e.NumeroAppareil);
+  if (e.NumeroAppareil != 106 && !SensibiliteLisible(e.Sensibilite)) defaut("line 7 (sensitivity)", e.Sensibilite);
   e.CoefAcoustique = CoefAcoustiqueDepuisAppareil(e.NumeroAppareil);
 
   // Samples; equipment 0 has no microphone: its acoustic column is discarded.

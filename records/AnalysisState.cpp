@@ -44,6 +44,7 @@ void ReinitialiseEtat() {
   e.LigneEnTete.clear();
   e.LigneEchantillonnage.clear();
   e.Sensibilite.clear();
+  e.DefautsEnTete.clear();
   e.NumeroEnregistrement = e.NumeroAppareil = e.FrequenceEchantillonnage = 0;
   e.NombreEchantillons = e.TailleFFT = 0;
   e.PasFrequence = e.CoefVitesse = e.CoefAcoustique = 0;

@@ -29,6 +29,11 @@ struct EtatAnalyse {
   std::string LigneEnTete;           // line 3, whole
   std::string LigneEchantillonnage;  // line 4, whole
   std::string Sensibilite;           // sensitivity field of line 7
+  // Header fields of the last load that did not convert and took their
+  // defaults, as "line N (what): 'text'" items separated by "; "; empty
+  // when every field converted. The window loads such records as they are;
+  // gvx refuses them.
+  std::string DefautsEnTete;
   int32_t NumeroEnregistrement = 0;
   int32_t NumeroAppareil = 0;
   int32_t FrequenceEchantillonnage = 0;  // samples per second, at least 1024 after a load

@@ -54,6 +54,12 @@ double CoefVitesseDepuisSensibilite(const std::string& sensibilite, int32_t nume
   return coef;
 }
 
+bool SensibiliteLisible(const std::string& sensibilite) {
+  double v = 0;
+  return TryStrToFloat(sensibilite, v, '.') || sensibilite == "0.0393" || sensibilite == "0.0625" ||
+         sensibilite == "0.2500" || sensibilite == "0.25";
+}
+
 // Acoustic factor of an equipment: its counts times this give pascals.
 double CoefAcoustiqueDepuisAppareil(int32_t numeroAppareil) {
   return numeroAppareil == 120 ? 71.0 : 1.0;

@@ -22,6 +22,10 @@ int32_t ChoixTailleFFT(int32_t n);
 // Velocity factor from the sensitivity text and the equipment number.
 double CoefVitesseDepuisSensibilite(const std::string& sensibilite, int32_t numeroAppareil);
 
+// True when the sensitivity text gives its own value (it converts, or is one
+// of the usual texts), false when the default 0.0625 stands in for it.
+bool SensibiliteLisible(const std::string& sensibilite);
+
 // Acoustic factor: 71.0 for equipment 120, else 1.0.
 double CoefAcoustiqueDepuisAppareil(int32_t numeroAppareil);
 

@@ -335,3 +335,18 @@ TEST_F(GvxAnalyse, ExampleRecords) {
 }
 
 }  // namespace
+
+// A file that is not a record (here the start of a JPEG image) loads in the
+// window as zeros; gvx refuses it, names the fields, and writes nothing.
+TEST_F(GvxAnalyse, FilesThatAreNotRecordsAreRefused) {
+  Ecrit(dossier / "photo.gvx", std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01", 18) +
+                                   std::string(3000, '\x7f'));
+  Enregistrement(dossier / "a.gvx", 1024, 4096);
+  const Sortie s = Lance({"--all", "photo.gvx", "a.gvx"});
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_NE(s.err.find("photo.gvx"), std::string::npos) << s.err;
+  EXPECT_NE(s.err.find("line 4 (sampling rate and sample count)"), std::string::npos) << s.err;
+  EXPECT_EQ(s.err.find('\xff'), std::string::npos);  // the file's bytes are not sent to the terminal
+  for (const auto& n : Noms(dossier)) EXPECT_EQ(n.rfind("photo", 0) == 0, n == "photo.gvx") << n;
+  EXPECT_TRUE(fs::exists(dossier / "apondere.gvx"));  // the other record is done
+}

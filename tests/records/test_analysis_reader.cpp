@@ -242,3 +242,30 @@ TEST_F(LectureAnalyse, UnreadableFileNamesItAndTheSystemReason) {
   Etat.CheminEnregistrement = dossier.chemin().string();  // a folder
   EXPECT_THROW(LectureFichierSismique(), FileError);
 }
+
+// The load keeps the defaults of fields that do not convert, and says which.
+TEST_F(LectureAnalyse, NamesTheHeaderFieldsThatTookTheirDefaults) {
+  DossierTemporaire dossier;
+  const struct {
+    const char* identification;
+    const char* echantillonnage;
+    const char* sensibilite;
+    const char* attendu;  // start of each item, "" for none
+  } cas[] = {
+      {"7,25,18,14,32,12,5", "0,0,1024,0", "0.0625", ""},
+      {"7,25,18,14,32,12,5", "0,0,500,0", "0,0625", ""},  // clamped rate and a comma cut: no conversion failed
+      {"7,25,18,14,32,12,5", "a,b,c,d", "0.0625", "line 4 (sampling rate and sample count): 'a,b,c,d'"},
+      {"7,25,18,14,32,x,5", "0,0,1024,0", "0.0625", "line 3 (record and equipment numbers): '7,25,18,14,32,x,5'"},
+      {"7,25,18,14,32,12,5", "0,0,1024,0", "abc", "line 7 (sensitivity): 'abc'"},
+      {"7,25,18,14,32,12,106", "0,0,1024,0", "abc", ""},  // equipment 106 ignores its sensitivity
+      {"", "", "", "line 3 (record and equipment numbers): ''; line 4 (sampling rate and sample count): ''; "
+                   "line 7 (sensitivity): ''"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.identification) + " | " + c.echantillonnage + " | " + c.sensibilite);
+    SetDecimalSeparator(',');
+    Charge(dossier.Ecrit("h.gvx", EnTete(c.identification, c.echantillonnage, c.sensibilite)));
+    EXPECT_EQ(Etat.DefautsEnTete, c.attendu);
+  }
+  SetDecimalSeparator('.');
+}

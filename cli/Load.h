@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "analyses/Commands.h"
+#include "common/Errors.h"
+#include "records/AnalysisState.h"
+
+namespace gvx::cli {
+
+// The window's load, as gvx takes it: the window loads a record whose header
+// fields do not convert with their defaults (a JPEG given by mistake shows as
+// a record of zeros); gvx refuses it instead, naming the file and the fields,
+// so that no file is derived from it and the exit status tells.
+inline void ChargeStricte(ContexteCommande& ctx, const std::string& chemin) {
+  ChargeEnregistrement(ctx, chemin);
+  if (Etat.SignalCharge && !Etat.DefautsEnTete.empty()) {
+    Etat.SignalCharge = false;
+    throw Error("Record \"" + chemin + "\": header fields that do not convert: " + Etat.DefautsEnTete +
+                " (the window would load it with default values)");
+  }
+}
+
+}  // namespace gvx::cli
