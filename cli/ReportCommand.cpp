@@ -14,6 +14,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "analyses/Commands.h"
@@ -192,6 +193,10 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   const fs::path pdf = fs::path(Absolu(o.pdf));
   if (fs::is_directory(pdf, ec)) return Usage("'" + o.pdf + "' is a folder, not a PDF file");
   if (!fs::is_directory(pdf.parent_path(), ec)) return Usage("the folder of '" + o.pdf + "' does not exist");
+  if (::access(pdf.parent_path().c_str(), W_OK | X_OK) != 0) {
+    Erreur(o.pdf, "its folder cannot be written to");
+    return 1;
+  }
   if (memo) {
     o.memo = LitMemo(*memo);
     if (!o.memo) {

@@ -32,7 +32,9 @@ std::string TexteEtiquette(const std::string& kind, int32_t v, int64_t max, doub
   }
   if (kind == "vitesse") return "Vmax : " + fixed(valeur * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s à T " + T;
   if (kind == "deplacement") return "Dmax : " + fixed(valeur * Etat.CoefVitesse * 0.254, 4, 0) + " microns à T " + T;
-  if (kind == "acceleration") return "Amax : " + fixed(valeur * Etat.CoefVitesse * 0.254, 4, 3) + " m/s2 à T " + T;
+  // Acceleration counts times CoefVitesse * 0.254 are mm/s2: the page writes m/s2.
+  if (kind == "acceleration")
+    return "Amax : " + fixed(valeur * Etat.CoefVitesse * 0.254 / 1000.0, 4, 3) + " m/s2 à T " + T;
   if (kind == "acceleration_106") return "Amax : " + fixed(valeur * Etat.CoefVitesse, 4, 1) + " mg à T " + T;
   return {};
 }

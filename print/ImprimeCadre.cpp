@@ -15,11 +15,13 @@ namespace gvx {
 
 namespace {
 
+// "Equipment Number : ..." line: the equipment and record numbers.
 std::string TexteEquipement() {
   return "Equipment Number : " + IntToStr(Etat.NumeroAppareil) + "   /   Record Number : " +
          IntToStr(Etat.NumeroEnregistrement);
 }
 
+// "Date : ..." line: day/month/year and hour of the record.
 std::string TexteDate() {
   // The first five comma fields of the identification line, as they stand.
   int32_t pos = 1;
@@ -28,6 +30,7 @@ std::string TexteDate() {
   return "Date : " + f[1] + "/" + f[0] + "/" + f[2] + "       Hour : " + f[3] + " h " + f[4] + " min";
 }
 
+// Acoustic heading: peak level in dB (factor 1) or kPa, and its frequency.
 std::string TexteAcoustique() {
   const int32_t A = ValeurMax(Etat.VoieAcoustique);
   const std::string F = fixed(FrequenceduMax(Etat.VoieAcoustique) / 10.0, 4, 1);
@@ -38,6 +41,7 @@ std::string TexteAcoustique() {
   return "Acoustic Channel : " + fixed(L, 4, 0) + " dB at " + F + " Hz";
 }
 
+// Ground channel heading: peak in mm/s (mg for equipment 106) and its frequency.
 std::string TexteVitesse(const char* titre, const TableauSignalsismique& voie) {
   const int32_t V = ValeurMax(voie);
   const std::string F = fixed(FrequenceduMax(voie) / 10.0, 4, 1);

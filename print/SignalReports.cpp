@@ -32,9 +32,11 @@ struct Ligne {
   std::string texte;
 };
 
-// The channel line of a derived channel: title, peak in the report's unit, frequency.
-std::string LigneVoie(const char* titre, const TableauSignalsismique& voie, int D, const char* unite) {
-  return titre + fixed(ValeurMax(voie) * Etat.CoefVitesse * 0.254, 4, D) + unite +
+// The channel line of a derived channel: title, peak in the report's unit
+// (counts * CoefVitesse * 0.254 / diviseur), frequency.
+std::string LigneVoie(const char* titre, const TableauSignalsismique& voie, int D, const char* unite,
+                      double diviseur = 1) {
+  return titre + fixed(ValeurMax(voie) * Etat.CoefVitesse * 0.254 / diviseur, 4, D) + unite +
          fixed(FrequenceduMax(voie) / 10.0, 4, 1) + " Hz";
 }
 
@@ -132,13 +134,14 @@ void Imprimesignalfiltre(PrintJob& imprimante, TextesPanneau& panneau) {
 void ImprimeAcceleration(PrintJob& imprimante, TextesPanneau& panneau) {
   auto& e = Etat;
   const double sol = EchelleVitesse({&e.VoieRadiale, &e.VoieTransverse, &e.VoieVerticale});
-  // Floor 0.05 m/s2 (50 mm/s2 in the velocity's counts per second).
-  const double acc = EchelleCommune(CompteVitesse(0.05),
+  // The accelerations are counts of mm/s2: floor 0.05 m/s2 is 50 mm/s2, and
+  // the lines write m/s2.
+  const double acc = EchelleCommune(CompteVitesse(50),
                                     {&e.AccelerationRadiale, &e.AccelerationTransverse, &e.AccelerationVerticale});
   const std::vector<Ligne> lignes = {
-      {7.2, LigneVoie("Radial Acceleration : ", e.AccelerationRadiale, 3, " m/s2 at ")},
-      {7.9, LigneVoie("Transverse Acceleration : ", e.AccelerationTransverse, 3, " m/s2 at ")},
-      {8.6, LigneVoie("Vertical Acceleration : ", e.AccelerationVerticale, 3, " m/s2 at ")}};
+      {7.2, LigneVoie("Radial Acceleration : ", e.AccelerationRadiale, 3, " m/s2 at ", 1000)},
+      {7.9, LigneVoie("Transverse Acceleration : ", e.AccelerationTransverse, 3, " m/s2 at ", 1000)},
+      {8.6, LigneVoie("Vertical Acceleration : ", e.AccelerationVerticale, 3, " m/s2 at ", 1000)}};
   const std::vector<Rangee> rangees = {
       {12.5, e.VoieRadiale, &e.AccelerationRadiale, clBlue, sol, acc, "vitesse", "acceleration"},
       {18.5, e.VoieTransverse, &e.AccelerationTransverse, clBlue, sol, acc, "vitesse", "acceleration"},

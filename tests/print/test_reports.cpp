@@ -105,7 +105,7 @@ TEST_F(Rapport, ComparisonReportsLayout) {
         {7.9, "Transverse filtered : "},
         {8.6, "Verticale filtered : "}}},
       {"acceleration", ImprimeAcceleration, &e.AccelerationRadiale, {12.5, 18.5, 24.5}, 650,
-       {{7.2, "Radial Acceleration : 12.700 m/s2 at "},
+       {{7.2, "Radial Acceleration : 0.013 m/s2 at "},  // 12.7 mm/s2
         {7.9, "Transverse Acceleration : "},
         {8.6, "Vertical Acceleration : "}}},
       {"displacement", ImprimeDeplacement, &e.DeplacementRadial, {12.5, 18.5, 24.5}, 650,
@@ -145,8 +145,11 @@ TEST_F(Rapport, ComparisonReportsLayout) {
     EXPECT_EQ(Axes(Page(), 2126), axes);
     // The derived radial trace: the right box of the first velocity row.
     const size_t n = c.rangees.size() == 4 ? 1 : 0;
-    // 500 counts is the largest peak, hence full scale, in every one of them.
-    EXPECT_EQ(Traces(Page(), clBlue).at(1).points.at(1 + 1000).y, Round(c.rangees[n] * 600 / 2.54) - c.hauteur);
+    // 500 counts is the largest peak, hence full scale, except under the
+    // acceleration floor of 0.05 m/s2 (1969 counts).
+    const double pleine = c.radialeDerivee == &e.AccelerationRadiale ? 1969 : 500;
+    EXPECT_EQ(Traces(Page(), clBlue).at(1).points.at(1 + 1000).y,
+              Round(c.rangees[n] * 600 / 2.54) - Round(500 * c.hauteur / pleine));
   }
 }
 
@@ -173,11 +176,12 @@ TEST_F(Rapport, WeightedAcousticRowFollowsTheAcousticFactor) {
 }
 
 TEST_F(Rapport, DerivedAmplitudeFloors) {
-  // Acceleration floor Round(0.05 / 0.0254) = 2 counts; displacement floor
-  // Round(10 / 0.0254) = 394 counts; the raw side keeps the velocity floor.
-  Etat.AccelerationRadiale[1000] = 1;
+  // Acceleration floor 0.05 m/s2: Round(50 mm/s2 / 0.0254) = 1969 counts;
+  // displacement floor Round(10 / 0.0254) = 394 counts; the raw side keeps
+  // the velocity floor.
+  Etat.AccelerationRadiale[1000] = 1000;
   ImprimeAcceleration(job, p);
-  EXPECT_EQ(Traces(Page(), clBlue).at(1).points.at(1 + 1000).y, 2953 - Round(1 * 650 / 2.0));
+  EXPECT_EQ(Traces(Page(), clBlue).at(1).points.at(1 + 1000).y, 2953 - Round(1000 * 650 / 1969.0));
   Etat.DeplacementRadial[1000] = 197;
   Etat.VoieRadiale[1000] = 10;
   ImprimeDeplacement(job, p);

@@ -122,7 +122,7 @@ TEST_F(Trace, PeakLabelKindsAndPlaces) {
       {"acoustique", 1.5, 1000, "Pmax : 1.50 kPa at T 1.000"},
       {"acoustiquepond", 1.5, 1000, "Pmax : 1.50 kPa at T 1.000"},
       {"deplacement", 1, 500, "Dmax : 13 microns à T 1.000"},
-      {"acceleration", 1, 500, "Amax : 12.700 m/s2 à T 1.000"},
+      {"acceleration", 1, 500, "Amax : 0.013 m/s2 à T 1.000"},  // 12.7 mm/s2
       {"acceleration_106", 1, 500, "Amax : 50.0 mg à T 1.000"},
       {"Vitesse", 1, 500, ""},
   };
