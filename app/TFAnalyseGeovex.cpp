@@ -14,6 +14,7 @@
 #include "browser/TFAffichage_donnees_sismo.h"
 #include "common/Errors.h"
 #include "dsp/CalculDFT.h"
+#include "print/PrintCommand.h"
 #include "records/AnalysisState.h"
 #include "views/AfficheInfos.h"
 #include "views/DessineVue.h"
@@ -189,7 +190,7 @@ void TFAnalyseGeovex::Squencedetir1Click() {
 }
 
 void TFAnalyseGeovex::BtbnImprimeClick() {
-  // Printing binds here (print/PrintCommand.h); until then the button does nothing.
+  Execute([this](ContexteCommande& ctx) { gvx::BtbnImprimeClick(this, ctx.Panneau); });
 }
 
 void TFAnalyseGeovex::PaintBoxSignalMouseDown(int x, int y) {
