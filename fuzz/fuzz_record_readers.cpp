@@ -13,7 +13,7 @@
 
 namespace {
 const std::string& Chemin() {
-  static const std::string chemin = "/tmp/gvx-fuzz-" + std::to_string(::getpid()) + ".gvx";
+  static const std::string chemin = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/gvx-fuzz-" + std::to_string(::getpid()) + ".gvx";
   return chemin;
 }
 }  // namespace

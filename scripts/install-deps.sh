@@ -8,6 +8,7 @@ PKGS=(
   qt6-base-dev libgl-dev
   nlohmann-json3-dev
   libfftw3-dev
+  clang libclang-rt-14-dev
   libxlsxwriter-dev
   python3-openpyxl  # the browser tests read exported workbooks back
   fonts-liberation fonts-dejavu-core
