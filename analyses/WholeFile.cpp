@@ -76,6 +76,7 @@ void FichierComplet::Termine() {
   if (::close(fd) != 0) Echec("write", errno);
   if (std::rename(temporaire_.c_str(), chemin_.c_str()) != 0) Echec("write", errno);
   temporaire_.clear();
+  RetireTemporairesAbandonnes(chemin_);
 }
 
 }  // namespace gvx

@@ -228,6 +228,7 @@ void EcritPng(const QImage& image, const std::string& chemin) {
     ::unlink(temp.c_str());
     throw FileError("Cannot write the image '" + chemin + "'" + (ok ? std::string(": ") + std::strerror(e) : ""));
   }
+  RetireTemporairesAbandonnes(chemin);
 }
 
 void Erreur(const std::string& sujet, const std::string& message) {

@@ -4,16 +4,21 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 
 namespace gvx {
 
 namespace {
+constexpr size_t kLongueurSuffixe = 12;
+
 // Random letters and digits, from the kernel's generator.
 std::string Suffixe() {
   static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  uint8_t octets[12];
+  uint8_t octets[kLongueurSuffixe];
   size_t lus = 0;
   while (lus < sizeof octets) {
     const ssize_t r = ::getrandom(octets + lus, sizeof octets - lus, 0);
@@ -43,6 +48,23 @@ int CreeTemporaire(const std::string& cible, std::string& nom) {
   nom.clear();
   errno = e;
   return -1;
+}
+
+void RetireTemporairesAbandonnes(const std::string& cible) {
+  namespace fs = std::filesystem;
+  const fs::path chemin(cible);
+  const std::string prefixe = chemin.filename().string() + ".tmp-";
+  std::error_code ec;
+  fs::directory_iterator it(chemin.parent_path().empty() ? fs::path(".") : chemin.parent_path(), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string nom = it->path().filename().string();
+    if (nom.size() != prefixe.size() + kLongueurSuffixe || nom.compare(0, prefixe.size(), prefixe) != 0) continue;
+    if (!std::all_of(nom.begin() + static_cast<long>(prefixe.size()), nom.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+      continue;
+    std::error_code ignore;
+    if (it->is_regular_file(ignore)) fs::remove(it->path(), ignore);
+  }
 }
 
 }  // namespace gvx

@@ -11,4 +11,9 @@ namespace gvx {
 // the file cannot be created.
 int CreeTemporaire(const std::string& cible, std::string& nom);
 
+// Removes the temporary files of `cible` that a write killed half-way left
+// behind (names CreeTemporaire gives, nothing else). Called once a write of
+// `cible` has succeeded.
+void RetireTemporairesAbandonnes(const std::string& cible);
+
 }  // namespace gvx

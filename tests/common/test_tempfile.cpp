@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -39,5 +40,14 @@ TEST(CreeTemporaire, NewUnpredictableExclusiveFiles) {
   EXPECT_EQ(gvx::CreeTemporaire((dossier / "missing" / "f").string(), nom), -1);
   EXPECT_EQ(errno, ENOENT);
   EXPECT_TRUE(nom.empty());
+  // Once a write succeeded, only the temporaries of that target go.
+  for (const char* n : {"tir12FFT.csv.tmp-short", "other.csv.tmp-abcdefghijkl", "tir12FFT.csv.tmp-abcdefghij-!"})
+    std::ofstream(dossier / n) << "keep";
+  fs::create_directory(dossier / "tir12FFT.csv.tmp-ABCDEFGHIJKL");
+  gvx::RetireTemporairesAbandonnes(cible);
+  std::set<std::string> restent;
+  for (const auto& e : fs::directory_iterator(dossier)) restent.insert(e.path().filename().string());
+  EXPECT_EQ(restent, (std::set<std::string>{"tir12FFT.csv.tmp-short", "other.csv.tmp-abcdefghijkl",
+                                            "tir12FFT.csv.tmp-abcdefghij-!", "tir12FFT.csv.tmp-ABCDEFGHIJKL"}));
   fs::remove_all(dossier);
 }
