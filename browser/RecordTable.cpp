@@ -111,31 +111,40 @@ bool ListeFraiche(const std::string& repertoire, const std::string& dossierCoura
   return repertoire == dossierCourant || repertoire == dossierCourant + "/";
 }
 
-std::vector<LigneTable> TableDossier(const std::string& dossier, std::vector<std::string>* erreurs, int fils) {
-  const std::string repertoire = RepertoireAvecSeparateur(dossier);
-  const std::vector<std::string> noms = ListeEnregistrements(repertoire);
-  const size_t n = noms.size();
-  std::vector<LigneTable> table(n + 1);
-  std::vector<std::string> messages(n);
-  table[0] = TitresColonnes();
-  // Record k of every `pas` from `debut`; the rows keep the order of the names.
-  auto lit = [&](size_t debut, size_t pas) {
-    for (size_t k = debut; k < n; k += pas) {
+void LectureLignes(const std::string& repertoire, const std::vector<std::string>& noms, size_t debut, size_t fin,
+                  int fils, std::vector<LigneTable>& lignes, std::vector<std::string>& messages, size_t decalage) {
+  fin = std::min(fin, noms.size());
+  const size_t n = fin > debut ? fin - debut : 0;
+  lignes.assign(n + decalage, LigneTable{});
+  messages.assign(n, std::string());
+  // Record k of every `pas` from `premier`; the rows keep the order of the names.
+  auto lit = [&](size_t premier, size_t pas) {
+    for (size_t k = premier; k < n; k += pas) {
+      const std::string& nom = noms[debut + k];
       try {
-        table[k + 1] = LectureLigne(repertoire, noms[k]);
+        lignes[k + decalage] = LectureLigne(repertoire, nom);
       } catch (const std::exception& e) {
-        table[k + 1] = LigneNomSeul(noms[k]);
+        lignes[k + decalage] = LigneNomSeul(nom);
         messages[k] = e.what();
-        if (messages[k].empty()) messages[k] = noms[k];
+        if (messages[k].empty()) messages[k] = nom;
       }
     }
   };
   // Opening thousands of small files waits on the kernel: a few readers overlap it.
-  const size_t pas = n < 64 ? 1 : static_cast<size_t>(std::clamp(fils, 1, 8));
+  const size_t pas = n < 32 ? 1 : static_cast<size_t>(std::clamp(fils, 1, 8));
   std::vector<std::thread> lecteurs;
   for (size_t t = 1; t < pas; ++t) lecteurs.emplace_back(lit, t, pas);
   lit(0, pas);
   for (auto& l : lecteurs) l.join();
+}
+
+std::vector<LigneTable> TableDossier(const std::string& dossier, std::vector<std::string>* erreurs, int fils) {
+  const std::string repertoire = RepertoireAvecSeparateur(dossier);
+  const std::vector<std::string> noms = ListeEnregistrements(repertoire);
+  std::vector<LigneTable> table;
+  std::vector<std::string> messages;
+  LectureLignes(repertoire, noms, 0, noms.size(), fils, table, messages, 1);
+  table[0] = TitresColonnes();
   if (erreurs)
     for (auto& m : messages)
       if (!m.empty()) erreurs->push_back(std::move(m));

@@ -40,6 +40,15 @@ std::string RepertoireAvecSeparateur(const std::string& dossier);
 // still that of the tree's current folder `dossierCourant`.
 bool ListeFraiche(const std::string& repertoire, const std::string& dossierCourant);
 
+// The rows of the records noms[debut .. fin - 1] of `repertoire` (ending with
+// "/"), read by up to `fils` threads at once, in the order of the names, after
+// `decalage` empty rows left for the caller; a record that cannot be read gets
+// a row holding only its name, and its message in `messages` (one per name,
+// empty for the others).
+void LectureLignes(const std::string& repertoire, const std::vector<std::string>& noms, size_t debut, size_t fin,
+                   int fils, std::vector<LigneTable>& lignes, std::vector<std::string>& messages,
+                   size_t decalage = 0);
+
 // The whole table of a folder, titles first; records that cannot be read get
 // a row holding only their name and their message in `erreurs`, in the order
 // of the rows. The headers are read by up to `fils` threads at once.

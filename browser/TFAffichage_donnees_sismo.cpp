@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,8 +33,7 @@ namespace gvx {
 namespace {
 
 constexpr int kHauteurApercu = 200;
-constexpr int kLignesParLot = 256;
-constexpr qint64 kIntervalleLotMs = 50;
+constexpr size_t kLignesParLot = 512;
 
 QString Texte(const std::string& s) { return QString::fromStdString(s); }
 
@@ -281,29 +281,28 @@ void TFAffichage_donnees_sismo::Travail(std::string dossier, uint64_t generation
     erreur = e.what();
   }
   const int total = static_cast<int>(noms.size());
-  auto lot = std::make_shared<std::vector<LigneTable>>();
-  QElapsedTimer depuis;
-  depuis.start();
-  auto envoie = [&](int fait) {
-    QMetaObject::invokeMethod(
-        this, [this, generation, lot, fait, total] { RecoitLot(generation, lot, fait, total); }, Qt::QueuedConnection);
-    lot = std::make_shared<std::vector<LigneTable>>();
-    depuis.restart();
-  };
+  const int fils = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+  // Batches grow while the listing runs, so a long one costs few table updates.
+  size_t taille = 64;
   int fait = 0;
-  for (; fait < total && !arret_; ++fait) {
-    const std::string& nom = noms[static_cast<size_t>(fait)];
-    try {
-      lot->push_back(LectureLigne(dossier, nom));
-    } catch (const std::exception& e) {
-      lot->push_back(LigneNomSeul(nom));
-      erreur = e.what();
-      ++fait;
+  while (fait < total && !arret_) {
+    auto lot = std::make_shared<std::vector<LigneTable>>();
+    std::vector<std::string> messages;
+    const size_t debut = static_cast<size_t>(fait);
+    LectureLignes(dossier, noms, debut, debut + taille, fils, *lot, messages);
+    // The listing stops at the first record that cannot be read, its row holding its name.
+    for (size_t k = 0; k < messages.size(); ++k) {
+      if (messages[k].empty()) continue;
+      erreur = messages[k];
+      lot->resize(k + 1);
       break;
     }
-    if (static_cast<int>(lot->size()) >= kLignesParLot || depuis.elapsed() >= kIntervalleLotMs) envoie(fait + 1);
+    fait += static_cast<int>(lot->size());
+    QMetaObject::invokeMethod(
+        this, [this, generation, lot, fait, total] { RecoitLot(generation, lot, fait, total); }, Qt::QueuedConnection);
+    if (!erreur.empty()) break;
+    taille = std::min<size_t>(taille * 2, kLignesParLot);
   }
-  envoie(fait);
   QMetaObject::invokeMethod(
       this, [this, generation, erreur] { RecoitFin(generation, erreur); }, Qt::QueuedConnection);
 }

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <dlfcn.h>
 #include <xlsxwriter.h>
 
 #include <cerrno>
@@ -48,6 +49,46 @@ std::string TexteCellule(std::string_view s) {
   return r;
 }
 
+// libxlsxwriter, loaded on the first export: it brings zip and crypto
+// libraries whose loading would slow the start of every gvx command.
+struct Xlsx {
+  decltype(&::workbook_new) workbook_new = nullptr;
+  decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
+  decltype(&::workbook_add_format) workbook_add_format = nullptr;
+  decltype(&::format_set_num_format) format_set_num_format = nullptr;
+  decltype(&::worksheet_write_number) worksheet_write_number = nullptr;
+  decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
+  decltype(&::workbook_close) workbook_close = nullptr;
+  decltype(&::lxw_strerror) lxw_strerror = nullptr;
+  std::string erreur;  // why it could not be loaded
+};
+
+const Xlsx& Bibliotheque() {
+  static const Xlsx x = [] {
+    Xlsx b;
+    void* h = ::dlopen(GVX_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+      const char* e = ::dlerror();
+      b.erreur = std::string("the spreadsheet library could not be loaded: ") + (e ? e : GVX_XLSXWRITER_SONAME);
+      return b;
+    }
+    auto charge = [&](auto& f, const char* nom) {
+      f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(::dlsym(h, nom));
+      if (!f && b.erreur.empty()) b.erreur = std::string("the spreadsheet library lacks ") + nom;
+    };
+    charge(b.workbook_new, "workbook_new");
+    charge(b.workbook_add_worksheet, "workbook_add_worksheet");
+    charge(b.workbook_add_format, "workbook_add_format");
+    charge(b.format_set_num_format, "format_set_num_format");
+    charge(b.worksheet_write_number, "worksheet_write_number");
+    charge(b.worksheet_write_string, "worksheet_write_string");
+    charge(b.workbook_close, "workbook_close");
+    charge(b.lxw_strerror, "lxw_strerror");
+    return b;
+  }();
+  return x;
+}
+
 // A workbook being written to a temporary file; when left open by a failure
 // it is closed (which frees it) and its file removed.
 struct Classeur {
@@ -55,7 +96,7 @@ struct Classeur {
   std::string fichier;
   ~Classeur() {
     if (wb) {
-      workbook_close(wb);
+      Bibliotheque().workbook_close(wb);
       std::remove(fichier.c_str());
     }
   }
@@ -105,12 +146,14 @@ void CopyStringGridVersExcel(const std::vector<LigneTable>& table, const std::st
     std::remove(temporaire.c_str());
     return FileError("Cannot write \"" + chemin + "\": " + raison);
   };
+  const Xlsx& x = Bibliotheque();
+  if (!x.erreur.empty()) throw echec(x.erreur);
 
   Classeur classeur;
   classeur.fichier = temporaire;
-  classeur.wb = workbook_new(temporaire.c_str());
+  classeur.wb = x.workbook_new(temporaire.c_str());
   if (!classeur.wb) throw echec("the workbook could not be created");
-  lxw_worksheet* feuille = workbook_add_worksheet(classeur.wb, nullptr);
+  lxw_worksheet* feuille = x.workbook_add_worksheet(classeur.wb, nullptr);
   if (!feuille) throw echec("the sheet could not be created");
 
   // One number format per count of decimals: "0", "0.0", "0.00", ...
@@ -118,10 +161,10 @@ void CopyStringGridVersExcel(const std::vector<LigneTable>& table, const std::st
   auto format = [&](int decimales) {
     lxw_format*& f = formats[decimales];
     if (!f) {
-      f = workbook_add_format(classeur.wb);
+      f = x.workbook_add_format(classeur.wb);
       std::string motif = "0";
       if (decimales > 0) motif += "." + std::string(static_cast<size_t>(decimales), '0');
-      format_set_num_format(f, motif.c_str());
+      x.format_set_num_format(f, motif.c_str());
     }
     return f;
   };
@@ -138,16 +181,16 @@ void CopyStringGridVersExcel(const std::vector<LigneTable>& table, const std::st
       // The titles stay texts whatever they hold.
       lxw_error e;
       if (r > 0 && NombreSimple(texte, separateur, valeur, decimales))
-        e = worksheet_write_number(feuille, ligne, colonne, valeur, format(decimales));
+        e = x.worksheet_write_number(feuille, ligne, colonne, valeur, format(decimales));
       else
-        e = worksheet_write_string(feuille, ligne, colonne, TexteCellule(texte).c_str(), nullptr);
-      if (e != LXW_NO_ERROR) throw echec(lxw_strerror(e));
+        e = x.worksheet_write_string(feuille, ligne, colonne, TexteCellule(texte).c_str(), nullptr);
+      if (e != LXW_NO_ERROR) throw echec(x.lxw_strerror(e));
     }
   }
 
-  const lxw_error e = workbook_close(classeur.wb);
+  const lxw_error e = x.workbook_close(classeur.wb);
   classeur.wb = nullptr;
-  if (e != LXW_NO_ERROR) throw echec(lxw_strerror(e));
+  if (e != LXW_NO_ERROR) throw echec(x.lxw_strerror(e));
   // mkstemp made the file private; a workbook is an ordinary user file.
   const mode_t masque = ::umask(0);
   ::umask(masque);
