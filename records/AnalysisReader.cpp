@@ -70,6 +70,8 @@ void LectureFichierSismique() {
   }
   e.NombreEchantillons = nombre;
   e.TailleFFT = ChoixTailleFFT(nombre);
+  // A record without samples has nothing to show or analyse.
+  e.SignalIncorrect = nombre == 0;
 
   // Lines 5 and 6 are not used; line 7 gives the sensitivity.
   fichier.Saute(2);

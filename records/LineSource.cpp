@@ -38,7 +38,8 @@ LineSource::LineSource(const std::string& chemin, std::vector<char>& tampon, siz
     throw FileError("Cannot open file \"" + chemin + "\": " +
                     (err == EISDIR ? std::string(std::strerror(err)) : std::string("not a regular file")));
   }
-  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK stays: it changes nothing for a regular file, and clearing it
+  // would cost two more system calls per listed record.
   // Room for the whole file plus one byte, so one read brings it all and the next sees the end.
   size_t voulu = kBloc;
   if (st.st_size > 0) {

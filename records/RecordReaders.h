@@ -68,6 +68,7 @@ void LectureTotaleFichierSismique(const std::string& Nom_du_Fichier, ApercuEnreg
 // (the caller runs InitialisationFichier first). Raises FileError when the file
 // cannot be opened and Error for a sample count outside 0 .. 32768 (the
 // channels then stay as the caller left them, NombreEchantillons is 0).
+// A record of 0 samples is read but flagged SignalIncorrect: it cannot be shown.
 void LectureFichierSismique();
 
 }  // namespace gvx
