@@ -140,6 +140,21 @@ TEST_F(Commands, FailedLoadKeepsTheResetAndLeavesNoRecord) {
   }
 }
 
+// A record without samples cannot be shown: the load says so and leaves no
+// record, so nothing is derived from it.
+TEST_F(Commands, RecordWithoutSamplesIsNotShown) {
+  RecordShape vide;
+  vide.n = 0;
+  Charge("vide", vide);
+  EXPECT_EQ(w.messages, std::vector<std::string>{"Incorrect Signal : unable to show the signal"});
+  EXPECT_FALSE(Etat.SignalCharge);
+  EXPECT_TRUE(w.vues.empty());
+  EXPECT_EQ(w.infos, 0);
+  PonderationClick(w.ctx);
+  EXPECT_EQ(w.messages.back(), "Sismic Signal not loaded");
+  EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"vide.gvx"});
+}
+
 TEST_F(Commands, SpectraAreComputedAndWrittenOncePerRecord) {
   Charge();
   FFTClick(w.ctx);
