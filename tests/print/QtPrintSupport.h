@@ -2,6 +2,8 @@
 // What the tests of real pages need: the application object, a scratch
 // folder, and poppler's tools to count, measure and rasterise PDF pages.
 #ifdef GVX_HAVE_PRINT_QT
+#include <gtest/gtest.h>
+
 #include <QApplication>
 
 #include <cstdint>
@@ -14,9 +16,14 @@
 
 namespace gvx::test {
 
-// Widgets (the print dialog) need a QApplication; the offscreen platform needs
-// no display. It lives to the end of the process: destroyed among the static
-// objects at exit, after the print plugins, it would crash.
+// Ends the application object after the last test, while Qt's plugins are
+// still loaded (among the static objects at exit it would crash).
+class ApplicationEnd : public ::testing::Environment {
+ public:
+  void TearDown() override { delete QApplication::instance(); }
+};
+
+// Widgets (the print dialog) need a QApplication; the offscreen platform needs no display.
 inline void EnsureApplication() {
   static int argc = 1;
   static char name[] = "print_tests";
@@ -24,6 +31,7 @@ inline void EnsureApplication() {
   if (!QApplication::instance()) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     new QApplication(argc, argv);
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnd);
   }
 }
 

@@ -72,8 +72,8 @@ TEST_F(Graphique, VelocityFrequencyChartGeometry) {
   ASSERT_TRUE(dix);
   EXPECT_EQ((Pt{dix->x, dix->y}), (Pt{307, yb - 866 - 24}));
   EXPECT_EQ(dix->size, 5);
-  EXPECT_EQ(TextAt(canvas, "0.1 mm/s")->y, yb + 12);
-  EXPECT_EQ(TextAt(canvas, "100 Hz")->x, 1594);
+  EXPECT_EQ(TextAt(canvas, "0.1 mm/s").value().y, yb + 12);
+  EXPECT_EQ(TextAt(canvas, "100 Hz").value().x, 1594);
 
   // Squares for (10 Hz, 10 mm/s) and (100 Hz, 1 mm/s) only, on the log scales.
   const auto carres = Carres();

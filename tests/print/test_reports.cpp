@@ -47,9 +47,9 @@ TEST_F(Rapport, RawSignalPage) {
     EXPECT_EQ(t->size, 7);
   }
   // Each trace's own texts are in its colour.
-  EXPECT_EQ(TextAt(Page(), "Pmax : 113 dB at T 0.977")->colour, clRed);
-  EXPECT_EQ(TextAt(Page(), "Vmax : -7.6 mm/s à T 0.977")->colour, clBlue);
-  EXPECT_EQ(TextAt(Page(), "Vmax : 2.5 mm/s à T 1.953")->colour, clGreen);
+  EXPECT_EQ(TextAt(Page(), "Pmax : 113 dB at T 0.977").value().colour, clRed);
+  EXPECT_EQ(TextAt(Page(), "Vmax : -7.6 mm/s à T 0.977").value().colour, clBlue);
+  EXPECT_EQ(TextAt(Page(), "Vmax : 2.5 mm/s à T 1.953").value().colour, clGreen);
   EXPECT_EQ(Page().FontColor(), clBlack);
 
   // Full scale ±2 cm (472 dots): 15 counts for the acoustic channel, the
