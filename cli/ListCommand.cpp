@@ -1,4 +1,6 @@
 // gvx list: the record table of a folder, as CSV or as a workbook.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <thread>
@@ -9,6 +11,7 @@
 #include "browser/RecordTable.h"
 #include "browser/Workbook.h"
 #include "cli/Subcommands.h"
+#include "cli/Terminal.h"
 #include "common/Errors.h"
 
 namespace gvx::cli {
@@ -53,7 +56,7 @@ void AjouteLigne(std::string& sortie, const LigneTable& ligne) {
 }
 
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx list: %s\n\n%s", message.c_str(), kAideListe);
+  std::fprintf(stderr, "gvx list: %s\n\n%s", Affichable(message).c_str(), kAideListe);
   return 2;
 }
 
@@ -91,17 +94,17 @@ int RunList(const std::vector<std::string>& args) {
     const int coeurs = static_cast<int>(std::thread::hardware_concurrency());
     table = TableDossier(dossier, &erreurs, std::clamp(coeurs, 1, 4));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "gvx list: %s\n", e.what());
+    Diagnostic("gvx list", e.what());
     return 1;
   }
-  for (const auto& e : erreurs) std::fprintf(stderr, "gvx list: %s\n", e.c_str());
+  for (const auto& e : erreurs) Diagnostic("gvx list", e);
   int statut = erreurs.empty() ? 0 : 1;
 
   if (avecClasseur) {
     try {
       CopyStringGridVersExcel(table, classeur);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "gvx list: %s\n", e.what());
+      Diagnostic("gvx list", e.what());
       return 1;
     }
     return statut;
@@ -109,7 +112,14 @@ int RunList(const std::vector<std::string>& args) {
 
   std::string sortie;
   sortie.reserve(table.size() * 120);
-  for (const auto& ligne : table) AjouteLigne(sortie, ligne);
+  // On a terminal, names and fields from the files are shown harmless; into a
+  // file or a pipe the CSV keeps their exact bytes.
+  const bool terminal = ::isatty(STDOUT_FILENO) != 0;
+  for (auto ligne : table) {
+    if (terminal)
+      for (auto& cellule : ligne) cellule = Affichable(cellule);
+    AjouteLigne(sortie, ligne);
+  }
   if (std::fwrite(sortie.data(), 1, sortie.size(), stdout) != sortie.size() || std::fflush(stdout) != 0) {
     std::perror("gvx list: cannot write to standard output");
     statut = 1;
