@@ -7,7 +7,7 @@
 // and the cups and printer-driver-cups-pdf packages.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -22,7 +22,6 @@
 
 #include "support/RunProgram.h"
 
-extern char** environ;
 
 namespace gvx::test {
 
@@ -89,15 +88,18 @@ class PrivateCups {
     const std::string c = (dir_ / "cupsd.conf").string(), s = (dir_ / "cups-files.conf").string();
     char* argv[] = {const_cast<char*>(cupsd), const_cast<char*>("-f"), const_cast<char*>("-c"), const_cast<char*>(c.c_str()),
                     const_cast<char*>("-s"), const_cast<char*>(s.c_str()), nullptr};
-    // Its output streams must not hold the test's open (a pipe would never end).
-    posix_spawn_file_actions_t fichiers;
-    posix_spawn_file_actions_init(&fichiers);
-    for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_addopen(&fichiers, fd, "/dev/null", O_RDWR, 0);
-    const int lance = ::posix_spawn(&pid_, cupsd, &fichiers, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&fichiers);
-    if (lance != 0) {
-      pid_ = -1;
-      return "cupsd could not be started";
+    // cupsd ends with the test process, even one that aborts; its output
+    // streams must not hold the test's open (a pipe would never end).
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ < 0) return "cupsd could not be started";
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (::getppid() != parent) ::_exit(1);
+      const int nul = ::open("/dev/null", O_RDWR);
+      for (int fd = 0; fd <= 2; ++fd) ::dup2(nul, fd);
+      ::execv(cupsd, argv);
+      ::_exit(127);
     }
     // Ready when its socket takes connections (a few tenths of a second).
     bool pret = false;
