@@ -19,7 +19,9 @@
 
 #include "analyses/Commands.h"
 #include "cli/Paths.h"
+#include "cli/Load.h"
 #include "cli/Subcommands.h"
+#include "cli/Terminal.h"
 #include "common/Conversions.h"
 #include "common/DecimalSeparator.h"
 #include "common/Errors.h"
@@ -79,12 +81,12 @@ struct Options {
 };
 
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx report: %s\n\n%s", message.c_str(), kAide);
+  std::fprintf(stderr, "gvx report: %s\n\n%s", Affichable(message).c_str(), kAide);
   return 2;
 }
 
 void Erreur(const std::string& sujet, const std::string& message) {
-  std::fprintf(stderr, "gvx report: %s: %s\n", sujet.c_str(), message.c_str());
+  Diagnostic("gvx report", sujet + ": " + message);
 }
 
 std::optional<int32_t> VueNommee(const std::string& texte) {
@@ -286,7 +288,7 @@ int RunReport(const std::vector<std::string>& args) {
                        [](int32_t) {}};
   try {
     if (o.sequence) Squencedetir1Click(ctx, Absolu(*o.sequence));
-    ChargeEnregistrement(ctx, Absolu(o.enregistrement));
+    ChargeStricte(ctx, Absolu(o.enregistrement));
     if (refus) return 1;
     if (o.tmin) panneau.EdtTmin = *o.tmin;
     if (o.tmax) panneau.EdtTmax = *o.tmax;
