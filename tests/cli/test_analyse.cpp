@@ -339,8 +339,8 @@ TEST_F(GvxAnalyse, ExampleRecords) {
 // A file that is not a record (here the start of a JPEG image) loads in the
 // window as zeros; gvx refuses it, names the fields, and writes nothing.
 TEST_F(GvxAnalyse, FilesThatAreNotRecordsAreRefused) {
-  Ecrit(dossier / "photo.gvx", std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01", 18) +
-                                   std::string(3000, '\x7f'));
+  static const char kJpeg[] = "\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01";
+  Ecrit(dossier / "photo.gvx", std::string(kJpeg, sizeof kJpeg - 1) + std::string(3000, '\x7f'));
   Enregistrement(dossier / "a.gvx", 1024, 4096);
   const Sortie s = Lance({"--all", "photo.gvx", "a.gvx"});
   EXPECT_EQ(s.statut, 1);
