@@ -2,8 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/Output.h"
 #include "cli/Subcommands.h"
 
 int main(int argc, char** argv) {
-  return gvx::cli::RunReport(std::vector<std::string>(argv + 1, argv + argc));
+  const int statut = gvx::cli::RunReport(std::vector<std::string>(argv + 1, argv + argc));
+  return gvx::cli::TermineSortie("gvx report", statut);
 }
