@@ -23,6 +23,7 @@
 #include "cli/Load.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
+#include "cli/ViewPrograms.h"
 #include "common/Conversions.h"
 #include "common/DecimalSeparator.h"
 #include "common/Errors.h"
@@ -61,14 +62,6 @@ const char* const kAide =
     "with the exit status 1. Bad usage (an unknown option or view, a time or a\n"
     "filter bound that is not a number) gives 2, before anything is written.\n";
 
-struct Vue {
-  const char* nom;
-  int32_t kind;
-};
-constexpr Vue kVues[] = {{"raw", VueSignalBrut},        {"vf", VueVitesseFrequence}, {"spectrum", VueSpectres},
-                         {"weighted", VuePonderee},     {"filtered", VueFiltree},     {"acceleration", VueAcceleration},
-                         {"displacement", VueDeplacement}, {"simulated", VueSimulee}};
-
 struct Options {
   std::string enregistrement;
   int32_t kind = 0;
@@ -85,28 +78,11 @@ int Usage(const std::string& message) {
   return 2;
 }
 
-std::optional<int32_t> Vue(const std::string& texte) {
-  for (const auto& v : kVues)
-    if (texte == v.nom) return v.kind;
-  int32_t n = 0;
-  if (TryStrToInt(texte, n) && n >= VueSignalBrut && n <= VueSimulee) return n;
-  return std::nullopt;
-}
-
 bool Taille(const std::string& texte, int32_t& w, int32_t& h) {
   const size_t x = texte.find('x');
   if (x == std::string::npos) return false;
   return TryStrToInt(texte.substr(0, x), w) && TryStrToInt(texte.substr(x + 1), h) && w >= 1 && h >= 1 &&
          w <= 16384 && h <= 16384;
-}
-
-// A time as typed on the command line: a point is taken for the user's separator.
-std::string TexteTemps(std::string t) {
-  const char sep = DecimalSeparator();
-  if (sep != '.')
-    for (char& c : t)
-      if (c == '.') c = sep;
-  return t;
 }
 
 // Returns 0 when the options are usable, else the exit status (help: -1).
@@ -124,7 +100,7 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--view") {
       const auto v = valeur();
       if (!v) return Usage("--view needs a kind");
-      kind = Vue(*v);
+      kind = VueNommee(*v);
       if (!kind) return Usage("unknown view '" + *v + "'");
     } else if (a == "--png") {
       const auto v = valeur();
@@ -190,24 +166,6 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   return 0;
 }
 
-// Qt's notes about its own set-up (runtime folder, platform hints) are not the
-// user's business on standard error; its critical messages still show.
-void FiltreMessagesQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
-  std::fprintf(stderr, "gvx render: %s\n", message.toLocal8Bit().constData());
-}
-
-// Fonts need the application object; without a display the offscreen platform serves.
-void DemarreQt() {
-  if (QGuiApplication::instance()) return;
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  qInstallMessageHandler(FiltreMessagesQt);
-  static int argc = 1;
-  static char nom[] = "gvx";
-  static char* argv[] = {nom, nullptr};
-  static QGuiApplication app(argc, argv);
-}
-
 // Writes the image beside the target and renames it over the target when
 // complete. The temporary file is new and unpredictably named, so nothing
 // planted in a shared folder can receive the write.
@@ -235,32 +193,13 @@ void Erreur(const std::string& sujet, const std::string& message) {
   Diagnostic("gvx render", sujet + ": " + message);
 }
 
-// Runs the command that draws the view of `kind`, as its menu item does.
-void LanceCommande(ContexteCommande& ctx, const Options& o) {
-  switch (o.kind) {
-    case VueSignalBrut: BtnSignalBrutClick(ctx); break;
-    case VueVitesseFrequence: CourbeVitesseFrequenceMenuClick(ctx); break;
-    case VueSpectres: FFTClick(ctx); break;
-    case VuePonderee: PonderationClick(ctx); break;
-    case VueFiltree:
-      ctx.Panneau.EdtFinf = o.finf;
-      ctx.Panneau.EdtFsup = o.fsup;
-      FiltreClick(ctx);
-      break;
-    case VueAcceleration: AccelerationClick(ctx); break;
-    case VueDeplacement: DeplacementClick(ctx); break;
-    case VueSimulee: SimulationdusignalClick(ctx); break;
-    default: break;
-  }
-}
-
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
   Options o;
   const int usage = Analyse(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
-  DemarreQt();
+  DemarreQt("gvx render");
   DefinitRepertoireSortie(o.sortie ? Absolu(*o.sortie) : std::string());
 
   QImage image(o.largeur, o.hauteur, QImage::Format_RGB32);
@@ -296,7 +235,7 @@ int RunRender(const std::vector<std::string>& args) {
       if (o.tmin) panneau.EdtTmin = *o.tmin;
       if (o.tmax) panneau.EdtTmax = *o.tmax;
       arme = true;
-      LanceCommande(ctx, o);
+      LanceCommandeVue(ctx, o.kind, o.finf, o.fsup);
     }
     if (refus) return 1;
     if (!dessine) {

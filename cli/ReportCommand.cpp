@@ -22,6 +22,7 @@
 #include "cli/Load.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
+#include "cli/ViewPrograms.h"
 #include "common/Conversions.h"
 #include "common/DecimalSeparator.h"
 #include "common/Errors.h"
@@ -60,14 +61,6 @@ const char* const kAide =
     "reported on standard error with the exit status 1, and no PDF is written;\n"
     "bad usage gives 2.\n";
 
-struct Vue {
-  const char* nom;
-  int32_t kind;
-};
-constexpr Vue kVues[] = {{"raw", VueSignalBrut},        {"vf", VueVitesseFrequence}, {"spectrum", VueSpectres},
-                         {"weighted", VuePonderee},     {"filtered", VueFiltree},     {"acceleration", VueAcceleration},
-                         {"displacement", VueDeplacement}, {"simulated", VueSimulee}};
-
 struct Options {
   std::string enregistrement;
   int32_t kind = 0;
@@ -87,23 +80,6 @@ int Usage(const std::string& message) {
 
 void Erreur(const std::string& sujet, const std::string& message) {
   Diagnostic("gvx report", sujet + ": " + message);
-}
-
-std::optional<int32_t> VueNommee(const std::string& texte) {
-  for (const auto& v : kVues)
-    if (texte == v.nom) return v.kind;
-  int32_t n = 0;
-  if (TryStrToInt(texte, n) && n >= VueSignalBrut && n <= VueSimulee) return n;
-  return std::nullopt;
-}
-
-// A time as typed on the command line: a point is taken for the user's separator.
-std::string TexteTemps(std::string t) {
-  const char sep = DecimalSeparator();
-  if (sep != '.')
-    for (char& c : t)
-      if (c == '.') c = sep;
-  return t;
 }
 
 // The memo's lines, without their line ends; nullopt when the file cannot be read.
@@ -209,43 +185,6 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   return 0;
 }
 
-// Qt's notes about its own set-up (runtime folder, platform hints) are not the
-// user's business on standard error; its critical messages still show.
-void FiltreMessagesQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
-  std::fprintf(stderr, "gvx report: %s\n", message.toLocal8Bit().constData());
-}
-
-// Fonts need the application object; without a display the offscreen platform serves.
-void DemarreQt() {
-  if (QGuiApplication::instance()) return;
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  qInstallMessageHandler(FiltreMessagesQt);
-  static int argc = 1;
-  static char nom[] = "gvx";
-  static char* argv[] = {nom, nullptr};
-  static QGuiApplication app(argc, argv);
-}
-
-// Runs the command that computes the view of `kind`, as its menu item does.
-void LanceCommande(ContexteCommande& ctx, const Options& o) {
-  switch (o.kind) {
-    case VueSignalBrut: BtnSignalBrutClick(ctx); break;
-    case VueVitesseFrequence: CourbeVitesseFrequenceMenuClick(ctx); break;
-    case VueSpectres: FFTClick(ctx); break;
-    case VuePonderee: PonderationClick(ctx); break;
-    case VueFiltree:
-      ctx.Panneau.EdtFinf = o.finf;
-      ctx.Panneau.EdtFsup = o.fsup;
-      FiltreClick(ctx);
-      break;
-    case VueAcceleration: AccelerationClick(ctx); break;
-    case VueDeplacement: DeplacementClick(ctx); break;
-    case VueSimulee: SimulationdusignalClick(ctx); break;
-    default: break;
-  }
-}
-
 // The report on a one-page A4 PDF with no margins (the frame lies 1 cm from
 // the paper's edges), written beside the target and renamed over it only when
 // complete: a failure leaves the earlier file, or none, and no temporary file.
@@ -272,7 +211,7 @@ int RunReport(const std::vector<std::string>& args) {
   Options o;
   const int usage = Analyse(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
-  DemarreQt();
+  DemarreQt("gvx report");
   DefinitRepertoireSortie(o.sortie ? Absolu(*o.sortie) : std::string());
 
   TextesPanneau panneau;
@@ -292,7 +231,7 @@ int RunReport(const std::vector<std::string>& args) {
     if (refus) return 1;
     if (o.tmin) panneau.EdtTmin = *o.tmin;
     if (o.tmax) panneau.EdtTmax = *o.tmax;
-    LanceCommande(ctx, o);
+    LanceCommandeVue(ctx, o.kind, o.finf, o.fsup);
     if (refus) return 1;
   } catch (const std::exception& e) {
     Erreur(o.enregistrement, e.what());

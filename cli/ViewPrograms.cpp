@@ -1,0 +1,78 @@
+#include "cli/ViewPrograms.h"
+
+#include <QGuiApplication>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli/Terminal.h"
+#include "common/Conversions.h"
+#include "common/DecimalSeparator.h"
+#include "records/AnalysisState.h"
+
+namespace gvx::cli {
+
+namespace {
+struct Vue {
+  const char* nom;
+  int32_t kind;
+};
+constexpr Vue kVues[] = {{"raw", VueSignalBrut},        {"vf", VueVitesseFrequence}, {"spectrum", VueSpectres},
+                         {"weighted", VuePonderee},     {"filtered", VueFiltree},     {"acceleration", VueAcceleration},
+                         {"displacement", VueDeplacement}, {"simulated", VueSimulee}};
+
+const char* g_programme = "gvx";
+
+void FiltreMessagesQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+  Diagnostic(g_programme, message.toStdString());
+}
+}  // namespace
+
+std::optional<int32_t> VueNommee(const std::string& texte) {
+  for (const auto& v : kVues)
+    if (texte == v.nom) return v.kind;
+  int32_t n = 0;
+  if (TryStrToInt(texte, n) && n >= VueSignalBrut && n <= VueSimulee) return n;
+  return std::nullopt;
+}
+
+std::string TexteTemps(std::string t) {
+  const char sep = DecimalSeparator();
+  if (sep != '.')
+    for (char& c : t)
+      if (c == '.') c = sep;
+  return t;
+}
+
+void LanceCommandeVue(ContexteCommande& ctx, int32_t kind, const std::string& finf, const std::string& fsup) {
+  switch (kind) {
+    case VueSignalBrut: BtnSignalBrutClick(ctx); break;
+    case VueVitesseFrequence: CourbeVitesseFrequenceMenuClick(ctx); break;
+    case VueSpectres: FFTClick(ctx); break;
+    case VuePonderee: PonderationClick(ctx); break;
+    case VueFiltree:
+      ctx.Panneau.EdtFinf = finf;
+      ctx.Panneau.EdtFsup = fsup;
+      FiltreClick(ctx);
+      break;
+    case VueAcceleration: AccelerationClick(ctx); break;
+    case VueDeplacement: DeplacementClick(ctx); break;
+    case VueSimulee: SimulationdusignalClick(ctx); break;
+    default: break;
+  }
+}
+
+void DemarreQt(const char* programme) {
+  if (QGuiApplication::instance()) return;
+  g_programme = programme;
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qInstallMessageHandler(FiltreMessagesQt);
+  static int argc = 1;
+  static char nom[] = "gvx";
+  static char* argv[] = {nom, nullptr};
+  static QGuiApplication app(argc, argv);
+}
+
+}  // namespace gvx::cli

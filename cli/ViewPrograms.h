@@ -1,0 +1,28 @@
+#pragma once
+// What `gvx render` and `gvx report` share: the names of the view kinds, the
+// times typed on the command line, the command of each view, and Qt's start.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "analyses/Commands.h"
+
+namespace gvx::cli {
+
+// A view kind from its name (raw, vf, spectrum, weighted, filtered,
+// acceleration, displacement, simulated) or its number 1 to 8.
+std::optional<int32_t> VueNommee(const std::string& texte);
+
+// A time as typed on the command line: a point is taken for the user's separator.
+std::string TexteTemps(std::string t);
+
+// Runs the command that computes the view of `kind`, as its menu item does;
+// the filtered view uses the band `finf`..`fsup`.
+void LanceCommandeVue(ContexteCommande& ctx, int32_t kind, const std::string& finf, const std::string& fsup);
+
+// The application object fonts need, on the offscreen platform without a
+// display; Qt's notes about its own set-up stay off standard error, its
+// critical messages are shown after `programme`.
+void DemarreQt(const char* programme);
+
+}  // namespace gvx::cli
