@@ -6,6 +6,7 @@
 #include "analyses/SignalExport.h"
 #include "analyses/SauvegardeDFT.h"
 #include "analyses/Weighting.h"
+#include "analyses/WeightedSignals.h"
 #include "dsp/CalculDFT.h"
 #include "records/AnalysisState.h"
 
@@ -65,33 +66,39 @@ void FFTClick(ContexteCommande& ctx) {
   Dessine(ctx, VueSpectres);
 }
 
+// The weighted signals of the loaded record, computed once per record from
+// the shared spectra; true when computed by this call.
+bool CalculeSignauxPonderes() {
+  if (!Etat.FFTCalculee) {
+    CalculeSpectresBruts();
+    Etat.FFTCalculee = true;
+  }
+  FichiersPonderation();
+  if (Etat.PonderationCalculee) return false;
+  const int32_t n = Etat.TailleFFT;
+  const int32_t utiles = BinsUtiles();  // the bins above are zero in the raw spectra
+  AppliqueCoefficients(utiles, Etat.CoefPonderationAcoustique, Etat.DFTAcoustique);
+  CalculSignalInverse(n, Etat.DFTAcoustique, Etat.VoiePondereeAcoustique);
+  AppliqueCoefficients(utiles, Etat.CoefPonderationSismique, Etat.DFTRadiale);
+  CalculSignalInverse(n, Etat.DFTRadiale, Etat.VoiePondereeRadiale);
+  AppliqueCoefficients(utiles, Etat.CoefPonderationSismique, Etat.DFTTransverse);
+  CalculSignalInverse(n, Etat.DFTTransverse, Etat.VoiePondereeTransverse);
+  AppliqueCoefficients(utiles, Etat.CoefPonderationSismique, Etat.DFTVerticale);
+  CalculSignalInverse(n, Etat.DFTVerticale, Etat.VoiePondereeVerticale);
+  Etat.PonderationCalculee = true;
+  return true;
+}
+
 // Regulatory weighting of the four channels once per record, exported, then view 4.
 void PonderationClick(ContexteCommande& ctx) {
   if (!Etat.SignalCharge) {
     Message(ctx, kSignalNonCharge);
     return;
   }
-  if (!Etat.FFTCalculee) {
-    CalculeSpectresBruts();
-    Etat.FFTCalculee = true;
-  }
-  FichiersPonderation();
-  if (!Etat.PonderationCalculee) {
-    const int32_t n = Etat.TailleFFT;
-    const int32_t utiles = BinsUtiles();  // the bins above are zero in the raw spectra
-    AppliqueCoefficients(utiles, Etat.CoefPonderationAcoustique, Etat.DFTAcoustique);
-    CalculSignalInverse(n, Etat.DFTAcoustique, Etat.VoiePondereeAcoustique);
-    AppliqueCoefficients(utiles, Etat.CoefPonderationSismique, Etat.DFTRadiale);
-    CalculSignalInverse(n, Etat.DFTRadiale, Etat.VoiePondereeRadiale);
-    AppliqueCoefficients(utiles, Etat.CoefPonderationSismique, Etat.DFTTransverse);
-    CalculSignalInverse(n, Etat.DFTTransverse, Etat.VoiePondereeTransverse);
-    AppliqueCoefficients(utiles, Etat.CoefPonderationSismique, Etat.DFTVerticale);
-    CalculSignalInverse(n, Etat.DFTVerticale, Etat.VoiePondereeVerticale);
-    // Set before the export: a failed export is not retried, the signals stay.
-    Etat.PonderationCalculee = true;
+  // The flag is set before the export: a failed export is not retried, the signals stay.
+  if (CalculeSignauxPonderes())
     SauvegardeSignal("pondere", Etat.VoiePondereeAcoustique, Etat.VoiePondereeRadiale,
                      Etat.VoiePondereeVerticale, Etat.VoiePondereeTransverse);
-  }
   Etat.TypeAffichage = VuePonderee;
   Dessine(ctx, VuePonderee);
 }

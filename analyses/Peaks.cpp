@@ -25,6 +25,36 @@ int32_t ValeurMax(const TableauSignalsismique& Voie) {
   return static_cast<int32_t>(std::min<int64_t>(best, INT32_MAX));
 }
 
+int32_t IndiceDuMax(const TableauSignalsismique& Voie) {
+  const int32_t n = Count();
+  if (n < 201) return -1;
+  int64_t best = -1;
+  int32_t indice = -1;
+  for (int32_t i = 100; i <= n - 101; ++i) {
+    const int64_t a = Abs(Voie[static_cast<size_t>(i)]);
+    if (a > best) {
+      best = a;
+      indice = i;
+    }
+  }
+  return indice;
+}
+
+SommeVectorielle SommeVectorielleMax(const TableauSignalsismique& R, const TableauSignalsismique& T,
+                                     const TableauSignalsismique& V) {
+  SommeVectorielle s;
+  const int32_t n = Count();
+  if (n < 201) return s;
+  // Each square is below 2^62 and their sum below 2^64: exact in 64 bits.
+  auto carre = [](int32_t v) { return static_cast<uint64_t>(Abs(v) * Abs(v)); };
+  for (int32_t i = 100; i <= n - 101; ++i) {
+    const auto k = static_cast<size_t>(i);
+    const uint64_t c = carre(R[k]) + carre(T[k]) + carre(V[k]);
+    if (s.indice < 0 || c > s.carre) s = {c, i};
+  }
+  return s;
+}
+
 int32_t FrequenceduMax(const TableauSignalsismique& Voie) {
   const int32_t n = Count();
   if (n < 201) return 0;

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "analyses/Commands.h"
+#include "cli/Csv.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
+#include "cli/Workers.h"
 #include "common/Conversions.h"
 #include "common/Errors.h"
 #include "records/AnalysisState.h"
@@ -49,6 +51,9 @@ const char* const kAide =
     "  --all               --spectrum --weighting --filter 1 30 --displacement\n"
     "                      --acceleration, and the simulation when --simulate is given\n"
     "  --out DIR           write the files into the folder DIR instead\n"
+    "  -j N                analyse N records at once in worker processes (default:\n"
+    "                      the number of processors); the output of each record\n"
+    "                      stays together and in the order given\n"
     "  --                  what follows is a record, even if it starts with -\n"
     "  -h, --help          this text\n"
     "  --version           the version of gvx\n"
@@ -71,6 +76,7 @@ struct Options {
   std::vector<std::string> enregistrements;
   std::optional<std::string> sequence;
   std::optional<std::string> sortie;
+  int jobs = 0;  // 0: the number of processors
 };
 
 // Bad usage: the reason and the help on standard error, status 2.
@@ -149,6 +155,11 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       for (Etape e : {Etape::Spectre, Etape::Ponderation, Etape::Filtre, Etape::Deplacement, Etape::Acceleration})
         o.commandes.push_back({e, e == Etape::Filtre ? "1" : "", e == Etape::Filtre ? "30" : ""});
       o.commandes.push_back({Etape::Simulation, {}, {}, true});
+    } else if (a == "-j" || (a.size() > 2 && a.rfind("-j", 0) == 0)) {
+      const auto v = a == "-j" ? valeur() : std::optional<std::string>(a.substr(2));
+      int32_t n = 0;
+      if (!v || !TryStrToInt(*v, n) || n < 1) return Usage("-j needs a number of processes, 1 or more");
+      o.jobs = n;
     } else if (a == "--out") {
       const auto v = valeur();
       if (!v) return Usage("--out needs a folder");
@@ -169,17 +180,6 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
     if (!std::filesystem::is_directory(*o.sortie, ec)) return Usage("'" + *o.sortie + "' is not a folder");
   }
   return Collision(o);
-}
-
-// One CSV field: quoted when it holds a comma, a quote or a line end.
-std::string ChampCsv(const std::string& texte) {
-  if (texte.find_first_of(",\"\r\n") == std::string::npos) return texte;
-  std::string s = "\"";
-  for (char c : texte) {
-    if (c == '"') s += '"';
-    s += c;
-  }
-  return s + '"';
 }
 
 constexpr const char* kEnTeteVitesseFrequence = "file,channel,frequency_hz,velocity_mm_s\n";
@@ -260,7 +260,11 @@ int RunAnalyse(const std::vector<std::string>& args) {
   Options o;
   const int usage = Analyse(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
-  RendStatiquesResidents();
+  const int jobs = static_cast<int>(std::min<size_t>(
+      static_cast<size_t>(o.jobs > 0 ? o.jobs : ProcesseursDisponibles()), o.enregistrements.size()));
+  // In one process the statics are made resident at once; workers do it each
+  // for itself, so that they do not copy pages of this process.
+  if (jobs <= 1) RendStatiquesResidents();
   DefinitRepertoireSortie(o.sortie ? Absolu(*o.sortie) : std::string());
   if (o.sequence) {
     TextesPanneau panneau;
@@ -272,12 +276,17 @@ int RunAnalyse(const std::vector<std::string>& args) {
       return 1;
     }
   }
-  bool ok = true;
   if (std::any_of(o.commandes.begin(), o.commandes.end(),
                   [](const Commande& c) { return c.etape == Etape::VitesseFrequence; }))
     std::fputs(kEnTeteVitesseFrequence, stdout);
-  for (const std::string& r : o.enregistrements) ok = Traite(r, o) && ok;
-  return ok ? 0 : 1;
+  const auto statuts = EnParallele(
+      o.enregistrements.size(), jobs,
+      [&](size_t i) {
+        if (jobs > 1) RendStatiquesResidents();
+        return Traite(o.enregistrements[i], o) ? 0 : 1;
+      },
+      [&](size_t i) { return o.enregistrements[i]; }, "gvx analyse");
+  return std::all_of(statuts.begin(), statuts.end(), [](int s) { return s == 0; }) ? 0 : 1;
 }
 
 }  // namespace gvx::cli

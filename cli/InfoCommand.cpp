@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "common/Errors.h"
+#include "common/Fixed.h"
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
 #include "records/RecordReaders.h"
@@ -29,7 +31,8 @@ const char* const kAide =
     "information panel shows: date, hour, the acoustic peak (dB, or kPa for\n"
     "equipment 120) and the radial, transverse and vertical peaks (mm/s, or mg\n"
     "for equipment 106, whose motion channels hold accelerations) with their\n"
-    "frequencies, and the default time window. Numbers use the decimal\n"
+    "frequencies, the peak vector sum of the three velocities with its time\n"
+    "(not for equipment 106), and the default time window. Numbers use the decimal\n"
     "separator of the user's locale.\n"
     "\n"
     "  --json     one JSON object per record and line instead, with the keys\n"
@@ -38,7 +41,10 @@ const char* const kAide =
     "             date, hour and channels {acoustic, radial, transverse,\n"
     "             vertical}, each with peak_counts, peak_frequency_tenths_hz,\n"
     "             peak (the physical peak, unrounded) and unit (dB, kPa, mm/s\n"
-    "             or mg); texts that are not UTF-8 hold replacement\n"
+    "             or mg), and peak_vector_sum {mm_s, time_s}: the largest\n"
+    "             sqrt(R^2 + T^2 + V^2) over the samples the peaks use (null\n"
+    "             when the motion channels hold accelerations); texts that\n"
+    "             are not UTF-8 hold replacement\n"
     "             characters, and a file name that is not also comes\n"
     "             exactly as file_hex (its bytes in hexadecimal)\n"
     "  --         what follows is a record, even if it starts with -\n"
@@ -49,15 +55,6 @@ const char* const kAide =
     "A record that cannot be read is reported on standard error and the others\n"
     "are still shown; the exit status is then 1.\n";
 
-// The load of the analysis window itself; a refusal becomes an error.
-void Charge(const std::string& chemin) {
-  TextesPanneau panneau;
-  std::string refus;
-  ContexteCommande ctx{panneau, [&](const std::string& m) { refus = m; }, [] {}, [](int32_t) {}};
-  ChargeStricte(ctx, chemin);
-  if (!refus.empty()) throw Error("\"" + chemin + "\": " + refus);
-}
-
 // Unit of the motion channels: equipment 106 records accelerations in mg.
 const char* UniteMouvement() { return Etat.NumeroAppareil == 106 ? "mg" : "mm/s"; }
 
@@ -65,6 +62,21 @@ const char* UniteMouvement() { return Etat.NumeroAppareil == 106 ? "mg" : "mm/s"
 double PicMouvement(const TableauSignalsismique& v) {
   const int32_t pic = ValeurMax(v);
   return Etat.NumeroAppareil == 106 ? pic * Etat.CoefVitesse : pic * 0.254 * Etat.CoefVitesse;
+}
+
+// The peak vector sum of the velocity channels, in mm/s, with its time in
+// seconds; nullopt for equipment 106, whose motion channels hold accelerations.
+struct SommeVitesses {
+  double mm_s;
+  std::optional<double> temps;  // none for a record too short to be examined
+};
+std::optional<SommeVitesses> SommeVectorielleVitesses() {
+  if (Etat.NumeroAppareil == 106) return std::nullopt;
+  const SommeVectorielle s = SommeVectorielleMax(Etat.VoieRadiale, Etat.VoieTransverse, Etat.VoieVerticale);
+  SommeVitesses v{std::sqrt(static_cast<double>(s.carre)) * Etat.CoefVitesse * 0.254, std::nullopt};
+  if (s.indice >= 0 && Etat.FrequenceEchantillonnage > 0)
+    v.temps = static_cast<double>(s.indice) / Etat.FrequenceEchantillonnage;
+  return v;
 }
 
 std::string Droite(const std::string& s, size_t largeur) {
@@ -89,6 +101,9 @@ std::string BlocTexte(const std::string& chemin, const TextesPanneau& p) {
   s += ligneVoie("Radial", p.EdtRadiale, unite, p.EdtFrad);
   s += ligneVoie("Transverse", p.EdtTransverse, unite, p.EdtFTrans);
   s += ligneVoie("Verticale", p.EdtVerticale, unite, p.EdtFvert);
+  if (const auto somme = SommeVectorielleVitesses())
+    s += "  " + Gauche("Vector sum", 12) + Droite(fixed(somme->mm_s, 4, 1), 8) + " mm/s" +
+         (somme->temps ? "    at " + fixed(*somme->temps, 5, 3) + " s" : "") + "\n";
   s += "  " + Gauche("Time", 12) + p.EdtTmin + " to " + p.EdtTmax + " s\n";
   return s;
 }
@@ -110,14 +125,7 @@ std::string LigneJson(const std::string& chemin, const TextesPanneau& p) {
   nlohmann::ordered_json j;
   j["file"] = chemin;
   // JSON text is UTF-8: a name that is not keeps its exact bytes here.
-  if (!EstUtf8(chemin)) {
-    std::string hex;
-    for (unsigned char c : chemin) {
-      hex += "0123456789abcdef"[c >> 4];
-      hex += "0123456789abcdef"[c & 15];
-    }
-    j["file_hex"] = hex;
-  }
+  if (!EstUtf8(chemin)) j["file_hex"] = Hexadecimal(chemin);
   j["equipment_number"] = Etat.NumeroAppareil;
   j["record_number"] = Etat.NumeroEnregistrement;
   j["sampling_rate"] = Etat.FrequenceEchantillonnage;
@@ -132,6 +140,13 @@ std::string LigneJson(const std::string& chemin, const TextesPanneau& p) {
   j["channels"]["radial"] = voie(Etat.VoieRadiale, PicMouvement(Etat.VoieRadiale), UniteMouvement());
   j["channels"]["transverse"] = voie(Etat.VoieTransverse, PicMouvement(Etat.VoieTransverse), UniteMouvement());
   j["channels"]["vertical"] = voie(Etat.VoieVerticale, PicMouvement(Etat.VoieVerticale), UniteMouvement());
+  if (const auto somme = SommeVectorielleVitesses()) {
+    j["peak_vector_sum"]["mm_s"] = somme->mm_s;
+    j["peak_vector_sum"]["time_s"] =
+        somme->temps ? nlohmann::ordered_json(*somme->temps) : nlohmann::ordered_json(nullptr);
+  } else {
+    j["peak_vector_sum"] = nullptr;
+  }
   // File names need not be UTF-8: replace what is not rather than fail.
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
@@ -167,7 +182,7 @@ int RunInfo(const std::vector<std::string>& args) {
   bool premier = true;
   for (const auto& chemin : chemins) {
     try {
-      Charge(chemin);
+      ChargeOuErreur(chemin);
       TextesPanneau panneau;
       AfficheInfos(panneau);
       const std::string sortie = json ? LigneJson(chemin, panneau) : (premier ? "" : "\n") + BlocTexte(chemin, panneau);

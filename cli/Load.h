@@ -4,6 +4,7 @@
 #include "analyses/Commands.h"
 #include "common/Errors.h"
 #include "records/AnalysisState.h"
+#include "records/PanelTexts.h"
 
 namespace gvx::cli {
 
@@ -18,6 +19,16 @@ inline void ChargeStricte(ContexteCommande& ctx, const std::string& chemin) {
     throw Error("Record \"" + chemin + "\": header fields that do not convert: " + Etat.DefautsEnTete +
                 " (the window would load it with default values)");
   }
+}
+
+// The strict load for a command that only reads the record: a refusal
+// ("Incorrect Signal ...") becomes an error naming the file.
+inline void ChargeOuErreur(const std::string& chemin) {
+  TextesPanneau panneau;
+  std::string refus;
+  ContexteCommande ctx{panneau, [&](const std::string& m) { refus = m; }, [] {}, [](int32_t) {}};
+  ChargeStricte(ctx, chemin);
+  if (!refus.empty()) throw Error("\"" + chemin + "\": " + refus);
 }
 
 }  // namespace gvx::cli

@@ -15,6 +15,7 @@ int RunAnalyse(const std::vector<std::string>& args);
 int RunRender(const std::vector<std::string>& args);
 int RunReport(const std::vector<std::string>& args);
 int RunList(const std::vector<std::string>& args);
+int RunCheck(const std::vector<std::string>& args);
 int RunOpen(const std::vector<std::string>& args);
 
 const std::vector<Subcommand>& Subcommands();

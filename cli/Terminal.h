@@ -67,6 +67,17 @@ inline std::string Affichable(std::string_view s) {
 }
 
 // A line on standard error: "PROGRAM: MESSAGE", the message made harmless.
+// The bytes of a text in hexadecimal: the exact name of a file whose name is
+// not UTF-8, for JSON output (which must be).
+inline std::string Hexadecimal(std::string_view s) {
+  std::string hex;
+  for (unsigned char c : s) {
+    hex += "0123456789abcdef"[c >> 4];
+    hex += "0123456789abcdef"[c & 15];
+  }
+  return hex;
+}
+
 inline void Diagnostic(const std::string& programme, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", programme.c_str(), Affichable(message).c_str());
 }

@@ -17,6 +17,7 @@ const char* const kUsage =
     "commands:\n"
     "  info      peaks, frequencies and time window of each record\n"
     "  analyse   run the analysis commands on each record and write their files\n"
+    "  check     each record's verdict under limit rules (DIN 4150-3, 30 CFR 816.67, ...)\n"
     "  render    draw one view of a record into a PNG image\n"
     "  report    print the report of one view into a one-page A4 PDF\n"
     "  list      the record table of a folder, as CSV or as a workbook\n"

@@ -56,24 +56,14 @@ void AnalyseDemiPeriode(const TableauSignalsismique& signal, int32_t n, int32_t&
 void CalculCourbeVitesseFrequence(TableauCourbeVitesseFrequence& table, const TableauSignalsismique& signal,
                                   int32_t frequence, double echelle, int32_t n) {
   table.fill({0.0, 0.0});
-  n = ClampCount(n);
-  if (n - 100 <= 100) return;
   int32_t count = 0;
-  for (int32_t pos = 100; pos < n - 100; ++pos) {
-    const int32_t v = Round(At(signal, pos) * echelle * 10.0);
-    if (v >= 3 || v <= -3) {
-      int32_t peak = pos, fin = pos, debut = pos;
-      AnalyseDemiPeriode(signal, n, peak, fin, debut);
-      const double f = static_cast<double>(frequence) / (2.0 * static_cast<double>(fin - debut));
-      if (f >= 1.0 && f < 100.0) {
-        table[static_cast<std::size_t>(count)] = {f, std::fabs(static_cast<double>(At(signal, peak))) * echelle};
-        ++count;
-        // The table is full: no later lobe could be stored, so the scan ends here.
-        if (count == TailleCourbeVF) return;
-      }
-      pos = fin;
-    }
-  }
+  PourChaqueDemiPeriode(signal, frequence, echelle, n, [&](double f, int32_t peak) {
+    if (f < 1.0 || f >= 100.0) return true;
+    table[static_cast<std::size_t>(count)] = {f, std::fabs(static_cast<double>(At(signal, peak))) * echelle};
+    ++count;
+    // The table is full: no later lobe could be stored, so the scan ends here.
+    return count < TailleCourbeVF;
+  });
 }
 
 }  // namespace gvx

@@ -1,0 +1,263 @@
+// gvx check: each record's verdict under limit rules of several countries.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/Csv.h"
+#include "cli/Load.h"
+#include "cli/Subcommands.h"
+#include "cli/Terminal.h"
+#include "cli/Workers.h"
+#include "common/Conversions.h"
+#include "common/Fixed.h"
+#include "records/AnalysisState.h"
+#include "standards/Rules.h"
+#include "standards/Verdicts.h"
+
+namespace gvx::cli {
+
+namespace {
+
+using normes::Regle;
+using normes::Verdict;
+
+const char* const kAide =
+    "usage: gvx check --standard NAME[,NAME...] [options] RECORD...\n"
+    "       gvx check --standards\n"
+    "\n"
+    "Loads each record as the analysis window does and says, under each rule\n"
+    "named, whether it complies or exceeds the limit: the governing channel, the\n"
+    "measured and allowed values, the frequency and time of the worst value, the\n"
+    "margin in percent of the allowed value (negative when over it), and the\n"
+    "method in words a report can quote. Frequency-dependent rules are checked\n"
+    "half-period by half-period (the velocity-frequency view's method), not only\n"
+    "at the peak. Nothing is written next to the records.\n"
+    "\n"
+    "  --standard NAMES    rules to check, separated by commas (the option may be\n"
+    "                      repeated); --standards lists them with their sources\n"
+    "  --distance METRES   distance from the blast to the structure, for\n"
+    "                      30cfr816.67-distance\n"
+    "  --microphone HZ     the microphone's lower frequency limit (0.1, 2 or 6 Hz),\n"
+    "                      for 30cfr816.67-airblast\n"
+    "  --json              one JSON object per record and rule and line, with the\n"
+    "                      keys file, standard, verdict (complies or exceeds),\n"
+    "                      channel, measured, allowed, unit (mm/s or dB),\n"
+    "                      measured_mm_s and allowed_mm_s (null for dB),\n"
+    "                      frequency_hz, time_s, margin_percent, method, and for\n"
+    "                      fr1994 points, points_above and worst_point_ratio\n"
+    "  --csv               the same columns as CSV, one row per record and rule\n"
+    "  -j N                check N records at once in worker processes (default:\n"
+    "                      the number of processors); the output of each record\n"
+    "                      stays together and in the order given\n"
+    "  --                  what follows is a record, even if it starts with -\n"
+    "  -h, --help          this text\n"
+    "  --version           the version of gvx\n"
+    "\n"
+    "Exit status: 0 every record complies with every rule; 3 some record exceeds\n"
+    "a limit; 1 some record could not be read or checked (reported on standard\n"
+    "error, the others are still checked; 1 wins over 3); 2 bad usage (an\n"
+    "unknown rule, a missing or negative --distance, ...), before any record.\n";
+
+enum class Format { Texte, Json, Csv };
+
+struct Options {
+  std::vector<const Regle*> regles;
+  normes::Parametres parametres;
+  Format format = Format::Texte;
+  int jobs = 0;
+  bool liste = false;
+  std::vector<std::string> enregistrements;
+};
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "gvx check: %s\n\n%s", Affichable(message).c_str(), kAide);
+  return 2;
+}
+
+// A number given on the command line: always with a point.
+std::optional<double> Nombre(const std::string& texte) {
+  double v = 0;
+  if (!TryStrToFloat(texte, v, '.') || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// 0 when usable, -1 for the help or the list, else the exit status.
+int Analyse(const std::vector<std::string>& args, Options& o) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto valeur = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (a == "-h" || a == "--help") {
+      std::fputs(kAide, stdout);
+      return -1;
+    } else if (a == "--standards") {
+      o.liste = true;
+    } else if (a == "--standard") {
+      const auto v = valeur();
+      if (!v) return Usage("--standard needs rule names");
+      size_t debut = 0;
+      while (debut <= v->size()) {
+        const size_t fin = std::min(v->find(',', debut), v->size());
+        const std::string nom = v->substr(debut, fin - debut);
+        const Regle* r = normes::TrouveRegle(nom);
+        if (!r) return Usage("no rule named '" + nom + "' (gvx check --standards lists them)");
+        if (std::find(o.regles.begin(), o.regles.end(), r) == o.regles.end()) o.regles.push_back(r);
+        debut = fin + 1;
+      }
+    } else if (a == "--distance" || a == "--microphone") {
+      const auto v = valeur();
+      if (!v) return Usage(a + " needs a number");
+      const auto n = Nombre(*v);
+      if (!n) return Usage(a + " needs a number, not '" + *v + "'");
+      (a == "--distance" ? o.parametres.distance : o.parametres.microphone) = *n;
+    } else if (a == "--json") {
+      o.format = Format::Json;
+    } else if (a == "--csv") {
+      o.format = Format::Csv;
+    } else if (a == "-j" || (a.size() > 2 && a.rfind("-j", 0) == 0)) {
+      const auto v = a == "-j" ? valeur() : std::optional<std::string>(a.substr(2));
+      int32_t n = 0;
+      if (!v || !TryStrToInt(*v, n) || n < 1) return Usage("-j needs a number of processes, 1 or more");
+      o.jobs = n;
+    } else if (a == "--") {
+      o.enregistrements.insert(o.enregistrements.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+      break;
+    } else if (!a.empty() && a[0] == '-') {
+      return Usage("unknown option '" + a + "'");
+    } else {
+      o.enregistrements.push_back(a);
+    }
+  }
+  if (o.liste) return -1;
+  if (o.regles.empty()) return Usage("no rule given (--standard NAME)");
+  if (o.enregistrements.empty()) return Usage("no record given");
+  const std::string manque = normes::ParametresManquants(o.regles, o.parametres);
+  if (!manque.empty()) return Usage(manque);
+  return 0;
+}
+
+void ListeRegles() {
+  for (const Regle& r : normes::Regles()) {
+    std::printf("%s\n  %s\n  source: %s\n  limit: %s\n  frequency: %s\n", r.nom.c_str(), r.titre.c_str(),
+                r.source.c_str(), r.limite.c_str(), r.frequence.c_str());
+    if (r.reglage == normes::Reglage::Distance) std::printf("  needs: --distance METRES\n");
+    if (r.reglage == normes::Reglage::Microphone) std::printf("  needs: --microphone HZ\n");
+  }
+}
+
+constexpr const char* kEnTeteCsv =
+    "file,standard,verdict,channel,measured,allowed,unit,measured_mm_s,allowed_mm_s,frequency_hz,time_s,"
+    "margin_percent,points,points_above,worst_point_ratio,method\n";
+
+const char* Mot(const Verdict& v) { return v.respecte ? "complies" : "exceeds"; }
+
+std::string Json(const std::string& fichier, const Verdict& v) {
+  nlohmann::ordered_json j;
+  j["file"] = fichier;
+  if (!EstUtf8(fichier)) j["file_hex"] = Hexadecimal(fichier);
+  j["standard"] = v.regle;
+  j["verdict"] = Mot(v);
+  j["channel"] = v.voie;
+  j["measured"] = v.mesure;
+  j["allowed"] = v.admis;
+  j["unit"] = v.unite;
+  const bool vitesse = v.unite == "mm/s";
+  j["measured_mm_s"] = vitesse ? nlohmann::ordered_json(v.mesure) : nlohmann::ordered_json(nullptr);
+  j["allowed_mm_s"] = vitesse ? nlohmann::ordered_json(v.admis) : nlohmann::ordered_json(nullptr);
+  j["frequency_hz"] = v.frequence;
+  j["time_s"] = v.temps;
+  j["margin_percent"] = v.marge;
+  j["method"] = v.methode;
+  if (v.points >= 0) {
+    j["points"] = v.points;
+    j["points_above"] = v.pointsAuDessus;
+    j["worst_point_ratio"] = v.pireRapport;
+  }
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::string Csv(const std::string& fichier, const Verdict& v) {
+  const bool vitesse = v.unite == "mm/s";
+  std::string s = ChampCsv(fichier) + "," + v.regle + "," + Mot(v) + "," + v.voie + "," + ShortestDouble(v.mesure) +
+                  "," + ShortestDouble(v.admis) + "," + v.unite + "," + (vitesse ? ShortestDouble(v.mesure) : "") +
+                  "," + (vitesse ? ShortestDouble(v.admis) : "") + "," + ShortestDouble(v.frequence) + "," +
+                  ShortestDouble(v.temps) + "," + ShortestDouble(v.marge) + ",";
+  if (v.points >= 0)
+    s += std::to_string(v.points) + "," + std::to_string(v.pointsAuDessus) + "," + ShortestDouble(v.pireRapport);
+  else
+    s += ",,";
+  return s + "," + ChampCsv(v.methode) + "\n";
+}
+
+std::string Texte(const Verdict& v) {
+  const int d = v.unite == "dB" ? 1 : 2;
+  char ligne[512];
+  std::snprintf(ligne, sizeof ligne, "  %-22s %-9s %-11s %s %s of %s %s, margin %s %%, %s Hz at %s s\n",
+                v.regle.c_str(), Mot(v), v.voie.c_str(), fixed(v.mesure, 6, d).c_str(), v.unite.c_str(),
+                fixed(v.admis, 6, d).c_str(), v.unite.c_str(), fixed(v.marge, 6, 1).c_str(),
+                fixed(v.frequence, 5, 1).c_str(), fixed(v.temps, 6, 4).c_str());
+  return ligne + ("      " + v.methode + "\n");
+}
+
+// One record: its verdicts on standard output; 0, 3 or 1.
+int Verifie(const Options& o, const std::string& chemin) {
+  try {
+    ChargeOuErreur(chemin);
+  } catch (const std::exception& e) {
+    const std::string m = e.what();
+    Diagnostic("gvx check", m.find(chemin) == std::string::npos ? chemin + ": " + m : m);
+    return 1;
+  }
+  int statut = 0;
+  std::string sortie = o.format == Format::Texte ? Affichable(chemin) + "\n" : "";
+  for (const Regle* r : o.regles) {
+    try {
+      for (const Verdict& v : normes::Verifie({r}, o.parametres)) {
+        sortie += o.format == Format::Json ? Json(chemin, v) : o.format == Format::Csv ? Csv(chemin, v) : Texte(v);
+        if (!v.respecte && statut == 0) statut = 3;
+      }
+    } catch (const std::exception& e) {
+      Diagnostic("gvx check", chemin + ": " + e.what());
+      statut = 1;
+    }
+  }
+  std::fputs(sortie.c_str(), stdout);
+  return statut;
+}
+
+}  // namespace
+
+int RunCheck(const std::vector<std::string>& args) {
+  Options o;
+  const int usage = Analyse(args, o);
+  if (usage < 0) {
+    if (o.liste) ListeRegles();
+    return 0;
+  }
+  if (usage != 0) return usage;
+  if (o.format == Format::Csv) std::fputs(kEnTeteCsv, stdout);
+  const int jobs = o.jobs > 0 ? o.jobs : ProcesseursDisponibles();
+  const auto statuts = EnParallele(
+      o.enregistrements.size(), jobs,
+      [&](size_t i) {
+        if (i > 0 && o.format == Format::Texte) std::fputs("\n", stdout);
+        return Verifie(o, o.enregistrements[i]);
+      },
+      [&](size_t i) { return o.enregistrements[i]; }, "gvx check");
+  int statut = 0;
+  for (int s : statuts) {
+    if (s == 1 || s == 2) statut = 1;
+    else if (s == 3 && statut == 0) statut = 3;
+  }
+  return statut;
+}
+
+}  // namespace gvx::cli

@@ -1,0 +1,138 @@
+#include "standards/Rules.h"
+
+#include <limits>
+
+namespace gvx::normes {
+
+namespace {
+
+constexpr double kInfini = std::numeric_limits<double>::infinity();
+constexpr double kPied = 0.3048;      // metres per foot
+constexpr double kPouce = 25.4;       // mm per inch
+
+// DIN 4150-3:1999-02, Table 1, foundation values of short-term vibration:
+// 1-10 Hz one value, 10-50 Hz and 50-100 Hz rising between the band values,
+// the 100 Hz value above 100 Hz (the table's footnote allows at least it).
+Regle Din(int ligne, const char* batiments, double a, double b, double c) {
+  Regle r;
+  r.nom = "din4150-3-line" + std::to_string(ligne);
+  r.titre = std::string("DIN 4150-3, line ") + std::to_string(ligne) + " (" + batiments + ")";
+  r.source = "DIN 4150-3:1999-02, Table 1, line " + std::to_string(ligne) +
+             ", foundation, short-term vibration";
+  r.grandeur = Grandeur::VitesseDemiPeriode;
+  r.frequence = "the frequency of each half-period (1 / twice its length)";
+  r.forme = Forme::Lineaire;
+  r.coins = {{1, a}, {10, a}, {50, b}, {100, c}};
+  auto n = [](double v) {
+    std::string s = std::to_string(static_cast<int>(v));
+    return s;
+  };
+  r.limite = n(a) + " mm/s from 1 to 10 Hz, " + n(a) + " to " + n(b) + " mm/s from 10 to 50 Hz, " + n(b) + " to " +
+             n(c) + " mm/s from 50 to 100 Hz, linear in frequency within a band; " + n(c) +
+             " mm/s above 100 Hz and " + n(a) + " mm/s below 1 Hz";
+  return r;
+}
+
+std::vector<Regle> Table() {
+  std::vector<Regle> t;
+
+  Regle fr;
+  fr.nom = "fr1994";
+  fr.titre = "French regulation of 22/09/94 (quarries)";
+  fr.source = "Arrete du 22 septembre 1994 (quarries), blasting vibrations: weighted peak particle velocity";
+  fr.grandeur = Grandeur::VitessePonderee;
+  fr.frequence = "the frequency of the half-period carrying the weighted peak";
+  fr.forme = Forme::Constante;
+  fr.valeur = 10.0;
+  fr.limite =
+      "weighted peak particle velocity at most 10 mm/s on each velocity channel (weighting 5/f from 1 to "
+      "5 Hz, 1 from 5 to 30 Hz, 30/f from 30 to 100 Hz); the half-period points are also set against "
+      "the limit curve 2 mm/s at 1 Hz, 10 at 5 and 30 Hz, 33.3 at 100 Hz (straight on log-log axes)";
+  t.push_back(fr);
+
+  t.push_back(Din(1, "commercial and industrial buildings", 20, 40, 50));
+  t.push_back(Din(2, "dwellings", 5, 15, 20));
+  t.push_back(Din(3, "particularly sensitive buildings", 3, 8, 10));
+
+  Regle air;
+  air.nom = "30cfr816.67-airblast";
+  air.titre = "US 30 CFR 816.67(b), airblast";
+  air.source = "30 CFR 816.67(b)(1), airblast limits by the measuring system's lower frequency limit";
+  air.grandeur = Grandeur::Surpression;
+  air.frequence = "the frequency of the half-period carrying the peak";
+  air.forme = Forme::Constante;
+  air.reglage = Reglage::Microphone;
+  air.choix = {{0.1, 134, "134 dB peak for a 0.1 Hz or lower flat-response system"},
+               {2, 133, "133 dB peak for a 2 Hz or lower flat-response system"},
+               {6, 129, "129 dB peak for a 6 Hz or lower flat-response system"}};
+  air.limite = "134 dB peak (0.1 Hz or lower system), 133 dB (2 Hz or lower), 129 dB (6 Hz or lower)";
+  t.push_back(air);
+
+  Regle d;
+  d.nom = "30cfr816.67-distance";
+  d.titre = "US 30 CFR 816.67(d)(2), peak particle velocity by distance";
+  d.source = "30 CFR 816.67(d)(2)(i), maximum peak particle velocity by distance to the structure";
+  d.grandeur = Grandeur::VitesseCrete;
+  d.frequence = "none (any frequency); the frequency of the half-period carrying the peak is given";
+  d.forme = Forme::Constante;
+  d.reglage = Reglage::Distance;
+  d.choix = {{300 * kPied, 1.25 * kPouce, "1.25 in/s (31.75 mm/s) from 0 to 300 ft"},
+             {5000 * kPied, 1.00 * kPouce, "1.00 in/s (25.4 mm/s) from 301 to 5,000 ft"},
+             {kInfini, 0.75 * kPouce, "0.75 in/s (19.05 mm/s) at 5,001 ft and beyond"}};
+  d.limite = "1.25 in/s up to 300 ft, 1.00 in/s up to 5,000 ft, 0.75 in/s beyond, on each of the three "
+             "components; a distance between two whole feet takes the farther band";
+  t.push_back(d);
+
+  Regle sn;
+  sn.nom = "sn640312a-normal";
+  sn.titre = "Swiss SN 640 312a, occasional events, normal sensitivity";
+  sn.source = "SN 640 312a (1992), guide values for occasional events (blasting), buildings of normal "
+              "sensitivity";
+  sn.grandeur = Grandeur::VitesseDemiPeriode;
+  sn.frequence = "the frequency of each half-period (1 / twice its length)";
+  sn.forme = Forme::Paliers;
+  sn.paliers = {{30, false, 15}, {60, true, 20}, {kInfini, false, 30}};
+  sn.limite = "15 mm/s below 30 Hz, 20 mm/s from 30 to 60 Hz, 30 mm/s above 60 Hz (steps)";
+  t.push_back(sn);
+  return t;
+}
+
+}  // namespace
+
+const std::vector<Regle>& Regles() {
+  static const std::vector<Regle> t = Table();
+  return t;
+}
+
+const Regle* TrouveRegle(const std::string& nom) {
+  for (const Regle& r : Regles())
+    if (r.nom == nom) return &r;
+  return nullptr;
+}
+
+double ValeurAdmise(const Regle& r, double f) {
+  if (r.forme == Forme::Paliers) {
+    for (const Palier& p : r.paliers)
+      if (f < p.borne || (p.inclus && f == p.borne)) return p.valeur;
+    return r.paliers.back().valeur;
+  }
+  if (r.forme == Forme::Constante) return r.valeur;
+  const auto& c = r.coins;
+  if (f <= c.front().frequence) return c.front().valeur;
+  for (size_t i = 1; i < c.size(); ++i) {
+    if (f <= c[i].frequence) {
+      const Coin& a = c[i - 1];
+      const Coin& b = c[i];
+      return a.valeur + (b.valeur - a.valeur) * (f - a.frequence) / (b.frequence - a.frequence);
+    }
+  }
+  return c.back().valeur;
+}
+
+const Choix* ChoixPour(const Regle& r, double reglage) {
+  for (const Choix& c : r.choix)
+    if (reglage <= c.jusqua) return &c;
+  return nullptr;
+}
+
+}  // namespace gvx::normes

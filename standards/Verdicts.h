@@ -1,0 +1,43 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "standards/Rules.h"
+
+namespace gvx::normes {
+
+struct Parametres {
+  std::optional<double> distance;    // metres from the blast to the structure
+  std::optional<double> microphone;  // the microphone's lower frequency limit, Hz
+};
+
+// A setting a rule needs and lacks, or one out of range: the message, empty when usable.
+std::string ParametresManquants(const std::vector<const Regle*>& regles, const Parametres& p);
+
+struct Verdict {
+  std::string regle;
+  bool respecte = true;
+  std::string voie;        // the governing channel: radial, transverse, vertical or acoustic
+  double mesure = 0;       // in `unite`
+  double admis = 0;
+  std::string unite;       // "mm/s" or "dB"
+  double frequence = 0;    // Hz
+  double temps = 0;        // s from the first sample
+  double marge = 0;        // percent of the allowed value left (negative: over the limit)
+  std::string methode;     // in words a report can quote
+  // The half-period points against the limit curve (fr1994 only; points < 0 otherwise).
+  int points = -1;
+  int pointsAuDessus = 0;
+  double pireRapport = 0;  // the largest velocity / curve ratio among the points
+};
+
+// The verdicts of the loaded record under each rule, in their order. Raises
+// gvx::Error when the record cannot be checked under one of them (motion
+// channels holding accelerations, no sampling rate, no overpressure).
+std::vector<Verdict> Verifie(const std::vector<const Regle*>& regles, const Parametres& p);
+
+// A number for the method texts: fixed decimals, always a point.
+std::string Nombre(double v, int decimales);
+
+}  // namespace gvx::normes
