@@ -211,13 +211,14 @@ std::string Texte(const Verdict& v) {
 int Verifie(const Options& o, const std::string& chemin) {
   try {
     ChargeOuErreur(chemin);
+    normes::VerifieEnregistrement();
   } catch (const std::exception& e) {
     const std::string m = e.what();
     Diagnostic("gvx check", m.find(chemin) == std::string::npos ? chemin + ": " + m : m);
     return 1;
   }
   int statut = 0;
-  std::string sortie = o.format == Format::Texte ? Affichable(chemin) + "\n" : "";
+  std::string sortie;
   for (const Regle* r : o.regles) {
     try {
       for (const Verdict& v : normes::Verifie({r}, o.parametres)) {
@@ -229,6 +230,7 @@ int Verifie(const Options& o, const std::string& chemin) {
       statut = 1;
     }
   }
+  if (o.format == Format::Texte && !sortie.empty()) sortie = Affichable(chemin) + "\n" + sortie;
   std::fputs(sortie.c_str(), stdout);
   return statut;
 }

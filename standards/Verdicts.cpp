@@ -11,6 +11,7 @@
 #include "common/Errors.h"
 #include "dsp/VelocityFrequency.h"
 #include "records/AnalysisState.h"
+#include "records/FieldSplit.h"
 
 namespace gvx::normes {
 
@@ -189,6 +190,21 @@ Verdict Surpression(const Regle& r, const Parametres& p) {
 
 }  // namespace
 
+// The sampling rate the record's line 4 states. The reader takes 1024 for a
+// rate below it; a verdict at a rate the record does not state would set
+// every half-period at a wrong frequency.
+void VerifieEnregistrement() {
+  int32_t pos = 1;
+  detail::CoupeChamp(Etat.LigneEchantillonnage, pos);
+  detail::CoupeChamp(Etat.LigneEchantillonnage, pos);
+  const std::string_view champ = detail::CoupeChamp(Etat.LigneEchantillonnage, pos);
+  int32_t declaree = 0;
+  if (!TryStrToInt(champ, declaree) || declaree != Etat.FrequenceEchantillonnage)
+    throw Error("the record states a sampling rate of " + std::string(champ) +
+                " samples per second, which the reader replaces by " +
+                std::to_string(Etat.FrequenceEchantillonnage) + ": frequencies, and so verdicts, would be wrong");
+}
+
 std::string Nombre(double v, int decimales) {
   char tampon[64];
   const auto r = std::to_chars(tampon, tampon + sizeof tampon, v, std::chars_format::fixed, decimales);
@@ -214,7 +230,7 @@ std::string ParametresManquants(const std::vector<const Regle*>& regles, const P
 }
 
 std::vector<Verdict> Verifie(const std::vector<const Regle*>& regles, const Parametres& p) {
-  if (Etat.FrequenceEchantillonnage <= 0) throw Error("the record has no sampling rate");
+  VerifieEnregistrement();
   std::vector<Verdict> verdicts;
   for (const Regle* r : regles) {
     if (r->grandeur != Grandeur::Surpression && Etat.NumeroAppareil == 106)

@@ -32,9 +32,13 @@ struct Verdict {
   double pireRapport = 0;  // the largest velocity / curve ratio among the points
 };
 
+// Raises gvx::Error when the loaded record cannot be checked under any rule:
+// its stated sampling rate is not the one the reader kept.
+void VerifieEnregistrement();
+
 // The verdicts of the loaded record under each rule, in their order. Raises
 // gvx::Error when the record cannot be checked under one of them (motion
-// channels holding accelerations, no sampling rate, no overpressure).
+// channels holding accelerations, no overpressure; see VerifieEnregistrement).
 std::vector<Verdict> Verifie(const std::vector<const Regle*>& regles, const Parametres& p);
 
 // A number for the method texts: fixed decimals, always a point.

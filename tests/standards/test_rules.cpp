@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "standards/Rules.h"
+#include "standards/Verdicts.h"
+
+using namespace gvx::normes;
+
+namespace {
+
+const Regle& R(const std::string& nom) {
+  const Regle* r = TrouveRegle(nom);
+  EXPECT_NE(r, nullptr) << nom;
+  return *r;
+}
+
+}  // namespace
+
+// Corner points and values between them, from each rule's source table.
+TEST(LimitRules, AllowedVelocityByFrequency) {
+  const struct {
+    const char* regle;
+    double f, admis;
+  } cas[] = {
+      // DIN 4150-3 Table 1: the band values, linear within a band, 100 Hz values above.
+      {"din4150-3-line1", 1, 20}, {"din4150-3-line1", 10, 20}, {"din4150-3-line1", 30, 30},
+      {"din4150-3-line1", 50, 40}, {"din4150-3-line1", 75, 45}, {"din4150-3-line1", 100, 50},
+      {"din4150-3-line1", 400, 50}, {"din4150-3-line1", 0.5, 20},
+      {"din4150-3-line2", 5, 5}, {"din4150-3-line2", 10, 5}, {"din4150-3-line2", 12.5, 5.625},
+      {"din4150-3-line2", 50, 15}, {"din4150-3-line2", 60, 16}, {"din4150-3-line2", 100, 20},
+      {"din4150-3-line2", 150, 20},
+      {"din4150-3-line3", 10, 3}, {"din4150-3-line3", 30, 5.5}, {"din4150-3-line3", 50, 8},
+      {"din4150-3-line3", 100, 10},
+      // SN 640 312a, occasional, normal sensitivity: steps at 30 and 60 Hz.
+      {"sn640312a-normal", 0.5, 15}, {"sn640312a-normal", 29.99, 15}, {"sn640312a-normal", 30, 20},
+      {"sn640312a-normal", 45, 20}, {"sn640312a-normal", 60, 20}, {"sn640312a-normal", 60.01, 30},
+      {"sn640312a-normal", 200, 30},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.regle) + " at " + std::to_string(c.f) + " Hz");
+    EXPECT_NEAR(ValeurAdmise(R(c.regle), c.f), c.admis, 1e-12);
+  }
+}
+
+// The settings choose the value of the US rules: distance bands in feet,
+// airblast by the microphone's lower frequency limit.
+TEST(LimitRules, ChoicesBySetting) {
+  const struct {
+    const char* regle;
+    double reglage, admis;  // admis < 0: no value
+  } cas[] = {
+      {"30cfr816.67-distance", 0, 31.75},       {"30cfr816.67-distance", 91.44, 31.75},  // 300 ft
+      {"30cfr816.67-distance", 91.5, 25.4},     {"30cfr816.67-distance", 1524, 25.4},    // 5,000 ft
+      {"30cfr816.67-distance", 1524.01, 19.05}, {"30cfr816.67-distance", 1e6, 19.05},
+      {"30cfr816.67-airblast", 0.1, 134},       {"30cfr816.67-airblast", 0.05, 134},
+      {"30cfr816.67-airblast", 0.5, 133},       {"30cfr816.67-airblast", 2, 133},
+      {"30cfr816.67-airblast", 5, 129},         {"30cfr816.67-airblast", 6, 129},
+      {"30cfr816.67-airblast", 6.5, -1},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.regle) + " for " + std::to_string(c.reglage));
+    const Choix* choix = ChoixPour(R(c.regle), c.reglage);
+    if (c.admis < 0) {
+      EXPECT_EQ(choix, nullptr);
+    } else {
+      ASSERT_NE(choix, nullptr);
+      EXPECT_NEAR(choix->valeur, c.admis, 1e-12);
+    }
+  }
+}
+
+TEST(LimitRules, MissingOrBadSettingsAreNamed) {
+  const std::vector<const Regle*> distance = {&R("fr1994"), &R("30cfr816.67-distance")};
+  const std::vector<const Regle*> air = {&R("30cfr816.67-airblast")};
+  EXPECT_NE(ParametresManquants(distance, {}).find("needs --distance"), std::string::npos);
+  EXPECT_NE(ParametresManquants(distance, {-5.0, std::nullopt}).find("--distance"), std::string::npos);
+  EXPECT_NE(ParametresManquants(distance, {NAN, std::nullopt}).find("--distance"), std::string::npos);
+  EXPECT_EQ(ParametresManquants(distance, {500.0, std::nullopt}), "");
+  EXPECT_NE(ParametresManquants(air, {}).find("needs --microphone"), std::string::npos);
+  EXPECT_NE(ParametresManquants(air, {std::nullopt, 10.0}).find("above 6 Hz"), std::string::npos);
+  EXPECT_EQ(ParametresManquants(air, {std::nullopt, 2.0}), "");
+  EXPECT_EQ(ParametresManquants({&R("din4150-3-line2")}, {}), "");
+  // Every rule names its source and its limit in words.
+  for (const Regle& r : Regles()) {
+    EXPECT_FALSE(r.source.empty()) << r.nom;
+    EXPECT_FALSE(r.limite.empty()) << r.nom;
+  }
+}

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "analyses/Commands.h"
+#include "analyses/Peaks.h"
+#include "common/Errors.h"
+#include "records/AnalysisState.h"
+#include "records/PanelTexts.h"
+#include "standards/Rules.h"
+#include "standards/Verdicts.h"
+
+namespace fs = std::filesystem;
+using namespace gvx;
+using namespace gvx::normes;
+
+namespace {
+
+// Samples of one channel by index; every other sample is 0.
+using Voie = std::map<int, int>;
+
+class Verdicts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string modele = (fs::temp_directory_path() / "gvx-verdicts-XXXXXX").string();
+    dossier_ = ::mkdtemp(modele.data());
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dossier_, ec);
+  }
+
+  // Writes and loads a record of n samples at `rate` per second, sensitivity
+  // 0.0625 (mm/s = counts * 0.015875), then returns nothing: the state holds it.
+  void Charge(const Voie& a, const Voie& r, const Voie& t, const Voie& v, int rate = 1024, int n = 4096,
+              int appareil = 5) {
+    std::string s = "\"uc\",\"\"\r\n\"\",\"x\",\"\"\r\n7,25,18,14,32,12," + std::to_string(appareil) + "\r\n0,0," +
+                    std::to_string(rate) + "," + std::to_string(n) + "\r\n0,0,0,0\r\n0,0,0,0\r\n0.0625\r\n";
+    auto at = [](const Voie& c, int i) {
+      const auto it = c.find(i);
+      return it == c.end() ? 0 : it->second;
+    };
+    for (int i = 0; i < n; ++i)
+      s += std::to_string(at(a, i)) + "," + std::to_string(at(r, i)) + "," + std::to_string(at(v, i)) + "," +
+           std::to_string(at(t, i)) + "\r\n";
+    const auto p = dossier_ / ("r" + std::to_string(++numero_) + ".gvx");
+    std::ofstream(p, std::ios::binary) << s;
+    TextesPanneau panneau;
+    std::string refus;
+    ContexteCommande ctx{panneau, [&](const std::string& m) { refus = m; }, [] {}, [](int32_t) {}};
+    ChargeEnregistrement(ctx, p.string());
+    ASSERT_TRUE(Etat.SignalCharge) << refus;
+  }
+
+  // A lobe of `longueur` samples of one sign from `debut`, peaking at `pic` in its middle.
+  static void Lobe(Voie& c, int debut, int longueur, int pic) {
+    for (int k = 0; k < longueur; ++k) c[debut + k] = k == longueur / 2 ? pic : (pic > 0 ? 1 : -1) * (std::abs(pic) / 2);
+  }
+
+  Verdict Un(const std::string& regle, Parametres p = {}) {
+    const auto v = Verifie({TrouveRegle(regle)}, p);
+    EXPECT_EQ(v.size(), 1u);
+    return v.front();
+  }
+
+  fs::path dossier_;
+  int numero_ = 0;
+};
+
+}  // namespace
+
+// The vector sum's peak need not lie at any channel's peak; the first and
+// last 100 samples take no part, as for the peaks.
+TEST_F(Verdicts, PeakVectorSumIsNotAtAnyComponentPeak) {
+  Charge({}, {{50, 30000}, {400, 300}, {500, 250}}, {{401, 400}, {500, 250}}, {{500, -250}, {4050, 20000}});
+  const SommeVectorielle s = SommeVectorielleMax(Etat.VoieRadiale, Etat.VoieTransverse, Etat.VoieVerticale);
+  EXPECT_EQ(s.carre, 187500u);  // 3 x 250², above 400² and 300²
+  EXPECT_EQ(s.indice, 500);
+  EXPECT_EQ(ValeurMax(Etat.VoieTransverse), 400);
+  EXPECT_EQ(IndiceDuMax(Etat.VoieTransverse), 401);
+}
+
+// At exactly the limit a record complies with a margin of 0; one count more exceeds.
+TEST_F(Verdicts, AtJustAboveAndJustBelowTheLimit) {
+  const struct {
+    int pic;
+    bool respecte;
+  } cas[] = {{1599, true}, {1600, true}, {1601, false}, {-1601, false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.pic);
+    Voie r;
+    Lobe(r, 1000, 41, c.pic);  // 1600 counts = 25.4 mm/s, the 301 to 5,000 ft limit
+    Charge({}, r, {}, {});
+    const Verdict v = Un("30cfr816.67-distance", {500.0, std::nullopt});
+    EXPECT_EQ(v.respecte, c.respecte);
+    EXPECT_EQ(v.voie, "radial");
+    EXPECT_DOUBLE_EQ(v.admis, 25.4);
+    EXPECT_DOUBLE_EQ(v.mesure, std::abs(c.pic) * (0.0625 * 0.254));
+    if (std::abs(c.pic) == 1600) {
+      EXPECT_EQ(v.marge, 0.0);
+    }
+    EXPECT_DOUBLE_EQ(v.temps, 1020 / 1024.0);
+  }
+}
+
+// A frequency-dependent rule is checked half-period by half-period: a low
+// lobe at a low frequency governs over the peak at a high one.
+TEST_F(Verdicts, EveryHalfPeriodIsChecked) {
+  Voie r, t;
+  Lobe(r, 1000, 7, 756);   // d = 8: 64 Hz, 12.0 mm/s, allowed 16.4: complies
+  Lobe(t, 2000, 102, 378);  // d = 103: 4.97 Hz, 6.0 mm/s, allowed 5: exceeds
+  Charge({}, r, t, {});
+  const Verdict v = Un("din4150-3-line2");
+  EXPECT_FALSE(v.respecte);
+  EXPECT_EQ(v.voie, "transverse");
+  EXPECT_DOUBLE_EQ(v.frequence, 1024.0 / 206);
+  EXPECT_DOUBLE_EQ(v.mesure, 378 * (0.0625 * 0.254));
+  EXPECT_DOUBLE_EQ(v.admis, 5.0);
+  EXPECT_DOUBLE_EQ(v.temps, 2051 / 1024.0);
+  EXPECT_NEAR(v.marge, (5.0 - 6.00075) / 5.0 * 100, 1e-9);
+  // The peak alone would have complied.
+  EXPECT_TRUE(Un("sn640312a-normal").respecte);
+  EXPECT_TRUE(Un("30cfr816.67-distance", {10.0, std::nullopt}).respecte);
+}
+
+// fr1994 uses the weighting command's own signals and the view's own points.
+TEST_F(Verdicts, Fr1994UsesTheWeightingAndTheViewPoints) {
+  Voie r, t, v;
+  Lobe(r, 1000, 7, 756);
+  Lobe(t, 2000, 102, 600);
+  Lobe(v, 3000, 300, -500);
+  Charge({}, r, t, v);
+  const Verdict verdict = Un("fr1994");
+
+  // The same record through "Weighting" and "Velocity Frecuency Curve".
+  Charge({}, r, t, v);
+  TextesPanneau panneau;
+  ContexteCommande ctx{panneau, [](const std::string&) {}, [] {}, [](int32_t) {}};
+  PonderationClick(ctx);
+  const double e = 0.0625 * 0.254;
+  const double pics[] = {ValeurMax(Etat.VoiePondereeRadiale) * e, ValeurMax(Etat.VoiePondereeTransverse) * e,
+                         ValeurMax(Etat.VoiePondereeVerticale) * e};
+  EXPECT_DOUBLE_EQ(verdict.mesure, *std::max_element(std::begin(pics), std::end(pics)));
+  EXPECT_EQ(verdict.respecte, verdict.mesure <= 10.0);
+  CourbeVitesseFrequenceMenuClick(ctx);
+  int points = 0;
+  for (const auto* table : {&Etat.CourbeVFRadiale, &Etat.CourbeVFTransverse, &Etat.CourbeVFVerticale})
+    for (const auto& [f, vitesse] : *table) points += f != 0;
+  EXPECT_EQ(verdict.points, points);
+  EXPECT_EQ(verdict.points, 3);
+  // Only the 1.70 Hz lobe of 7.94 mm/s lies above the curve (3.40 mm/s there);
+  // the 4.97 Hz one of 9.53 mm/s stays just under it (9.94 mm/s).
+  EXPECT_EQ(verdict.pointsAuDessus, 1);
+  EXPECT_NEAR(verdict.pireRapport, 500 * e / (2.0 * 1024.0 / 602), 1e-9);
+}
+
+TEST_F(Verdicts, RecordsThatCannotBeChecked) {
+  Charge({}, {{500, 100}}, {}, {}, 1024, 4096, 106);
+  EXPECT_THROW(Un("din4150-3-line1"), Error);  // accelerations, not velocities
+  Charge({}, {{500, 100}}, {}, {});
+  EXPECT_THROW(Un("30cfr816.67-airblast", {std::nullopt, 2.0}), Error);  // no overpressure
+  Charge({{500, 200}}, {{500, 100}}, {}, {});
+  const Verdict air = Un("30cfr816.67-airblast", {std::nullopt, 2.0});
+  EXPECT_NEAR(air.mesure, 20 * std::log10(200 / 0.00002), 1e-9);  // 140 dB
+  EXPECT_FALSE(air.respecte);
+  EXPECT_EQ(air.unite, "dB");
+  EXPECT_NO_THROW(VerifieEnregistrement());
+  Charge({}, {{500, 100}}, {}, {}, 500);  // the reader keeps 1024 in place of 500
+  EXPECT_THROW(VerifieEnregistrement(), Error);
+}
