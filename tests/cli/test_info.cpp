@@ -107,7 +107,7 @@ TEST_F(GvxInfo, TextBlockShowsThePanel) {
     const auto r = Lance({chemin}, env);
     ASSERT_EQ(r.statut, 0) << r.erreurs;
     const auto l = Lignes(r.sortie);
-    ASSERT_EQ(l.size(), 8u) << r.sortie;
+    ASSERT_EQ(l.size(), 9u) << r.sortie;
     const auto s = [&](const std::string& t) {
       std::string x = t;
       for (auto& c : x) if (c == '.') c = sep[0];
@@ -120,7 +120,8 @@ TEST_F(GvxInfo, TextBlockShowsThePanel) {
     EXPECT_EQ(Mots(l[4]), (std::vector<std::string>{"Radial", s("15.9"), "mm/s", "at", s("85.3"), "Hz"}));
     EXPECT_EQ(Mots(l[5]), (std::vector<std::string>{"Transverse", s("0.0"), "mm/s", "at", s("0.5"), "Hz"}));
     EXPECT_EQ(Mots(l[6]), (std::vector<std::string>{"Verticale", s("0.0"), "mm/s", "at", s("0.5"), "Hz"}));
-    EXPECT_EQ(Mots(l[7]), (std::vector<std::string>{"Time", s("0.000"), "to", s("0.977"), "s"}));
+    EXPECT_EQ(Mots(l[7]), (std::vector<std::string>{"Vector", "sum", s("15.9"), "mm/s", "at", s("0.490"), "s"}));
+    EXPECT_EQ(Mots(l[8]), (std::vector<std::string>{"Time", s("0.000"), "to", s("0.977"), "s"}));
     // The values are aligned in columns.
     // The four channel lines are aligned in columns.
     for (size_t k = 4; k < 7; ++k) EXPECT_EQ(l[k].rfind(" Hz"), l[3].rfind(" Hz")) << l[k];
@@ -236,11 +237,11 @@ TEST_F(GvxInfo, UnitsAndSensitivityWhateverTheDesktop) {
     const auto r = Lance({huitieme, g106}, env);
     ASSERT_EQ(r.statut, 0) << r.erreurs;
     const auto l = Lignes(r.sortie);
-    ASSERT_EQ(l.size(), 17u) << r.sortie;
+    ASSERT_EQ(l.size(), 18u) << r.sortie;  // no vector sum for accelerations
     // 1000 counts x 0.254 x 0.125 = 31.75 mm/s.
     EXPECT_EQ(Mots(l[4]), (std::vector<std::string>{"Radial", std::string("31") + sep + "8", "mm/s", "at",
                                                     std::string("85") + sep + "3", "Hz"}));
-    EXPECT_EQ(Mots(l[9 + 4]), (std::vector<std::string>{"Radial", std::string("1000") + sep + "0", "mg", "at",
+    EXPECT_EQ(Mots(l[10 + 4]), (std::vector<std::string>{"Radial", std::string("1000") + sep + "0", "mg", "at",
                                                         std::string("85") + sep + "3", "Hz"}));
     const auto j = Lance({"--json", huitieme, g106}, env);
     ASSERT_EQ(j.statut, 0) << j.erreurs;
@@ -293,7 +294,7 @@ TEST_F(GvxInfo, OnlyRegularFilesAreRecords) {
   EXPECT_EQ(r.statut, 1);
   for (const std::string& nom : {fifo, std::string("/dev/null"), dossier_.string()})
     EXPECT_NE(r.erreurs.find(nom), std::string::npos) << r.erreurs;
-  EXPECT_EQ(Lignes(r.sortie).size(), 8u);  // the good record is still shown
+  EXPECT_EQ(Lignes(r.sortie).size(), 9u);  // the good record is still shown
 }
 
 // A crafted date field or a binary file never reaches the terminal raw.

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/RunProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Lignes(const std::string& s) {
+  std::vector<std::string> r;
+  std::istringstream in(s);
+  for (std::string l; std::getline(in, l);) r.push_back(l);
+  return r;
+}
+
+fs::path Environnement(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v ? fs::path(v) : fs::path();
+}
+
+// Every record of the examples and of the real recordings, sorted.
+std::vector<std::string> Enregistrements() {
+  std::vector<std::string> r;
+  for (const fs::path& d : {Environnement("GVX_EXAMPLES"), Environnement("GVX_SHARED") / "realdata" / "records"}) {
+    std::error_code ec;
+    if (d.empty() || !fs::is_directory(d, ec)) continue;
+    for (const auto& e : fs::directory_iterator(d))
+      if (e.path().extension() == ".gvx") r.push_back(e.path().string());
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+// The names in a folder (derived files would appear here).
+std::set<std::string> Contenu(const fs::path& d) {
+  std::set<std::string> s;
+  for (const auto& e : fs::directory_iterator(d)) s.insert(e.path().filename().string());
+  return s;
+}
+
+class GvxCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bin_ = Environnement("GVX_BIN").string();
+    if (bin_.empty() || !fs::exists(bin_)) GTEST_SKIP() << "gvx binary not found (GVX_BIN)";
+    std::string modele = (fs::temp_directory_path() / "gvx-check-XXXXXX").string();
+    racine_ = ::mkdtemp(modele.data());
+    dossier_ = racine_ / "records";
+    fs::create_directory(dossier_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!racine_.empty()) fs::remove_all(racine_, ec);
+  }
+
+  gvxtest::ProgramRun Lance(const std::string& commande, const std::vector<std::string>& args) {
+    return gvxtest::RunProgram("LC_ALL=C " + gvxtest::ShellQuote(bin_) + " " + commande, args, racine_);
+  }
+
+  // A record of 4096 samples at `rate` per second, sensitivity 0.0625: a radial
+  // lobe of 41 samples peaking at `pic` counts (1600 counts = 25.4 mm/s).
+  std::string Enregistrement(const std::string& nom, int pic, int rate = 1024, int n = 4096) {
+    std::string s = "\"uc\",\"\"\r\n\"\",\"" + nom + "\",\"\"\r\n7,25,18,14,32,12,5\r\n0,0," + std::to_string(rate) +
+                    "," + std::to_string(n) + "\r\n0,0,0,0\r\n0,0,0,0\r\n0.0625\r\n";
+    for (int i = 0; i < n; ++i) {
+      const int r = i >= 1000 && i < 1041 ? (i == 1020 ? pic : pic / 2) : 0;
+      s += "0," + std::to_string(r) + ",0,0\r\n";
+    }
+    const auto p = dossier_ / nom;
+    std::ofstream(p, std::ios::binary) << s;
+    return p.string();
+  }
+
+  std::string bin_;
+  fs::path racine_, dossier_;
+};
+
+}  // namespace
+
+// Bad usage is refused before any record is read: status 2, nothing on
+// standard output, nothing written.
+TEST_F(GvxCheck, BadUsageIsRefusedBeforeAnyRecord) {
+  const std::string r = Enregistrement("a.gvx", 1000);
+  const auto avant = Contenu(dossier_);
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cas[] = {
+      {{"--standard", "din9999", r}, "no rule named 'din9999'"},
+      {{"--standard", "fr1994,nope", r}, "no rule named 'nope'"},
+      {{"--standard", "30cfr816.67-distance", r}, "needs --distance"},
+      {{"--standard", "30cfr816.67-distance", "--distance", "-5", r}, "--distance must be"},
+      {{"--standard", "30cfr816.67-distance", "--distance", "abc", r}, "--distance needs a number"},
+      {{"--standard", "30cfr816.67-airblast", r}, "needs --microphone"},
+      {{"--standard", "30cfr816.67-airblast", "--microphone", "10", r}, "above 6 Hz"},
+      {{"--standard", "fr1994", "-j", "0", r}, "-j needs"},
+      {{"--standard", "fr1994"}, "no record given"},
+      {{r}, "no rule given"},
+      {{"--standard", "fr1994", "--bogus", r}, "unknown option"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.message);
+    const auto run = Lance("check", c.args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(Contenu(dossier_), avant);
+}
+
+// Verdicts and exit statuses: 0 all comply, 3 some record exceeds, 1 some
+// record could not be checked (it wins over 3); the others are still checked.
+TEST_F(GvxCheck, VerdictsAndExitStatuses) {
+  const std::string sous = Enregistrement("sous.gvx", 1600);  // 25.4 mm/s: at the limit
+  const std::string sur = Enregistrement("sur.gvx", 1601);
+  const std::string vide = Enregistrement("vide.gvx", 0, 1024, 0);
+  const std::string lent = Enregistrement("lent.gvx", 1000, 0);
+  const auto avant = Contenu(dossier_);
+  const std::vector<std::string> regle = {"--standard", "30cfr816.67-distance", "--distance", "500", "--json"};
+  auto avec = [&](std::vector<std::string> fichiers) {
+    std::vector<std::string> a = regle;
+    a.insert(a.end(), fichiers.begin(), fichiers.end());
+    return a;
+  };
+
+  auto run = Lance("check", avec({sous}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  auto j = nlohmann::json::parse(run.out);
+  EXPECT_EQ(j["verdict"], "complies");
+  EXPECT_EQ(j["margin_percent"], 0.0);
+  for (const char* cle : {"file", "standard", "verdict", "channel", "measured_mm_s", "allowed_mm_s", "frequency_hz",
+                          "time_s", "margin_percent", "method"})
+    EXPECT_TRUE(j.contains(cle)) << cle;
+  EXPECT_EQ(j["allowed_mm_s"], 25.4);
+  EXPECT_EQ(j["channel"], "radial");
+  EXPECT_EQ(j["file"], sous);
+
+  run = Lance("check", avec({sous, sur}));
+  EXPECT_EQ(run.status, 3) << run.err;
+  const auto l = Lignes(run.out);
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(l[1])["verdict"], "exceeds");
+  EXPECT_LT(nlohmann::json::parse(l[1])["margin_percent"].get<double>(), 0.0);
+
+  for (const std::string& mauvais : {vide, lent, (dossier_ / "absent.gvx").string()}) {
+    SCOPED_TRACE(mauvais);
+    run = Lance("check", avec({sur, mauvais, sous}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lignes(run.out).size(), 2u);  // the two others are still checked
+    EXPECT_NE(run.err.find(mauvais), std::string::npos) << run.err;
+  }
+  EXPECT_NE(Lance("check", avec({lent})).err.find("sampling rate of 0"), std::string::npos);
+  EXPECT_EQ(Contenu(dossier_), avant);
+}
+
+// The CSV reads back through a real CSV reader with the JSON's values, and
+// every example and real record gets a verdict under every rule it can be
+// checked against.
+TEST_F(GvxCheck, CsvMatchesJsonForEveryRecord) {
+  const auto enregistrements = Enregistrements();
+  if (enregistrements.size() < 5) GTEST_SKIP() << "examples or real records not found";
+  std::vector<std::string> args = {"--standard",
+                                   "fr1994,din4150-3-line1,din4150-3-line2,din4150-3-line3,30cfr816.67-airblast,"
+                                   "30cfr816.67-distance,sn640312a-normal",
+                                   "--distance", "250", "--microphone", "2"};
+  args.insert(args.end(), enregistrements.begin(), enregistrements.end());
+  auto json = args, csv = args;
+  json.push_back("--json");
+  csv.push_back("--csv");
+  const auto rj = Lance("check", json);
+  const auto rc = Lance("check", csv);
+  EXPECT_EQ(rj.status, rc.status);
+  EXPECT_EQ(rj.err, rc.err);
+  const auto lignes = Lignes(rj.out);
+  ASSERT_GE(lignes.size(), enregistrements.size() * 5);
+
+  // Python's csv module as the independent reader: one JSON array per row.
+  const fs::path fichier = racine_ / "verdicts.csv";
+  std::ofstream(fichier, std::ios::binary) << rc.out;
+  const auto lu = gvxtest::RunProgram(
+      "/usr/bin/python3 -c 'import csv,json,sys; print(json.dumps(list(csv.DictReader(open(sys.argv[1])))))' " +
+          gvxtest::ShellQuote(fichier.string()),
+      {}, racine_);
+  ASSERT_EQ(lu.status, 0) << lu.err;
+  const auto rangs = nlohmann::json::parse(lu.out);
+  ASSERT_EQ(rangs.size(), lignes.size());
+  std::set<std::string> regles;
+  for (size_t i = 0; i < lignes.size(); ++i) {
+    const auto j = nlohmann::json::parse(lignes[i]);
+    const auto& c = rangs[i];
+    SCOPED_TRACE(lignes[i]);
+    for (const char* cle : {"file", "standard", "verdict", "channel", "unit", "method"})
+      EXPECT_EQ(c[cle].get<std::string>(), j[cle].get<std::string>()) << cle;
+    for (const char* cle : {"measured", "allowed", "frequency_hz", "time_s", "margin_percent"})
+      EXPECT_EQ(std::stod(c[cle].get<std::string>()), j[cle].get<double>()) << cle;
+    if (j["unit"] == "mm/s") EXPECT_EQ(std::stod(c["measured_mm_s"].get<std::string>()), j["measured"].get<double>());
+    else EXPECT_TRUE(j["measured_mm_s"].is_null());
+    EXPECT_TRUE(j["verdict"] == "complies" || j["verdict"] == "exceeds");
+    regles.insert(j["standard"].get<std::string>());
+  }
+  EXPECT_EQ(regles.size(), 7u);  // every rule gave verdicts
+}
+
+// -j 2 gives the same output, statuses and files as -j 1, each record's
+// output together and in the order given.
+TEST_F(GvxCheck, WorkersGiveTheSameOutputAsOneProcess) {
+  auto enregistrements = Enregistrements();
+  if (enregistrements.size() < 5) GTEST_SKIP() << "examples or real records not found";
+  enregistrements.push_back((dossier_ / "absent.gvx").string());  // an error in the middle of the output
+  enregistrements.push_back(enregistrements.front());
+  for (const char* format : {"", "--json", "--csv"}) {
+    SCOPED_TRACE(format);
+    std::vector<std::string> args = {"--standard", "fr1994,din4150-3-line2,sn640312a-normal"};
+    if (*format) args.push_back(format);
+    args.insert(args.end(), enregistrements.begin(), enregistrements.end());
+    auto un = args, deux = args;
+    un.insert(un.begin(), {"-j", "1"});
+    deux.insert(deux.begin(), {"-j", "2"});
+    const auto a = Lance("check", un), b = Lance("check", deux);
+    EXPECT_EQ(a.status, b.status);
+    EXPECT_EQ(a.status, 1);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.err, b.err);
+  }
+
+  // gvx analyse: the same files, byte for byte, and the same standard output.
+  const fs::path sortie = racine_ / "out";
+  std::vector<std::string> args = {"--all", "--vf", "--out", sortie.string()};
+  args.insert(args.end(), enregistrements.begin(), enregistrements.end() - 1);
+  std::map<std::string, std::string> fichiers[2];
+  gvxtest::ProgramRun runs[2];
+  for (int k = 0; k < 2; ++k) {
+    fs::remove_all(sortie);
+    fs::create_directory(sortie);
+    auto a = args;
+    a.insert(a.begin(), {"-j", k == 0 ? "1" : "2"});
+    runs[k] = Lance("analyse", a);
+    for (const auto& e : fs::directory_iterator(sortie))
+      fichiers[k][e.path().filename().string()] = gvxtest::FileText(e.path());
+  }
+  EXPECT_EQ(runs[0].status, 1);  // the missing record
+  EXPECT_EQ(runs[0].status, runs[1].status);
+  EXPECT_EQ(runs[0].out, runs[1].out);
+  EXPECT_EQ(runs[0].err, runs[1].err);
+  EXPECT_GE(fichiers[0].size(), 30u);
+  EXPECT_TRUE(fichiers[0] == fichiers[1]);
+}
+
+// gvx info gives the peak vector sum: in mm/s with its time, null for a record
+// whose motion channels hold accelerations.
+TEST_F(GvxCheck, InfoGivesThePeakVectorSum) {
+  const std::string r = Enregistrement("pvs.gvx", 1600);
+  auto run = Lance("info", {"--json", r});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto j = nlohmann::json::parse(run.out);
+  EXPECT_EQ(j["peak_vector_sum"]["mm_s"], 25.4);
+  EXPECT_EQ(j["peak_vector_sum"]["time_s"], 1020 / 1024.0);
+  const fs::path accel = Environnement("GVX_EXAMPLES") / "tunnel_blast_accel_4096hz.gvx";
+  if (fs::exists(accel)) {
+    run = Lance("info", {"--json", accel.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(nlohmann::json::parse(run.out)["peak_vector_sum"].is_null());
+  }
+}
