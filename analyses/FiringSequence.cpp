@@ -43,8 +43,12 @@ void Lit(const std::string& fichierTemps) {
     const std::string champ = CoupeChampSequence(ligne, p);
     int32_t temps = 0;
     if (!TryStrToInt(champ, temps))
-      throw ConversionError("'" + champ + "' is not a valid integer value (firing time, line " +
+      throw ConversionError("'" + Quotable(champ) + "' is not a valid integer value (firing time, line " +
                             IntToStr(numero) + " of \"" + fichierTemps + "\")");
+    // -1 ends the table: a negative time would silently drop the holes after it.
+    if (temps < 0)
+      throw ConversionError("'" + Quotable(champ) + "' is negative, not a valid firing time (line " + IntToStr(numero) +
+                            " of \"" + fichierTemps + "\")");
     Etat.TempsDeDepart[static_cast<size_t>(k++)] = temps;
   }
   // k <= 999 here, so the end mark always fits.

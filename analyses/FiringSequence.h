@@ -21,8 +21,8 @@ std::string CoupeChampSequence(std::string_view ligne, int32_t& position);
 // each line (after the first ";") is the time.
 // Failures raise gvx::Error (FileError, ConversionError) and leave the table
 // empty (-1 everywhere), so no time of an earlier sequence is ever used:
-// a file that cannot be opened or read, a field 2 that is not a whole number,
-// and a file of more than MaxTempsDeDepart times.
+// a file that cannot be opened or read, a field 2 that is not a whole number
+// or is negative, and a file of more than MaxTempsDeDepart times.
 void LectureValeurTempsDeDepart(const std::string& fichierTemps);
 
 }  // namespace gvx

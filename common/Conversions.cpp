@@ -33,7 +33,7 @@ bool TryStrToInt(std::string_view text, int32_t& value) {
 int32_t StrToInt(std::string_view text) {
   int32_t v = 0;
   if (!TryStrToInt(text, v))
-    throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
+    throw ConversionError("'" + Quotable(text) + "' is not a valid integer value");
   return v;
 }
 
@@ -88,7 +88,7 @@ bool TryStrToFloat(std::string_view text, double& value, char sep) {
 double StrToFloat(std::string_view text) {
   double v = 0;
   if (!TryStrToFloat(text, v))
-    throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+    throw ConversionError("'" + Quotable(text) + "' is not a valid floating point value");
   return v;
 }
 

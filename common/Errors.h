@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace gvx {
 
@@ -22,5 +23,20 @@ class FileError : public Error {
  public:
   using Error::Error;
 };
+
+// A text from a file as a message quotes it: what() is a C string, so a NUL
+// byte would end the message there and hide the rest (the file's name, the
+// cause); it is written \x00 instead.
+inline std::string Quotable(std::string_view texte) {
+  std::string s;
+  s.reserve(texte.size());
+  for (char c : texte) {
+    if (c == '\0')
+      s += "\\x00";
+    else
+      s += c;
+  }
+  return s;
+}
 
 }  // namespace gvx

@@ -17,9 +17,12 @@ void LectureFichierSismique() {
   EtatAnalyse& e = Etat;
   e.SignalIncorrect = false;
   e.DefautsEnTete.clear();
-  auto defaut = [&e](const char* quoi, std::string_view texte) {
+  auto ajoute = [&e](const std::string& item) {
     if (!e.DefautsEnTete.empty()) e.DefautsEnTete += "; ";
-    e.DefautsEnTete += std::string(quoi) + ": '" + std::string(texte.substr(0, 40)) + "'";
+    e.DefautsEnTete += item;
+  };
+  auto defaut = [&ajoute](const char* quoi, std::string_view texte) {
+    ajoute(std::string(quoi) + ": '" + Quotable(texte.substr(0, 40)) + "'");
   };
   e.NomEnregistrement = NomSansExtension(e.CheminEnregistrement);
 
@@ -47,6 +50,7 @@ void LectureFichierSismique() {
   // Sampling line: rate (at least 1024) and sample count.
   e.LigneEchantillonnage.assign(fichier.Suivante());
   int32_t frequence = 1024, nombre = 1;
+  bool nombreLu = false;
   {
     int32_t pos = 1;
     CoupeChamp(e.LigneEchantillonnage, pos);
@@ -54,6 +58,7 @@ void LectureFichierSismique() {
     if (TryStrToInt(CoupeChamp(e.LigneEchantillonnage, pos), frequence) &&
         TryStrToInt(CoupeChamp(e.LigneEchantillonnage, pos), nombre)) {
       if (frequence < 1024) frequence = 1024;
+      nombreLu = true;
     } else {
       frequence = 1024;
       nombre = 1;
@@ -89,13 +94,21 @@ void LectureFichierSismique() {
   int32_t i = 0;
   for (; i < nombre && !fichier.Fin(); ++i) {
     int32_t v[4];
-    detail::LigneEchantillon(fichier.Suivante(), v);
+    const std::string_view ligne = fichier.Suivante();
+    // The empty text past the last line end is no sample line.
+    if (ligne.empty() && fichier.Fin()) break;
+    detail::LigneEchantillon(ligne, v);
     const auto k = static_cast<size_t>(i);
     e.VoieAcoustique[k] = sansAcoustique ? 0 : v[0];
     e.VoieRadiale[k] = v[1];
     e.VoieVerticale[k] = v[2];
     e.VoieTransverse[k] = v[3];
   }
+  // A file cut short (a copy still running, a full card) reads as zeros in
+  // the window; gvx is told so it derives nothing from a half record.
+  if (i < nombre && nombreLu)
+    ajoute("line 4 (sample count): " + IntToStr(nombre) + " announced, the file holds " + IntToStr(i) +
+           " sample lines (cut short)");
   // Missing sample lines read as zeros; the transform's tail is zero too.
   for (; i < e.TailleFFT; ++i) {
     const auto k = static_cast<size_t>(i);

@@ -30,9 +30,10 @@ struct EtatAnalyse {
   std::string LigneEchantillonnage;  // line 4, whole
   std::string Sensibilite;           // sensitivity field of line 7
   // Header fields of the last load that did not convert and took their
-  // defaults, as "line N (what): 'text'" items separated by "; "; empty
-  // when every field converted. The window loads such records as they are;
-  // gvx refuses them.
+  // defaults, as "line N (what): 'text'" items separated by "; ", and a
+  // sample count above the sample lines the file holds; empty when every
+  // field converted and every sample was there. The window loads such
+  // records as they are (missing samples read as zeros); gvx refuses them.
   std::string DefautsEnTete;
   int32_t NumeroEnregistrement = 0;
   int32_t NumeroAppareil = 0;

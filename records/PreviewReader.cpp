@@ -26,7 +26,7 @@ void LectureTotaleFichierSismique(const std::string& Nom_du_Fichier, ApercuEnreg
     for (int k = 0; k < 3; ++k) CoupeChamp(ligne, pos);
     const std::string_view champ = CoupeChamp(ligne, pos);
     if (!TryStrToInt(champ, nombre))
-      throw ConversionError("Record \"" + Nom_du_Fichier + "\": '" + std::string(champ) +
+      throw ConversionError("Record \"" + Nom_du_Fichier + "\": '" + Quotable(champ) +
                             "' is not a valid integer value");
   }
   if (nombre < 0 || nombre > TailleMaxSignal)

@@ -38,8 +38,8 @@ TEST_F(Sequence, FieldCutting) {
 
 TEST_F(Sequence, TimesInFileOrderThenEndMarks) {
   Etat.TempsDeDepart.fill(5);
-  Charge("Hole;Time\r\n1;0\r\n2; 25\r\n3;-4\r\n4;12;comment\r\n\r\n5;99\r\n");
-  EXPECT_EQ(Temps(6), (std::vector<int32_t>{0, 25, -4, 12, -1, -1}));
+  Charge("Hole;Time\r\n1;0\r\n2; 25\r\n3;4\r\n4;12;comment\r\n\r\n5;99\r\n");
+  EXPECT_EQ(Temps(6), (std::vector<int32_t>{0, 25, 4, 12, -1, -1}));
   EXPECT_EQ(Etat.TempsDeDepart[999], -1);
 }
 
@@ -81,7 +81,9 @@ TEST_F(Sequence, FailuresEmptyTheTable) {
     std::string texte, motDuMessage;
   };
   for (const Cas& c : {Cas{"h\n1;10\n2;1.5\n3;30\n", "'1.5'"}, Cas{"h\n1;10\n2\n", "''"},
-                       Cas{"h\n1;10\n2;20 \n", "'20 '"}, Cas{"h\n1;99999999999\n", "'99999999999'"}}) {
+                       Cas{"h\n1;10\n2;20 \n", "'20 '"}, Cas{"h\n1;99999999999\n", "'99999999999'"},
+                       // A negative time would end the table early and drop the holes after it.
+                       Cas{"h\n1;10\n2;-4\n3;30\n", "'-4' is negative"}, Cas{"h\n1;-1\n", "'-1'"}}) {
     Charge("h\n1;7\n2;8\n");
     const std::string chemin = Fichier(c.texte);
     try {

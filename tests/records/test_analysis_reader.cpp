@@ -261,6 +261,27 @@ TEST_F(LectureAnalyse, NamesTheHeaderFieldsThatTookTheirDefaults) {
       {"", "", "", "line 3 (record and equipment numbers): ''; line 4 (sampling rate and sample count): ''; "
                    "line 7 (sensitivity): ''"},
   };
+  // A sample count the file does not honour (cut short); the count that did not convert is not repeated.
+  const std::string tronque = "line 4 (sample count): 3 announced, the file holds 1 sample lines (cut short)";
+  const struct {
+    std::vector<std::string> lignes;
+    std::string attendu;
+  } echantillons[] = {
+      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,3"), {"1,2,3,4"}), tronque},
+      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,3"), {"1,2,3,4", "", ""}), ""},
+      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,1"), {"1,2,3,4"}), ""},
+      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,x"), {}),
+       "line 4 (sampling rate and sample count): '0,0,1024,x'"},
+      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,3", "abc"), {"1,2,3,4"}),
+       "line 7 (sensitivity): 'abc'; " + tronque},
+  };
+  for (const auto& c : echantillons) {
+    SCOPED_TRACE(c.lignes[3] + " " + std::to_string(c.lignes.size()));
+    for (const char* fin : {"\r\n", "\n"}) {
+      Charge(dossier.Ecrit("s.gvx", c.lignes, fin));
+      EXPECT_EQ(Etat.DefautsEnTete, c.attendu);
+    }
+  }
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.identification) + " | " + c.echantillonnage + " | " + c.sensibilite);
     SetDecimalSeparator(',');
