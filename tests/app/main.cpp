@@ -1,5 +1,6 @@
 // The window tests: `app_tests [CLASS] [QTest options]` runs one test class
-// (Fenetre or Programme), or all of them without CLASS.
+// (Fenetre, Programme, EntreesIncorrectes or LongueDuree), or all of them
+// without CLASS.
 #include <QApplication>
 #include <QtTest>
 
@@ -11,6 +12,8 @@
 
 QObject* NouveauFenetreTest();
 QObject* NouveauProgrammeTest();
+QObject* NouveauEntreesIncorrectesTest();
+QObject* NouveauLongueDureeTest();
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -18,7 +21,10 @@ int main(int argc, char** argv) {
   const struct {
     const char* nom;
     QObject* (*cree)();
-  } classes[] = {{"Fenetre", NouveauFenetreTest}, {"Programme", NouveauProgrammeTest}};
+  } classes[] = {{"Fenetre", NouveauFenetreTest},
+                 {"Programme", NouveauProgrammeTest},
+                 {"EntreesIncorrectes", NouveauEntreesIncorrectesTest},
+                 {"LongueDuree", NouveauLongueDureeTest}};
 
   std::vector<char*> args(argv, argv + argc);
   const char* choisie = nullptr;

@@ -102,7 +102,9 @@ TEST_F(GvxBadInput, EachCommandNamesTheFileAndTheCauseAndWritesNothingBesideIt) 
     const auto analyse = Lance("analyse", {"--all", "--vf", "--out", out.string(), chemin.string()}, c.permissions);
     VerifieRefus(analyse, nom, c);
     if (c.statut == 0) {
-      if (std::string(c.nom) == "valid") EXPECT_NE(analyse.out.find(chemin.string() + ",radial,"), std::string::npos);
+      if (std::string(c.nom) == "valid") {
+        EXPECT_NE(analyse.out.find(chemin.string() + ",radial,"), std::string::npos);
+      }
       EXPECT_TRUE(Noms(out).count(std::string(c.nom) + "pondere.gvx"));
     } else {
       EXPECT_EQ(Noms(out), std::set<std::string>{}) << "a refused record derived files";
@@ -111,11 +113,11 @@ TEST_F(GvxBadInput, EachCommandNamesTheFileAndTheCauseAndWritesNothingBesideIt) 
     const auto rapport = Lance("report", {chemin.string(), "--view", "weighted", "--pdf", pdf.string(), "--out",
                                           out.string(), "--dpi", "72"},
                                c.permissions);
-    if (c.refusRapport.empty()) {
+    if (c.refusVues.empty()) {
       VerifieRefus(rapport, nom, c);
     } else {
       EXPECT_EQ(rapport.status, 1);
-      EXPECT_NE(rapport.err.find(c.refusRapport), std::string::npos) << rapport.err;
+      EXPECT_NE(rapport.err.find(c.refusVues), std::string::npos) << rapport.err;
     }
     EXPECT_EQ(fs::exists(pdf), rapport.status == 0);
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gvxtest {
@@ -64,6 +65,10 @@ enum class Fenetre { Charge, Refuse };
 
 // One file given as a record, and what it must give.
 struct CasIncorrect {
+  CasIncorrect(const char* n, std::function<void(const std::filesystem::path&)> c, int s,
+               std::vector<std::string> causes, Fenetre f, bool l = true, bool p = false, std::string r = {})
+      : nom(n), cree(std::move(c)), statut(s), cause(std::move(causes)), fenetre(f), listee(l), permissions(p),
+        refusVues(std::move(r)) {}
   const char* nom;
   std::function<void(const std::filesystem::path&)> cree;  // makes it at the path
   int statut;                                              // gvx: 0 read as a record, 1 refused
@@ -71,7 +76,7 @@ struct CasIncorrect {
   Fenetre fenetre;
   bool listee = true;        // gvx list has a row for it (only regular files are records)
   bool permissions = false;  // its reader must not be its owner (root reads every file)
-  std::string refusRapport;  // gvx report refuses a record it reads, for this cause
+  std::string refusVues;  // read, but its views cannot be drawn, for this cause (window and gvx report)
 };
 
 inline std::vector<CasIncorrect> CasIncorrects() {
@@ -127,7 +132,7 @@ inline std::vector<CasIncorrect> CasIncorrects() {
            m.echantillons.push_back(i % 2 ? "2147483647,-2147483648,2147483647,-2147483648" : "2147483648,0,0,0");
        })),
        0, {}, C},
-      // Cut at the comma, as it always was: a sensitivity of 0, which no printed scale can show.
+      // Cut at the comma, as it always was: a sensitivity of 0, which no scale can show.
       {"sensitivity_comma", record(Avec([](Modele& m) { m.sensibilite = "0,0625"; })), 0, {}, C, true, false,
        "velocity factor is 0"},
       {"sensitivity_abc", record(Avec([](Modele& m) { m.sensibilite = "abc"; })), 1, {"line 7 (sensitivity): 'abc'"},
