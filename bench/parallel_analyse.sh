@@ -19,7 +19,9 @@ for need in "$gvx" "$shared/bench/gen_record.py" "$python"; do
   [ -e "$need" ] || { echo "parallel_analyse: $need not found" >&2; exit 2; }
 done
 
-work=$(mktemp -d)
+# In memory when it can be: the disk's write-back of 650 MB a run would be
+# what is timed, not the analysis.
+work=$(mktemp -d -p "$( [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/records" "$work/one" "$work/two"
 for i in $(seq 1 "$count"); do

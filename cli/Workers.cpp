@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
-#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,12 +20,85 @@ namespace gvx::cli {
 
 namespace {
 
-struct Travail {
+// A worker's report on one record: this header, then its standard output and
+// its standard error.
+struct EnTete {
+  uint64_t indice;
+  uint64_t tailleSortie;
+  uint64_t tailleErreurs;
+  int64_t statut;
+};
+
+bool EcritTout(int fd, const void* donnees, size_t n) {
+  const char* p = static_cast<const char*>(donnees);
+  while (n > 0) {
+    const ssize_t k = ::write(fd, p, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    p += k;
+    n -= static_cast<size_t>(k);
+  }
+  return true;
+}
+
+bool LitTout(int fd, void* donnees, size_t n) {
+  char* p = static_cast<char*>(donnees);
+  while (n > 0) {
+    const ssize_t k = ::read(fd, p, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    p += k;
+    n -= static_cast<size_t>(k);
+  }
+  return true;
+}
+
+// What was written into a memory file since it was emptied; emptied again.
+std::string Vide(int fd) {
+  struct stat s {};
+  std::string texte;
+  if (::fstat(fd, &s) == 0 && s.st_size > 0) {
+    texte.resize(static_cast<size_t>(s.st_size));
+    const ssize_t k = ::pread(fd, texte.data(), texte.size(), 0);
+    texte.resize(k > 0 ? static_cast<size_t>(k) : 0);
+  }
+  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) texte += "";
+  return texte;
+}
+
+// The worker: takes record numbers from `ordres` until its end, runs each with
+// its standard streams in memory files, and reports each on `rapports`. One
+// process keeps its statics for all its records, as a run in one process does.
+[[noreturn]] void Ouvrier(int ordres, int rapports, const std::function<int(size_t)>& traite) {
+  const int sortie = ::memfd_create("gvx-stdout", MFD_CLOEXEC);
+  const int erreurs = ::memfd_create("gvx-stderr", MFD_CLOEXEC);
+  if (sortie < 0 || erreurs < 0 || ::dup2(sortie, STDOUT_FILENO) < 0 || ::dup2(erreurs, STDERR_FILENO) < 0)
+    ::_exit(1);
+  uint64_t indice = 0;
+  while (LitTout(ordres, &indice, sizeof indice)) {
+    int statut = 1;
+    try {
+      statut = traite(static_cast<size_t>(indice));
+    } catch (...) {
+    }
+    if (std::fflush(stdout) != 0 || std::fflush(stderr) != 0) statut = 1;
+    std::clearerr(stdout);
+    std::clearerr(stderr);
+    const std::string s = Vide(STDOUT_FILENO), e = Vide(STDERR_FILENO);
+    const EnTete t{indice, s.size(), e.size(), statut};
+    if (!EcritTout(rapports, &t, sizeof t) || !EcritTout(rapports, s.data(), s.size()) ||
+        !EcritTout(rapports, e.data(), e.size()))
+      ::_exit(1);
+  }
+  ::_exit(0);
+}
+
+struct Ouvriers {
   pid_t pid = -1;
-  int sortie = -1, erreurs = -1;  // read ends of the worker's pipes, -1 once at their end
-  std::string texteSortie, texteErreurs;
-  bool fini = false;
-  int statut = 0;
+  int ordres = -1;    // write end: record numbers to do
+  int rapports = -1;  // read end: the reports
+  std::string recu;   // report bytes not yet parsed
+  long enCours = -1;  // the record it works on, -1 when idle
 };
 
 void Ferme(int& fd) {
@@ -31,23 +106,12 @@ void Ferme(int& fd) {
   fd = -1;
 }
 
-// Reads what is there from one pipe; closes it at its end.
-void Lit(int& fd, std::string& texte) {
-  char tampon[65536];
-  const ssize_t n = ::read(fd, tampon, sizeof tampon);
-  if (n > 0) {
-    texte.append(tampon, static_cast<size_t>(n));
-  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-    Ferme(fd);
-  }
-}
-
-bool Demarre(Travail& t, size_t i, const std::function<int(size_t)>& traite) {
-  int s[2], e[2];
-  if (::pipe2(s, O_CLOEXEC) != 0) return false;
-  if (::pipe2(e, O_CLOEXEC) != 0) {
-    ::close(s[0]);
-    ::close(s[1]);
+bool Demarre(Ouvriers& o, std::vector<Ouvriers>& tous, const std::function<int(size_t)>& traite) {
+  int ordres[2], rapports[2];
+  if (::pipe2(ordres, O_CLOEXEC) != 0) return false;
+  if (::pipe2(rapports, O_CLOEXEC) != 0) {
+    ::close(ordres[0]);
+    ::close(ordres[1]);
     return false;
   }
   // Nothing buffered may be written twice, once by each process.
@@ -55,27 +119,45 @@ bool Demarre(Travail& t, size_t i, const std::function<int(size_t)>& traite) {
   std::fflush(stderr);
   const pid_t pid = ::fork();
   if (pid < 0) {
-    for (int fd : {s[0], s[1], e[0], e[1]}) ::close(fd);
+    for (int fd : {ordres[0], ordres[1], rapports[0], rapports[1]}) ::close(fd);
     return false;
   }
   if (pid == 0) {
-    ::dup2(s[1], STDOUT_FILENO);
-    ::dup2(e[1], STDERR_FILENO);
-    int statut = 1;
-    try {
-      statut = traite(i);
-    } catch (...) {
+    ::close(ordres[1]);
+    ::close(rapports[0]);
+    // The other workers' pipes: held open here, they would never see their end.
+    for (Ouvriers& autre : tous) {
+      Ferme(autre.ordres);
+      Ferme(autre.rapports);
     }
-    const bool ecrit = std::fflush(stdout) == 0 && std::fflush(stderr) == 0;
-    ::_exit(ecrit ? statut : 1);
+    Ouvrier(ordres[0], rapports[1], traite);
   }
-  ::close(s[1]);
-  ::close(e[1]);
-  t.pid = pid;
-  t.sortie = s[0];
-  t.erreurs = e[0];
+  ::close(ordres[0]);
+  ::close(rapports[1]);
+  o = Ouvriers{};
+  o.pid = pid;
+  o.ordres = ordres[1];
+  o.rapports = rapports[0];
   return true;
 }
+
+// Ends a worker: its pipes closed, its process waited for; its exit status.
+int Arrete(Ouvriers& o) {
+  Ferme(o.ordres);
+  Ferme(o.rapports);
+  int w = 0;
+  if (o.pid > 0)
+    while (::waitpid(o.pid, &w, 0) < 0 && errno == EINTR) {
+    }
+  o.pid = -1;
+  return w;
+}
+
+struct Resultat {
+  bool fini = false;
+  int statut = 0;
+  std::string sortie, erreurs;
+};
 
 }  // namespace
 
@@ -96,70 +178,86 @@ std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)
     for (size_t i = 0; i < n; ++i) statuts[i] = traite(i);
     return statuts;
   }
-  std::vector<Travail> travaux(n);
-  size_t prochain = 0;   // the next record to start
-  size_t suivant = 0;    // the next record whose output is passed on
-  size_t actifs = 0;
+  std::vector<Resultat> resultats(n);
+  std::vector<Ouvriers> ouvriers(static_cast<size_t>(jobs));
+  size_t prochain = 0;  // the next record to hand out
+  size_t suivant = 0;   // the next record whose output is passed on
+  auto echoue = [&](size_t i, const std::string& pourquoi) {
+    resultats[i].fini = true;
+    resultats[i].statut = 1;
+    resultats[i].erreurs += std::string(commande) + ": " + Affichable(sujet(i)) + ": " + pourquoi + "\n";
+  };
   while (suivant < n) {
-    while (actifs < static_cast<size_t>(jobs) && prochain < n) {
-      Travail& t = travaux[prochain];
-      if (Demarre(t, prochain, traite)) {
-        ++actifs;
-      } else {
-        t.fini = true;
-        t.statut = 1;
-        t.texteErreurs = std::string(commande) + ": " + Affichable(sujet(prochain)) +
-                         ": cannot start a worker process: " + std::strerror(errno) + "\n";
+    // Every idle worker gets the next record; a worker is started when needed.
+    for (Ouvriers& o : ouvriers) {
+      if (prochain >= n) break;
+      if (o.enCours >= 0) continue;
+      if (o.pid < 0 && !Demarre(o, ouvriers, traite)) {
+        echoue(prochain++, std::string("cannot start a worker process: ") + std::strerror(errno));
+        continue;
       }
-      ++prochain;
+      const uint64_t indice = prochain;
+      if (!EcritTout(o.ordres, &indice, sizeof indice)) {
+        Arrete(o);
+        continue;  // started afresh on the next turn
+      }
+      o.enCours = static_cast<long>(prochain++);
     }
-    // Wait for any pipe of the running workers.
+    // Once every record is handed out, idle workers are let go.
+    if (prochain >= n)
+      for (Ouvriers& o : ouvriers)
+        if (o.pid > 0 && o.enCours < 0) Arrete(o);
+
     std::vector<pollfd> attente;
-    std::vector<std::pair<size_t, int*>> qui;
-    for (size_t i = suivant; i < prochain; ++i) {
-      Travail& t = travaux[i];
-      for (int* fd : {&t.sortie, &t.erreurs})
-        if (*fd >= 0) {
-          attente.push_back({*fd, POLLIN, 0});
-          qui.push_back({i, fd});
-        }
-    }
+    std::vector<Ouvriers*> qui;
+    for (Ouvriers& o : ouvriers)
+      if (o.pid > 0 && o.enCours >= 0) {
+        attente.push_back({o.rapports, POLLIN, 0});
+        qui.push_back(&o);
+      }
     if (!attente.empty() && ::poll(attente.data(), attente.size(), -1) > 0) {
       for (size_t k = 0; k < attente.size(); ++k) {
         if (!attente[k].revents) continue;
-        Travail& t = travaux[qui[k].first];
-        Lit(*qui[k].second, qui[k].second == &t.sortie ? t.texteSortie : t.texteErreurs);
+        Ouvriers& o = *qui[k];
+        char tampon[65536];
+        const ssize_t lu = ::read(o.rapports, tampon, sizeof tampon);
+        if (lu < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (lu <= 0) {
+          // The worker ended before its report: say how, for its record.
+          const long i = o.enCours;
+          const int w = Arrete(o);
+          echoue(static_cast<size_t>(i), WIFSIGNALED(w) ? "the worker process ended on signal " +
+                                                             std::to_string(WTERMSIG(w))
+                                                       : std::string("the worker process ended early"));
+          continue;
+        }
+        o.recu.append(tampon, static_cast<size_t>(lu));
+        EnTete t{};
+        if (o.recu.size() < sizeof t) continue;
+        std::memcpy(&t, o.recu.data(), sizeof t);
+        if (o.recu.size() < sizeof t + t.tailleSortie + t.tailleErreurs) continue;
+        Resultat& r = resultats[t.indice];
+        r.sortie = o.recu.substr(sizeof t, t.tailleSortie);
+        r.erreurs = o.recu.substr(sizeof t + t.tailleSortie, t.tailleErreurs);
+        r.statut = static_cast<int>(t.statut);
+        r.fini = true;
+        o.recu.erase(0, sizeof t + t.tailleSortie + t.tailleErreurs);
+        o.enCours = -1;
       }
     }
-    // Both pipes at their end: the worker has finished.
-    for (size_t i = suivant; i < prochain; ++i) {
-      Travail& t = travaux[i];
-      if (t.fini || t.pid < 0 || t.sortie >= 0 || t.erreurs >= 0) continue;
-      int w = 0;
-      while (::waitpid(t.pid, &w, 0) < 0 && errno == EINTR) {
-      }
-      t.fini = true;
-      --actifs;
-      if (WIFEXITED(w)) {
-        t.statut = WEXITSTATUS(w);
-      } else {
-        t.statut = 1;
-        t.texteErreurs += std::string(commande) + ": " + Affichable(sujet(i)) + ": the worker process ended on signal " +
-                          std::to_string(WIFSIGNALED(w) ? WTERMSIG(w) : 0) + "\n";
-      }
-    }
-    // Pass on, in order, what the finished workers wrote.
-    while (suivant < n && travaux[suivant].fini) {
-      Travail& t = travaux[suivant];
-      std::fwrite(t.texteSortie.data(), 1, t.texteSortie.size(), stdout);
+    // Pass on, in order, what the finished records wrote.
+    while (suivant < n && resultats[suivant].fini) {
+      Resultat& r = resultats[suivant];
+      std::fwrite(r.sortie.data(), 1, r.sortie.size(), stdout);
       std::fflush(stdout);
-      std::fwrite(t.texteErreurs.data(), 1, t.texteErreurs.size(), stderr);
-      statuts[suivant] = t.statut;
-      t = Travail{};
-      t.fini = true;
+      std::fwrite(r.erreurs.data(), 1, r.erreurs.size(), stderr);
+      statuts[suivant] = r.statut;
+      r = Resultat{true, r.statut, {}, {}};
       ++suivant;
     }
   }
+  for (Ouvriers& o : ouvriers)
+    if (o.pid > 0) Arrete(o);
   return statuts;
 }
 
