@@ -9,13 +9,13 @@ namespace gvx::cli {
 // The number of processors this process may run on.
 int ProcesseursDisponibles();
 
-// Runs traite(i) for i = 0 .. n-1, each in a worker process of its own, at
-// most `jobs` at a time: the analysis state is one per process. What a worker
-// writes to standard output and standard error is passed on whole and in the
-// order of i, each record's output kept together. Returns each exit status; a
-// worker that could not start or that ended on a signal gives 1, after a line
-// on standard error naming `sujet(i)`. With jobs <= 1 or n <= 1, traite runs
-// in this process, one i after the other.
+// Runs traite(i) for i = 0 .. n-1 in `jobs` worker processes, each taking
+// the next i when it is done with one: the analysis state is one per process.
+// What traite(i) writes to standard output and standard error is passed on
+// whole and in the order of i, each record's output kept together. Returns
+// each exit status; a record whose worker could not start or ended on a
+// signal gives 1, after a line on standard error naming `sujet(i)`. With
+// jobs <= 1 or n <= 1, traite runs in this process, one i after the other.
 std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)>& traite,
                              const std::function<std::string(size_t)>& sujet, const char* commande);
 
