@@ -11,6 +11,7 @@
 
 #include "analyses/Commands.h"
 #include "cli/Csv.h"
+#include "cli/FilterBand.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
 #include "cli/Subcommands.h"
@@ -37,7 +38,8 @@ const char* const kAide =
     "  --spectrum          \"Frecuency Analysis\": the four spectra into FFT.csv\n"
     "                      (decimal separator of the user's locale)\n"
     "  --weighting         \"Weighting\": the regulatory weighting, pondere.gvx\n"
-    "  --filter LOW HIGH   \"Filter Signal\" between LOW and HIGH Hz (whole numbers),\n"
+    "  --filter LOW HIGH   \"Filter Signal\" between LOW and HIGH Hz (whole numbers,\n"
+    "                      0 <= LOW < HIGH),\n"
     "                      filtreLOWHIGHHz.gvx\n"
     "  --displacement      \"Displacement\": deplacement.gvx\n"
     "  --acceleration      \"Acceleration\": acceleration.gvx\n"
@@ -133,10 +135,8 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       o.commandes.push_back({Etape::Ponderation, {}, {}});
     } else if (a == "--filter") {
       if (i + 2 >= args.size()) return Usage("--filter needs LOW and HIGH");
-      int32_t bas = 0, haut = 0;
-      if (!TryStrToInt(args[i + 1], bas) || !TryStrToInt(args[i + 2], haut))
-        return Usage("--filter needs LOW and HIGH as whole numbers of Hz, not '" + args[i + 1] + "' '" +
-                     args[i + 2] + "'");
+      const std::string refus = BandeRefusee(args[i + 1], args[i + 2]);
+      if (!refus.empty()) return Usage(refus);
       o.commandes.push_back({Etape::Filtre, args[i + 1], args[i + 2]});
       i += 2;
     } else if (a == "--displacement") {

@@ -16,8 +16,8 @@ inline void ChargeStricte(ContexteCommande& ctx, const std::string& chemin) {
   ChargeEnregistrement(ctx, chemin);
   if (Etat.SignalCharge && !Etat.DefautsEnTete.empty()) {
     Etat.SignalCharge = false;
-    throw Error("Record \"" + chemin + "\": header fields that do not convert: " + Etat.DefautsEnTete +
-                " (the window would load it with default values)");
+    throw Error("Record \"" + chemin + "\": header fields that do not convert or samples that are missing: " +
+                Etat.DefautsEnTete + " (the window would load it with default values and zeros)");
   }
 }
 

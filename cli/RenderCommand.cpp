@@ -19,6 +19,7 @@
 
 #include "analyses/Commands.h"
 #include "canvas/QPainterCanvas.h"
+#include "cli/FilterBand.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
 #include "cli/Subcommands.h"
@@ -117,10 +118,8 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       (a == "--tmin" ? o.tmin : o.tmax) = TexteTemps(*v);
     } else if (a == "--filter") {
       if (i + 2 >= args.size()) return Usage("--filter needs LOW and HIGH");
-      int32_t bas = 0, haut = 0;
-      if (!TryStrToInt(args[i + 1], bas) || !TryStrToInt(args[i + 2], haut))
-        return Usage("--filter needs LOW and HIGH as whole numbers of Hz, not '" + args[i + 1] + "' '" +
-                     args[i + 2] + "'");
+      const std::string refus = BandeRefusee(args[i + 1], args[i + 2]);
+      if (!refus.empty()) return Usage(refus);
       o.finf = args[i + 1];
       o.fsup = args[i + 2];
       i += 2;

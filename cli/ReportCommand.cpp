@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analyses/Commands.h"
+#include "cli/FilterBand.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
 #include "cli/Subcommands.h"
@@ -134,9 +135,9 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       if (!v || !TryStrToFloat(TexteTemps(*v), t)) return Usage(a + " needs a time in seconds");
       (a == "--tmin" ? o.tmin : o.tmax) = TexteTemps(*v);
     } else if (options && a == "--filter") {
-      int32_t bas = 0, haut = 0;
-      if (i + 2 >= args.size() || !TryStrToInt(args[i + 1], bas) || !TryStrToInt(args[i + 2], haut))
-        return Usage("--filter needs LOW and HIGH in whole Hz");
+      if (i + 2 >= args.size()) return Usage("--filter needs LOW and HIGH in whole Hz");
+      const std::string refus = BandeRefusee(args[i + 1], args[i + 2]);
+      if (!refus.empty()) return Usage(refus);
       o.finf = args[i + 1];
       o.fsup = args[i + 2];
       i += 2;

@@ -175,9 +175,8 @@ TEST_F(GvxBadInput, FiringSequenceFaultsStopBeforeAnyRecord) {
   }
 }
 
-// Filter bounds: whole numbers in any order end in time and write only into
-// --out (a flat signal for an empty band, or refused as bad usage); bounds
-// that are not whole numbers are bad usage, refused before anything is written.
+// A band that is empty or starts below 0 Hz, and bounds that are not whole
+// numbers, are bad usage: refused before anything is written.
 TEST_F(GvxBadInput, FilterBoundsNeverWriteBesideTheRecord) {
   const auto [rec, out] = Dossiers("filter");
   const fs::path record = rec / "tir.gvx";
@@ -185,8 +184,7 @@ TEST_F(GvxBadInput, FilterBoundsNeverWriteBesideTheRecord) {
   const auto avant = Noms(rec);
   const struct {
     const char *bas, *haut;
-    bool nombres;
-  } cas[] = {{"30", "1", true}, {"0", "0", true}, {"-5", "99999", true}, {"1", "x", false}, {"1.5", "30", false}};
+  } cas[] = {{"30", "1"}, {"0", "0"}, {"-5", "99999"}, {"1", "x"}, {"1.5", "30"}};
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.bas) + " " + c.haut);
     for (const char* sub : {"analyse", "report"}) {
@@ -198,14 +196,9 @@ TEST_F(GvxBadInput, FilterBoundsNeverWriteBesideTheRecord) {
                          ? Lance(sub, {"--filter", c.bas, c.haut, "--out", out.string(), record.string()})
                          : Lance(sub, {record.string(), "--view", "filtered", "--filter", c.bas, c.haut, "--pdf",
                                        pdf.string(), "--out", out.string(), "--dpi", "72"});
-      if (r.status == 0) {
-        EXPECT_TRUE(c.nombres);
-        EXPECT_TRUE(Noms(out).count(std::string("tirfiltre") + c.bas + c.haut + "Hz.gvx"));
-      } else {
-        EXPECT_EQ(r.status, 2) << r.err;
-        EXPECT_NE(r.err.find("--filter"), std::string::npos) << r.err;
-        EXPECT_EQ(Noms(out), std::set<std::string>{});
-      }
+      EXPECT_EQ(r.status, 2) << r.err;
+      EXPECT_NE(r.err.find("--filter"), std::string::npos) << r.err;
+      EXPECT_EQ(Noms(out), std::set<std::string>{});
       EXPECT_EQ(Noms(rec), avant);
     }
   }
