@@ -155,11 +155,8 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       for (Etape e : {Etape::Spectre, Etape::Ponderation, Etape::Filtre, Etape::Deplacement, Etape::Acceleration})
         o.commandes.push_back({e, e == Etape::Filtre ? "1" : "", e == Etape::Filtre ? "30" : ""});
       o.commandes.push_back({Etape::Simulation, {}, {}, true});
-    } else if (a == "-j" || (a.size() > 2 && a.rfind("-j", 0) == 0)) {
-      const auto v = a == "-j" ? valeur() : std::optional<std::string>(a.substr(2));
-      int32_t n = 0;
-      if (!v || !TryStrToInt(*v, n) || n < 1) return Usage("-j needs a number of processes, 1 or more");
-      o.jobs = n;
+    } else if (OptionJobs(args, i, o.jobs)) {
+      if (o.jobs < 1) return Usage("-j needs a number of processes, 1 or more");
     } else if (a == "--out") {
       const auto v = valeur();
       if (!v) return Usage("--out needs a folder");

@@ -122,11 +122,8 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       o.format = Format::Json;
     } else if (a == "--csv") {
       o.format = Format::Csv;
-    } else if (a == "-j" || (a.size() > 2 && a.rfind("-j", 0) == 0)) {
-      const auto v = a == "-j" ? valeur() : std::optional<std::string>(a.substr(2));
-      int32_t n = 0;
-      if (!v || !TryStrToInt(*v, n) || n < 1) return Usage("-j needs a number of processes, 1 or more");
-      o.jobs = n;
+    } else if (OptionJobs(args, i, o.jobs)) {
+      if (o.jobs < 1) return Usage("-j needs a number of processes, 1 or more");
     } else if (a == "--") {
       o.enregistrements.insert(o.enregistrements.end(), args.begin() + static_cast<long>(i) + 1, args.end());
       break;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "cli/Terminal.h"
+#include "common/Conversions.h"
 
 namespace gvx::cli {
 
@@ -62,7 +63,8 @@ std::string Vide(int fd) {
     const ssize_t k = ::pread(fd, texte.data(), texte.size(), 0);
     texte.resize(k > 0 ? static_cast<size_t>(k) : 0);
   }
-  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) texte += "";
+  // A file that cannot be emptied would only repeat text in later reports.
+  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) ::_exit(1);
   return texte;
 }
 
@@ -160,6 +162,16 @@ struct Resultat {
 };
 
 }  // namespace
+
+bool OptionJobs(const std::vector<std::string>& args, size_t& i, int& jobs) {
+  const std::string& a = args[i];
+  if (a != "-j" && !(a.size() > 2 && a.rfind("-j", 0) == 0)) return false;
+  std::string valeur = a.substr(2);
+  if (a == "-j") valeur = i + 1 < args.size() ? args[++i] : "";
+  int32_t n = 0;
+  jobs = TryStrToInt(valeur, n) && n >= 1 ? n : 0;
+  return true;
+}
 
 int ProcesseursDisponibles() {
   cpu_set_t ensemble;

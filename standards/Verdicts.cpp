@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include "analyses/Peaks.h"
 #include "analyses/RegulatoryCurve.h"
@@ -35,6 +34,15 @@ double Temps(int32_t indice) {
 }
 
 double Frequence(const TableauSignalsismique& v) { return FrequenceduMax(v) / 10.0; }
+
+// The velocity channel of the largest peak in the given array (raw or
+// weighted); the first on a tie.
+const Voie& PlusFortPic(const TableauSignalsismique* Voie::*tableau) {
+  const Voie* pire = &kVoies[0];
+  for (const Voie& v : kVoies)
+    if (ValeurMax(*(v.*tableau)) > ValeurMax(*(pire->*tableau))) pire = &v;
+  return *pire;
+}
 
 double Marge(double mesure, double admis) { return (admis - mesure) / admis * 100.0; }
 
@@ -70,17 +78,9 @@ Verdict Base(const Regle& r, const char* voie, double mesure, double admis, cons
 Verdict Pondere(const Regle& r) {
   CalculeSignauxPonderes();
   const double e = Echelle();
-  const Voie* pire = &kVoies[0];
-  int32_t picPire = -1;
-  for (const Voie& v : kVoies) {
-    const int32_t pic = ValeurMax(*v.ponderee);
-    if (pic > picPire) {
-      picPire = pic;
-      pire = &v;
-    }
-  }
-  Verdict v = Base(r, pire->nom, picPire * e, r.valeur, "mm/s", Frequence(*pire->ponderee),
-                   Temps(IndiceDuMax(*pire->ponderee)));
+  const Voie& pire = PlusFortPic(&Voie::ponderee);
+  const TableauSignalsismique& t = *pire.ponderee;
+  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, r.valeur, "mm/s", Frequence(t), Temps(IndiceDuMax(t)));
 
   // The half-period points of the velocity-frequency view against the limit curve.
   RemplitCourbeReglementaire();
@@ -153,17 +153,9 @@ Verdict DemiPeriodes(const Regle& r) {
 Verdict Crete(const Regle& r, const Parametres& p) {
   const Choix* c = ChoixPour(r, *p.distance);
   const double e = Echelle();
-  const Voie* pire = &kVoies[0];
-  int32_t picPire = -1;
-  for (const Voie& v : kVoies) {
-    const int32_t pic = ValeurMax(*v.brute);
-    if (pic > picPire) {
-      picPire = pic;
-      pire = &v;
-    }
-  }
-  Verdict v = Base(r, pire->nom, picPire * e, c->valeur, "mm/s", Frequence(*pire->brute),
-                   Temps(IndiceDuMax(*pire->brute)));
+  const Voie& pire = PlusFortPic(&Voie::brute);
+  const TableauSignalsismique& t = *pire.brute;
+  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, c->valeur, "mm/s", Frequence(t), Temps(IndiceDuMax(t)));
   v.methode = "Peak particle velocity of each velocity channel (first and last 100 samples excluded) against " +
               r.source + ": " + c->texte + " (distance " + Nombre(*p.distance, 1) + " m = " +
               Nombre(*p.distance / 0.3048, 0) + " ft); frequency independent.";
