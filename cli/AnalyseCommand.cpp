@@ -79,6 +79,7 @@ struct Options {
   std::optional<std::string> sequence;
   std::optional<std::string> sortie;
   int jobs = 0;  // 0: the number of processors
+  bool memesFichiers = false;  // a record given twice: its files written twice
 };
 
 // Bad usage: the reason and the help on standard error, status 2.
@@ -97,7 +98,7 @@ bool EcritDesFichiers(const Options& o) {
 // Two different records whose derived files would land under the same names
 // in one folder: the second would silently replace the first's. Refused
 // before anything is analysed (status 2).
-int Collision(const Options& o) {
+int Collision(Options& o) {
   namespace fs = std::filesystem;
   if (!EcritDesFichiers(o)) return 0;
   std::map<std::string, std::string> bases;  // folder + base name -> record
@@ -109,7 +110,10 @@ int Collision(const Options& o) {
     const auto [it, nouveau] = bases.emplace(base, r);
     if (nouveau) continue;
     std::error_code ec2;
-    if (fs::equivalent(it->second, r, ec2)) continue;  // the same record twice writes the same files
+    if (fs::equivalent(it->second, r, ec2)) {  // the same record twice writes the same files
+      o.memesFichiers = true;
+      continue;
+    }
     return Usage("records '" + it->second + "' and '" + r + "' would write files of the same names in '" +
                  dossier.string() + "'");
   }
@@ -257,7 +261,9 @@ int RunAnalyse(const std::vector<std::string>& args) {
   Options o;
   const int usage = Analyse(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
-  const int jobs = static_cast<int>(std::min<size_t>(
+  // Two workers writing the same files at once would remove each other's
+  // temporaries: a record given twice is analysed in one process.
+  const int jobs = o.memesFichiers ? 1 : static_cast<int>(std::min<size_t>(
       static_cast<size_t>(o.jobs > 0 ? o.jobs : ProcesseursDisponibles()), o.enregistrements.size()));
   // In one process the statics are made resident at once; workers do it each
   // for itself, so that they do not copy pages of this process.
