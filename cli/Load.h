@@ -4,6 +4,7 @@
 #include "analyses/Commands.h"
 #include "common/Errors.h"
 #include "records/AnalysisState.h"
+#include "records/LoadDefaults.h"
 #include "records/PanelTexts.h"
 
 namespace gvx::cli {
@@ -16,8 +17,7 @@ inline void ChargeStricte(ContexteCommande& ctx, const std::string& chemin) {
   ChargeEnregistrement(ctx, chemin);
   if (Etat.SignalCharge && !Etat.DefautsEnTete.empty()) {
     Etat.SignalCharge = false;
-    throw Error("Record \"" + chemin + "\": header fields that do not convert or samples that are missing: " +
-                Etat.DefautsEnTete + " (the window would load it with default values and zeros)");
+    throw Error(TexteDefauts(chemin, Etat.DefautsEnTete));
   }
 }
 

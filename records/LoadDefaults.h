@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace gvx {
+
+// The words for a record read with fallbacks: the file and what fell back to
+// defaults or is missing (the analysis state's DefautsEnTete). gvx refuses
+// such a record with this text; the window loads it and shows the same text.
+inline std::string TexteDefauts(const std::string& chemin, const std::string& defauts) {
+  return "Record \"" + chemin + "\": header fields that do not convert or samples that are missing: " + defauts +
+         " (the window would load it with default values and zeros)";
+}
+
+}  // namespace gvx
