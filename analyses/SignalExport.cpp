@@ -11,6 +11,31 @@
 
 namespace gvx {
 
+namespace {
+
+// The path as line 2 shows it: one line between double quotes whatever the
+// name holds, so the file reads back. Control characters (C0, DEL, and C1
+// written in UTF-8) and double quotes become "_"; the file keeps its name.
+std::string CheminLigne2(std::string_view chemin) {
+  std::string r;
+  r.reserve(chemin.size());
+  for (size_t i = 0; i < chemin.size(); ++i) {
+    const auto c = static_cast<unsigned char>(chemin[i]);
+    if (c < 0x20 || c == 0x7F || c == '"') {
+      r += '_';
+    } else if (c == 0xC2 && i + 1 < chemin.size() && static_cast<unsigned char>(chemin[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(chemin[i + 1]) <= 0x9F) {
+      r += '_';
+      ++i;
+    } else {
+      r += static_cast<char>(c);
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
 void SauvegardeSignal(const std::string& donnee, const TableauSignalsismique& Voie1,
                       const TableauSignalsismique& Voie2, const TableauSignalsismique& Voie3,
                       const TableauSignalsismique& Voie4) {
@@ -20,7 +45,7 @@ void SauvegardeSignal(const std::string& donnee, const TableauSignalsismique& Vo
 
   FichierComplet fichier(chemin);
   fichier.Ecrit("\"uc\",\"\"\r\n\"\",\"");
-  fichier.Ecrit(chemin);
+  fichier.Ecrit(CheminLigne2(chemin));
   fichier.Ecrit("\",\"\"\r\n");
   // The "0" goes on the record's own line each time: it never piles up
   // from one export to the next.

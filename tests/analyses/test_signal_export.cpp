@@ -132,5 +132,56 @@ TEST_F(DerivedRecord, OutputFolderTakesTheRecordsFileName) {
   EXPECT_TRUE(Contenu(dossier.chemin()).empty());
 }
 
+// Line 2 holds the path between double quotes: a name with a line end or a
+// quote must neither split it nor shift the header lines after it. Every
+// derived file of such a record reads back whole, in both readers.
+TEST_F(AnalysesTest, DerivedFilesOfOddNamesReadBack) {
+  struct Cas {
+    std::string nom, ligne2;  // the record's name, and that name as line 2 shows it
+  };
+  for (const Cas& c : {Cas{"ti\nr12", "ti_r12"}, Cas{"tir \"12\"", "tir _12_"},
+                       Cas{"a\r\tb\x7F\xC2\x85" "c\xC3\xA9", "a__b__c\xC3\xA9"}}) {
+    SCOPED_TRACE(c.ligne2);
+    DossierTemporaire dossier;
+    RecordShape r;
+    r.n = 3000;
+    r.voie = [](int ch, int32_t i) { return ch == 0 ? i % 9 : static_cast<int32_t>((i * (7 + ch)) % 401) - 200; };
+    EcritEnregistrement(dossier / "plain.gvx", r);
+    const std::string chemin = dossier / (c.nom + ".gvx");
+    fs::rename(dossier / "plain.gvx", chemin);
+    EcritFichier(dossier / "seq.txt", "h\n1;0\n2;40\n");
+    Fenetre w;
+    Squencedetir1Click(w.ctx, dossier / "seq.txt");
+    ChargeEnregistrement(w.ctx, chemin);
+    ASSERT_TRUE(Etat.SignalCharge);
+    for (auto commande : {PonderationClick, FiltreClick, DeplacementClick, AccelerationClick, SimulationdusignalClick})
+      commande(w.ctx);
+    EXPECT_EQ(w.messages, std::vector<std::string>{});
+    for (const char* label : {"pondere", "filtre130Hz", "deplacement", "acceleration", "simule"}) {
+      SCOPED_TRACE(label);
+      const std::string derive = dossier / (c.nom + label + ".gvx");
+      const auto lignes = LignesCRLF(LitFichier(derive));
+      ASSERT_EQ(lignes.size(), 7u + 3000u + 40u);
+      const std::string montre = (dossier.chemin() / (c.ligne2 + label + ".gvx")).string();
+      EXPECT_EQ(lignes[1], "\"\",\"" + montre + "\",\"\"");
+
+      ReinitialiseEtat();
+      Etat.CheminEnregistrement = derive;
+      LectureFichierSismique();
+      EXPECT_EQ(Etat.DefautsEnTete, "");
+      EXPECT_EQ(Etat.NombreEchantillons, 3000);
+      EXPECT_EQ(Etat.FrequenceEchantillonnage, 1024);
+      EXPECT_EQ(Etat.NumeroEnregistrement, 7);
+      EXPECT_EQ(Etat.NumeroAppareil, 5);
+      EXPECT_EQ(Etat.CoefVitesse, 0.0625);
+      EnTeteEnregistrement tete;
+      LectureFichierSismique(derive, tete);
+      EXPECT_EQ(tete.DateTexte, "3/12/2018");
+      EXPECT_EQ(tete.NumeroAppareil, 5);
+      EXPECT_EQ(tete.CoefVitesse, 0.0625);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gvx::testing
