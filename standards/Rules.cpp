@@ -7,8 +7,6 @@ namespace gvx::normes {
 namespace {
 
 constexpr double kInfini = std::numeric_limits<double>::infinity();
-constexpr double kPied = 0.3048;      // metres per foot
-constexpr double kPouce = 25.4;       // mm per inch
 
 // DIN 4150-3:1999-02, Table 1, foundation values of short-term vibration:
 // 1-10 Hz one value, 10-50 Hz and 50-100 Hz rising between the band values,
@@ -76,9 +74,11 @@ std::vector<Regle> Table() {
   d.frequence = "none (any frequency); the frequency of the half-period carrying the peak is given";
   d.forme = Forme::Constante;
   d.reglage = Reglage::Distance;
-  d.choix = {{300 * kPied, 1.25 * kPouce, "1.25 in/s (31.75 mm/s) from 0 to 300 ft"},
-             {5000 * kPied, 1.00 * kPouce, "1.00 in/s (25.4 mm/s) from 301 to 5,000 ft"},
-             {kInfini, 0.75 * kPouce, "0.75 in/s (19.05 mm/s) at 5,001 ft and beyond"}};
+  // The bands and limits as decimals: 0.75 * 25.4 in binary is 19.049999999999997,
+  // and a peak of exactly 0.75 in/s would exceed it.
+  d.choix = {{91.44, 31.75, "1.25 in/s (31.75 mm/s) from 0 to 300 ft"},
+             {1524, 25.4, "1.00 in/s (25.4 mm/s) from 301 to 5,000 ft"},
+             {kInfini, 19.05, "0.75 in/s (19.05 mm/s) at 5,001 ft and beyond"}};
   d.limite = "1.25 in/s up to 300 ft, 1.00 in/s up to 5,000 ft, 0.75 in/s beyond, on each of the three "
              "components; a distance between two whole feet takes the farther band";
   t.push_back(d);

@@ -1,13 +1,17 @@
 #include "standards/Verdicts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "analyses/Peaks.h"
 #include "analyses/RegulatoryCurve.h"
 #include "analyses/WeightedSignals.h"
+#include "common/Conversions.h"
 #include "common/Errors.h"
+#include "common/Round.h"
 #include "dsp/VelocityFrequency.h"
 #include "records/AnalysisState.h"
 #include "records/FieldSplit.h"
@@ -34,6 +38,51 @@ double Temps(int32_t indice) {
 }
 
 double Frequence(const TableauSignalsismique& v) { return FrequenceduMax(v) / 10.0; }
+
+// A value as the decimal it stands for: counts x 0.1 x 0.254 for 1,000 counts
+// gives 25.400000000000002, and a peak equal to a limit must compare equal to it.
+double AsDecimal(double v) {
+  if (!std::isfinite(v) || v == 0) return v;
+  char tampon[64];
+  const auto e = std::to_chars(tampon, tampon + sizeof tampon, v, std::chars_format::general, 15);
+  double r = v;
+  if (e.ec == std::errc()) std::from_chars(tampon, e.ptr, r);
+  return r;
+}
+
+// Every half-period of a channel that passes the 0.25 mm/s threshold, in time
+// order: visit(frequency in Hz, index of its largest magnitude). The view's
+// scan resumes one sample past a lobe's end and seeks the peak forward from
+// where it resumed, so a lobe whose first sample is its peak is skipped or
+// measured short; here each lobe is taken from its first sample and measured
+// whole. Bounds and frequency are the view's; only samples 100 to n-101 are
+// measured, as for the peaks.
+template <typename Visit>
+void ForEachLobe(const TableauSignalsismique& s, int32_t frequence, double echelle, int32_t n, Visit&& visit) {
+  n = std::clamp<int32_t>(n, 0, TailleMaxSignal);
+  if (n - 100 <= 100) return;
+  auto at = [&](int32_t i) { return s[static_cast<size_t>(i)]; };
+  auto magnitude = [&](int32_t i) { return std::llabs(static_cast<long long>(at(i))); };
+  const int32_t dernier = n - 101;
+  for (int32_t pos = 100; pos <= dernier;) {
+    if (at(pos) == 0) {
+      ++pos;
+      continue;
+    }
+    const bool positif = at(pos) > 0;
+    auto dedans = [&](int32_t i) { return positif ? at(i) > 0 : at(i) < 0; };
+    int32_t debut = pos - 1;
+    while (debut > 0 && dedans(debut)) --debut;
+    int32_t fin = pos + 1;
+    while (fin < n && dedans(fin)) ++fin;
+    int32_t pic = pos;
+    for (int32_t i = pos + 1; i < fin && i <= dernier; ++i)
+      if (magnitude(i) > magnitude(pic)) pic = i;
+    const int32_t v = Round(at(pic) * echelle * 10.0);
+    if (v >= 3 || v <= -3) visit(static_cast<double>(frequence) / (2.0 * static_cast<double>(fin - debut)), pic);
+    pos = fin;
+  }
+}
 
 // The velocity channel of the largest peak in the given array (raw or
 // weighted); the first on a tie.
@@ -65,13 +114,13 @@ Verdict Base(const Regle& r, const char* voie, double mesure, double admis, cons
   Verdict v;
   v.regle = r.nom;
   v.voie = voie;
-  v.mesure = mesure;
-  v.admis = admis;
+  v.mesure = AsDecimal(mesure);
+  v.admis = AsDecimal(admis);
   v.unite = unite;
-  v.respecte = mesure <= admis;
+  v.respecte = v.mesure <= v.admis;  // on the limit is within it
   v.frequence = f;
   v.temps = t;
-  v.marge = Marge(mesure, admis);
+  v.marge = Marge(v.mesure, v.admis);
   return v;
 }
 
@@ -82,33 +131,32 @@ Verdict Pondere(const Regle& r) {
   const TableauSignalsismique& t = *pire.ponderee;
   Verdict v = Base(r, pire.nom, ValeurMax(t) * e, r.valeur, "mm/s", Frequence(t), Temps(IndiceDuMax(t)));
 
-  // The half-period points of the velocity-frequency view against the limit curve.
+  // The half-period points against the velocity-frequency view's limit curve,
+  // each lobe measured whole (the view's own points may miss some).
   RemplitCourbeReglementaire();
   v.points = 0;
   double pireF = 0, pireT = 0;
   const char* pireVoie = "";
   for (const Voie& voie : kVoies) {
-    PourChaqueDemiPeriode(*voie.brute, Etat.FrequenceEchantillonnage, e, Etat.NombreEchantillons,
-                          [&](double f, int32_t pic) {
-                            if (f < 1.0 || f >= 100.0) return true;
-                            const double vitesse = std::fabs(static_cast<double>((*voie.brute)[pic])) * e;
-                            const double rapport = vitesse / Courbe(f);
-                            ++v.points;
-                            if (rapport > 1.0) ++v.pointsAuDessus;
-                            if (rapport > v.pireRapport) {
-                              v.pireRapport = rapport;
-                              pireF = f;
-                              pireT = Temps(pic);
-                              pireVoie = voie.nom;
-                            }
-                            return true;
-                          });
+    ForEachLobe(*voie.brute, Etat.FrequenceEchantillonnage, e, Etat.NombreEchantillons, [&](double f, int32_t pic) {
+      if (f < 1.0 || f >= 100.0) return;
+      const double vitesse = std::fabs(static_cast<double>((*voie.brute)[pic])) * e;
+      const double rapport = vitesse / Courbe(f);
+      ++v.points;
+      if (rapport > 1.0) ++v.pointsAuDessus;
+      if (rapport > v.pireRapport) {
+        v.pireRapport = rapport;
+        pireF = f;
+        pireT = Temps(pic);
+        pireVoie = voie.nom;
+      }
+    });
   }
   v.methode = "Weighted peak particle velocity of each velocity channel (regulatory weighting, peak over the "
               "record without its first and last 100 samples) against 10 mm/s; frequency of the half-period "
               "carrying it. " +
               std::to_string(v.pointsAuDessus) + " of " + std::to_string(v.points) +
-              " half-period points lie above the limit curve (straight between 2 mm/s at 1 Hz, 10 at 5 and "
+              " half-period points (each half-period's largest velocity) lie above the limit curve (straight between 2 mm/s at 1 Hz, 10 at 5 and "
               "30 Hz and 33.3 at 100 Hz on log-log axes)";
   if (v.points > 0)
     v.methode += ", the worst at " + Nombre(v.pireRapport * 100.0, 1) + " % of it (" + pireVoie + ", " +
@@ -132,22 +180,39 @@ Verdict DemiPeriodes(const Regle& r) {
       }
     };
     bool lobe = false;
-    PourChaqueDemiPeriode(*voie.brute, Etat.FrequenceEchantillonnage, e, Etat.NombreEchantillons,
-                          [&](double f, int32_t pic) {
-                            lobe = true;
-                            candidat(f, std::fabs(static_cast<double>((*voie.brute)[pic])) * e, pic);
-                            return true;
-                          });
+    ForEachLobe(*voie.brute, Etat.FrequenceEchantillonnage, e, Etat.NombreEchantillons, [&](double f, int32_t pic) {
+      lobe = true;
+      candidat(f, std::fabs(static_cast<double>((*voie.brute)[pic])) * e, pic);
+    });
     // A channel quiet under the 0.25 mm/s threshold still gives its peak.
     if (!lobe) candidat(Frequence(*voie.brute), ValeurMax(*voie.brute) * e, IndiceDuMax(*voie.brute));
     trouve = trouve || lobe;
   }
-  pire.methode = "Peak velocity of every half-period of each velocity channel whose first sample passes "
-                 "0.25 mm/s (the half-period method of the velocity-frequency view, first and last 100 "
-                 "samples excluded), at its own frequency (sampling rate / twice its length), against " +
+  pire.methode = "Largest velocity over the whole of every half-period of each velocity channel that passes "
+                 "0.25 mm/s (the half-periods of the velocity-frequency view, first and last 100 samples "
+                 "excluded), at its own frequency (sampling rate / twice its length), against " +
                  r.source + ": " + r.limite + ". The verdict is the worst ratio of measured to allowed.";
   if (!trouve) pire.methode += " No half-period passed 0.25 mm/s: each channel's peak was taken instead.";
   return pire;
+}
+
+// The distance in metres and feet for the method text: one decimal, or as many
+// more as it takes for a distance past a band's bound not to show that bound
+// (91.45 m is 300.03 ft, in the band from 301 ft, and not "300.0 ft").
+std::string DistanceText(const Regle& r, const Choix& c, double metres) {
+  const Choix* avant = nullptr;
+  for (const Choix& x : r.choix) {
+    if (&x == &c) break;
+    avant = &x;
+  }
+  auto texte = [&](double v, double borne) {
+    int d = 1;
+    if (avant)
+      while (d < 9 && Nombre(v, d) == Nombre(borne, d)) ++d;
+    return Nombre(v, d);
+  };
+  const double borne = avant ? avant->jusqua : 0.0;
+  return texte(metres, borne) + " m = " + texte(metres / 0.3048, borne / 0.3048) + " ft";
 }
 
 Verdict Crete(const Regle& r, const Parametres& p) {
@@ -157,8 +222,8 @@ Verdict Crete(const Regle& r, const Parametres& p) {
   const TableauSignalsismique& t = *pire.brute;
   Verdict v = Base(r, pire.nom, ValeurMax(t) * e, c->valeur, "mm/s", Frequence(t), Temps(IndiceDuMax(t)));
   v.methode = "Peak particle velocity of each velocity channel (first and last 100 samples excluded) against " +
-              r.source + ": " + c->texte + " (distance " + Nombre(*p.distance, 1) + " m = " +
-              Nombre(*p.distance / 0.3048, 0) + " ft); frequency independent.";
+              r.source + ": " + c->texte + " (distance " + DistanceText(r, *c, *p.distance) +
+              "); frequency independent.";
   return v;
 }
 
@@ -173,7 +238,7 @@ Verdict Surpression(const Regle& r, const Parametres& p) {
                    Temps(IndiceDuMax(Etat.VoieAcoustique)));
   // The margin compares pressures: a percentage of decibels means nothing.
   const double admisPa = 0.00002 * std::pow(10.0, c->valeur / 20.0);
-  v.marge = Marge(pascals, admisPa);
+  v.marge = v.mesure == v.admis ? 0.0 : Marge(pascals, admisPa);
   v.methode = "Peak air overpressure level (dB linear, re 20 uPa; first and last 100 samples excluded) against " +
               r.source + ": " + c->texte + "; margin on the pressures (" + Nombre(pascals, 1) + " Pa of " +
               Nombre(admisPa, 1) + " Pa).";
@@ -184,8 +249,10 @@ Verdict Surpression(const Regle& r, const Parametres& p) {
 
 // The sampling rate the record's line 4 states. The reader takes 1024 for a
 // rate below it; a verdict at a rate the record does not state would set
-// every half-period at a wrong frequency.
+// every half-period at a wrong frequency. Checked as the other commands take
+// such a record: refused unless its fallbacks were accepted (gvx --lenient).
 void VerifieEnregistrement() {
+  if (Etat.DefautsAcceptes) return;
   int32_t pos = 1;
   detail::CoupeChamp(Etat.LigneEchantillonnage, pos);
   detail::CoupeChamp(Etat.LigneEchantillonnage, pos);
@@ -195,6 +262,57 @@ void VerifieEnregistrement() {
     throw Error("the record states a sampling rate of " + std::string(champ) +
                 " samples per second, which the reader replaces by " +
                 std::to_string(Etat.FrequenceEchantillonnage) + ": frequencies, and so verdicts, would be wrong");
+}
+
+namespace {
+
+bool LimitsVelocity(const std::vector<const Regle*>& regles) {
+  return std::any_of(regles.begin(), regles.end(), [](const Regle* r) { return r->grandeur != Grandeur::Surpression; });
+}
+
+bool LimitsOverpressure(const std::vector<const Regle*>& regles) {
+  return std::any_of(regles.begin(), regles.end(), [](const Regle* r) { return r->grandeur == Grandeur::Surpression; });
+}
+
+}  // namespace
+
+void CheckMeasurable(const std::vector<const Regle*>& regles) {
+  if (Etat.NombreEchantillons <= 200)
+    throw Error("the record holds " + std::to_string(Etat.NombreEchantillons) +
+                " samples; verdicts examine samples 100 to N-101 only, so at least 201 are needed");
+  // A factor of 0 (a sensitivity written "0,0625" reads 0) makes every velocity
+  // 0 mm/s and every verdict comply; a negative one makes them negative.
+  if (LimitsVelocity(regles) && !(std::isfinite(Etat.CoefVitesse) && Etat.CoefVitesse > 0))
+    throw Error("the record's velocity factor is " + ShortestDouble(Etat.CoefVitesse) + " (sensitivity \"" +
+                Etat.Sensibilite + "\" on line 7): velocities, and so verdicts, would be wrong");
+}
+
+std::vector<std::string> IgnoredMargins(const std::vector<const Regle*>& regles) {
+  std::vector<std::string> notes;
+  const int32_t n = std::clamp<int32_t>(Etat.NombreEchantillons, 0, TailleMaxSignal);
+  if (n <= 200) return notes;
+  auto note = [&](const std::string& nom, const TableauSignalsismique& t, double facteur, const char* unite,
+                  int decimales) {
+    long long plus = 0;
+    int32_t ou = -1;
+    for (int32_t i = 0; i < n; i = i == 99 ? n - 100 : i + 1) {
+      const long long m = std::llabs(static_cast<long long>(t[static_cast<size_t>(i)]));
+      if (m > plus) {
+        plus = m;
+        ou = i;
+      }
+    }
+    const int32_t examine = ValeurMax(t);
+    if (plus <= examine) return;
+    notes.push_back("the " + nom + " channel holds " + Nombre(static_cast<double>(plus) * facteur, decimales) + " " +
+                    unite + " at " + Nombre(Temps(ou), 4) + " s, in its " + (ou < 100 ? "first" : "last") +
+                    " 100 samples, which no verdict examines; the samples examined hold at most " +
+                    Nombre(examine * facteur, decimales) + " " + unite);
+  };
+  if (LimitsVelocity(regles))
+    for (const Voie& v : kVoies) note(v.nom, *v.brute, Echelle(), "mm/s", 2);
+  if (LimitsOverpressure(regles)) note("acoustic", Etat.VoieAcoustique, Etat.CoefAcoustique, "Pa", 1);
+  return notes;
 }
 
 std::string Nombre(double v, int decimales) {
@@ -223,6 +341,7 @@ std::string ParametresManquants(const std::vector<const Regle*>& regles, const P
 
 std::vector<Verdict> Verifie(const std::vector<const Regle*>& regles, const Parametres& p) {
   VerifieEnregistrement();
+  CheckMeasurable(regles);
   std::vector<Verdict> verdicts;
   for (const Regle* r : regles) {
     if (r->grandeur != Grandeur::Surpression && Etat.NumeroAppareil == 106)

@@ -13,6 +13,7 @@
 #include "analyses/Commands.h"
 #include "analyses/Peaks.h"
 #include "common/Errors.h"
+#include "dsp/VelocityFrequency.h"
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
 #include "standards/Rules.h"
@@ -39,11 +40,13 @@ class Verdicts : public ::testing::Test {
   }
 
   // Writes and loads a record of n samples at `rate` per second, sensitivity
-  // 0.0625 (mm/s = counts * 0.015875), then returns nothing: the state holds it.
+  // 0.0625 (mm/s = counts * 0.015875) unless told, then returns nothing: the
+  // state holds it.
   void Charge(const Voie& a, const Voie& r, const Voie& t, const Voie& v, int rate = 1024, int n = 4096,
-              int appareil = 5) {
+              int appareil = 5, const std::string& sensibilite = "0.0625") {
     std::string s = "\"uc\",\"\"\r\n\"\",\"x\",\"\"\r\n7,25,18,14,32,12," + std::to_string(appareil) + "\r\n0,0," +
-                    std::to_string(rate) + "," + std::to_string(n) + "\r\n0,0,0,0\r\n0,0,0,0\r\n0.0625\r\n";
+                    std::to_string(rate) + "," + std::to_string(n) + "\r\n0,0,0,0\r\n0,0,0,0\r\n" + sensibilite +
+                    "\r\n";
     auto at = [](const Voie& c, int i) {
       const auto it = c.find(i);
       return it == c.end() ? 0 : it->second;
@@ -175,4 +178,162 @@ TEST_F(Verdicts, RecordsThatCannotBeChecked) {
   EXPECT_NO_THROW(VerifieEnregistrement());
   Charge({}, {{500, 100}}, {}, {}, 500);  // the reader keeps 1024 in place of 500
   EXPECT_THROW(VerifieEnregistrement(), Error);
+}
+
+// Each half-period is measured over the whole lobe, from its first sample: a
+// lobe whose first sample is its peak was skipped or measured short by the
+// view's scan. All lobes here lie above 100 Hz or share one allowed value, so
+// the verdict is the radial peak itself.
+TEST_F(Verdicts, EveryLobeIsMeasuredWhole) {
+  Voie burst;  // damped at 310 Hz, sampled at 1024 Hz
+  for (int i = 1000; i < 1100; ++i)
+    burst[i] = static_cast<int>(
+        std::lround(1000 * std::exp(-(i - 1000) / 15.0) * std::sin(2 * M_PI * 310 * (i - 1000) / 1024.0 + 3)));
+  Voie queue = {{1000, 20}, {1001, -800}};  // the peak first, then a tail under the threshold
+  for (int i = 1002; i <= 1010; ++i) queue[i] = -5;
+  const struct {
+    const char* nom;
+    Voie r;
+    double frequence;  // of the governing lobe, Hz; 0: not checked
+  } cas[] = {
+      {"a lobe of one sample after another", {{1000, 20}, {1001, -800}}, 1024.0 / 4},
+      {"a lobe whose tail is under the threshold", queue, 1024.0 / 22},
+      {"a damped burst at 310 Hz", burst, 0},
+  };
+  const double e = 0.0625 * 0.254;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Charge({}, c.r, {}, {});
+    const int32_t pic = ValeurMax(Etat.VoieRadiale);
+    // The view's own scan misses the peak: the fixture shows the fault.
+    int32_t vu = 0;
+    PourChaqueDemiPeriode(Etat.VoieRadiale, 1024, e, 4096, [&](double, int32_t i) {
+      vu = std::max(vu, std::abs(Etat.VoieRadiale[static_cast<size_t>(i)]));
+      return true;
+    });
+    EXPECT_LT(vu, pic);
+    const Verdict v = Un("din4150-3-line3");
+    EXPECT_FALSE(v.respecte);
+    EXPECT_EQ(v.voie, "radial");
+    EXPECT_DOUBLE_EQ(v.mesure, pic * e);
+    EXPECT_DOUBLE_EQ(v.temps, IndiceDuMax(Etat.VoieRadiale) / 1024.0);
+    if (c.frequence > 0) {
+      EXPECT_DOUBLE_EQ(v.frequence, c.frequence);
+    }
+    EXPECT_DOUBLE_EQ(Un("sn640312a-normal").mesure, pic * e);
+  }
+}
+
+// A peak equal to the limit complies, with a margin of 0, and the limit is the
+// rule's own decimal: 0.75 in/s is 19.05 mm/s, not 19.049999999999997, and
+// 1,000 counts at 0.1 are 25.4 mm/s, not 25.400000000000002.
+TEST_F(Verdicts, OnTheLimitIsWithinIt) {
+  const struct {
+    const char* sensibilite;
+    int pic;
+    double distance, admis;
+    bool respecte;
+  } cas[] = {
+      {"0.0625", 1200, 2000, 19.05, true},  {"0.0625", 1201, 2000, 19.05, false},
+      {"0.1", 1000, 500, 25.4, true},       {"0.1", 1001, 500, 25.4, false},
+      {"0.01", 12500, 50, 31.75, true},     {"0.02", 5000, 1524, 25.4, true},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.sensibilite) + " x " + std::to_string(c.pic));
+    Voie r;
+    Lobe(r, 1000, 41, c.pic);
+    Charge({}, r, {}, {}, 1024, 4096, 5, c.sensibilite);
+    const Verdict v = Un("30cfr816.67-distance", {c.distance, std::nullopt});
+    EXPECT_EQ(v.admis, c.admis);
+    EXPECT_EQ(v.respecte, c.respecte);
+    if (c.respecte) {
+      EXPECT_EQ(v.mesure, c.admis);
+      EXPECT_EQ(v.marge, 0.0);
+    } else {
+      EXPECT_LT(v.marge, 0.0);
+    }
+  }
+}
+
+// The distance in the method text never shows a band's bound for a distance
+// past it.
+TEST_F(Verdicts, DistanceTextAgreesWithTheBand) {
+  Voie r;
+  Lobe(r, 1000, 41, 1000);
+  Charge({}, r, {}, {});
+  const struct {
+    double distance;
+    const char* texte;
+  } cas[] = {
+      {91.6, "from 301 to 5,000 ft (distance 91.6 m = 300.5 ft)"},
+      {91.44, "from 0 to 300 ft (distance 91.4 m = 300.0 ft)"},
+      {91.45, "from 301 to 5,000 ft (distance 91.5 m = 300.03 ft)"},
+      {1524.01, "at 5,001 ft and beyond (distance 1524.01 m = 5000.03 ft)"},
+      {2000, "at 5,001 ft and beyond (distance 2000.0 m = 6561.7 ft)"},
+  };
+  for (const auto& c : cas) {
+    const Verdict v = Un("30cfr816.67-distance", {c.distance, std::nullopt});
+    EXPECT_NE(v.methode.find(c.texte), std::string::npos) << v.methode;
+  }
+}
+
+// No verdict without a measurement: a record of 200 samples or fewer (none is
+// examined) or, under a velocity rule, a velocity factor that is not above 0.
+TEST_F(Verdicts, NothingToMeasureIsRefused) {
+  const struct {
+    const char* nom;
+    int n;
+    const char* sensibilite;
+    const char* regle;
+    const char* message;  // nullptr: checked
+  } cas[] = {
+      {"200 samples", 200, "0.0625", "din4150-3-line3", "holds 200 samples"},
+      {"200 samples, airblast", 200, "0.0625", "30cfr816.67-airblast", "holds 200 samples"},
+      {"201 samples", 201, "0.0625", "din4150-3-line3", nullptr},
+      {"a factor of 0", 4096, "0,0625", "din4150-3-line3", "velocity factor is 0"},
+      {"a factor of 0, fr1994", 4096, "0,0625", "fr1994", "velocity factor is 0"},
+      {"a negative factor", 4096, "-0.0625", "30cfr816.67-distance", "velocity factor is -0.0625"},
+      {"a factor of 0, airblast only", 4096, "0,0625", "30cfr816.67-airblast", nullptr},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Charge({{c.n / 2, 200}}, {{c.n / 2, 800}}, {}, {}, 1024, c.n, 5, c.sensibilite);
+    const Parametres p{100.0, 2.0};
+    if (!c.message) {
+      EXPECT_NO_THROW(Verifie({TrouveRegle(c.regle)}, p));
+      continue;
+    }
+    try {
+      Verifie({TrouveRegle(c.regle)}, p);
+      ADD_FAILURE() << "checked";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Motion only in the first or last 100 samples, which no verdict examines, is
+// named; motion among the samples examined is not.
+TEST_F(Verdicts, IgnoredMarginsAreNamed) {
+  const struct {
+    const char* nom;
+    Voie a, r;
+    const char* regle;
+    std::vector<std::string> notes;  // a part of each expected text
+  } cas[] = {
+      {"radial at the start", {}, {{50, 800}, {2000, 100}}, "din4150-3-line3",
+       {"radial channel holds 12.70 mm/s at 0.0488 s, in its first 100 samples"}},
+      {"radial at the end", {}, {{4090, -800}}, "fr1994", {"radial channel holds 12.70 mm/s at 3.9941 s, in its last"}},
+      {"larger inside", {}, {{50, 800}, {2000, 900}}, "din4150-3-line3", {}},
+      {"acoustic, velocity rule", {{20, 500}}, {}, "din4150-3-line3", {}},
+      {"acoustic, airblast rule", {{20, 500}, {2000, 100}}, {}, "30cfr816.67-airblast",
+       {"acoustic channel holds 500.0 Pa", "at most 100.0 Pa"}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Charge(c.a, c.r, {}, {});
+    const auto notes = IgnoredMargins({TrouveRegle(c.regle)});
+    ASSERT_EQ(notes.size(), c.notes.empty() ? 0u : 1u);
+    for (const std::string& partie : c.notes) EXPECT_NE(notes[0].find(partie), std::string::npos) << notes[0];
+  }
 }
