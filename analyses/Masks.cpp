@@ -1,9 +1,11 @@
 #include "analyses/Masks.h"
 
 #include <algorithm>
+#include <string>
 
 #include "analyses/FactorTables.h"
 #include "common/Conversions.h"
+#include "common/Errors.h"
 #include "records/AnalysisState.h"
 
 namespace gvx {
@@ -14,8 +16,16 @@ void ConstruitMasque(TableauCoefPonderation& masque, double bas, double haut) {
 }
 
 void FiltreSignalBrut(const TextesPanneau& panneau) {
-  const int32_t bas = StrToInt(panneau.EdtFinf);
-  const int32_t haut = StrToInt(panneau.EdtFsup);
+  // The message names the box, as the time boxes' do.
+  const auto borne = [](const std::string& texte, const char* boite) {
+    try {
+      return StrToInt(texte);
+    } catch (const ConversionError& e) {
+      throw ConversionError(std::string(boite) + ": " + e.what());
+    }
+  };
+  const int32_t bas = borne(panneau.EdtFinf, "Filter band start");
+  const int32_t haut = borne(panneau.EdtFsup, "Filter band end");
   ConstruitMasque(Etat.MasqueFiltre, bas, haut);
 }
 

@@ -13,9 +13,12 @@ namespace gvx {
 void Squencedetir1Click(ContexteCommande&, const std::optional<std::string>& fichier) {
   if (!fichier) return;
   Etat.FichierSequence = *fichier;
-  Etat.SequenceChargee = true;
+  // A read that fails leaves a table half overwritten: no sequence is loaded
+  // then, so the simulation cannot run silently on it.
+  Etat.SequenceChargee = false;
   Etat.SimulationCalculee = false;
   LectureValeurTempsDeDepart(Etat.FichierSequence);
+  Etat.SequenceChargee = true;
 }
 
 // Simulated blast once per record and sequence (1-100 Hz), exported, then view 8.

@@ -9,6 +9,11 @@ namespace gvx {
 
 // Fills the three velocity-frequency tables and the limit curve, draws view 2.
 void CourbeVitesseFrequenceMenuClick(ContexteCommande& ctx) {
+  // Without a record there is nothing to plot: say so, not that a factor is 0.
+  if (!Etat.SignalCharge) {
+    Message(ctx, kSignalNonCharge);
+    return;
+  }
   const int32_t fs = Etat.FrequenceEchantillonnage;
   const double echelle = Etat.CoefVitesse * 0.254;
   const int32_t n = Etat.NombreEchantillons;
@@ -16,6 +21,7 @@ void CourbeVitesseFrequenceMenuClick(ContexteCommande& ctx) {
   CalculCourbeVitesseFrequence(Etat.CourbeVFRadiale, Etat.VoieRadiale, fs, echelle, n);
   CalculCourbeVitesseFrequence(Etat.CourbeVFVerticale, Etat.VoieVerticale, fs, echelle, n);
   RemplitCourbeReglementaire();
+  Etat.CourbeVFCalculee = true;
   Dessine(ctx, VueVitesseFrequence);
   Etat.TypeAffichage = VueVitesseFrequence;
 }

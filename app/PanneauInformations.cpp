@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QStringList>
+#include <QStyle>
 
 namespace gvx {
 
@@ -17,6 +18,16 @@ void EcritBoite(QLineEdit* boite, const std::string& texte) {
   boite->setText(t);
   // Show a text longer than its box from its start, as it reads.
   boite->setCursorPosition(0);
+}
+
+// A text wider than its box shows its start (above) and the whole in a tooltip.
+void AjusteBulle(QLineEdit* boite) {
+  const QString t = boite->text();
+  const int cadre = boite->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, boite);
+  // The box's frame and the line's own margin of 2 pixels each side.
+  const int place = boite->contentsRect().width() - 2 * cadre - 4;
+  const QString bulle = boite->fontMetrics().horizontalAdvance(t) > place ? t : QString();
+  if (boite->toolTip() != bulle) boite->setToolTip(bulle);
 }
 
 void EcritEtiquette(QLabel* etiquette, const std::string& texte) {
@@ -57,6 +68,7 @@ QLineEdit* PanneauInformations::Boite(const char* nom, int x, int y, int largeur
   auto* e = new QLineEdit(this);
   e->setObjectName(QString::fromLatin1(nom));
   e->setGeometry(x, y, largeur, kHauteurBoite);
+  connect(e, &QLineEdit::textChanged, e, [e] { AjusteBulle(e); });
   return e;
 }
 
@@ -138,6 +150,9 @@ void PanneauInformations::LitTextes(TextesPanneau& t) const {
   t.EdtFTrans = EdtFTrans->text().toStdString();
   t.EdtVerticale = EdtVerticale->text().toStdString();
   t.EdtFvert = EdtFvert->text().toStdString();
+  t.Label10 = Label10->text().toStdString();
+  t.Label11 = Label11->text().toStdString();
+  t.Label12 = Label12->text().toStdString();
   t.EdtTmin = EdtTmin->text().toStdString();
   t.EdtTmax = EdtTmax->text().toStdString();
   t.EdtFinf = EdtFinf->text().toStdString();
@@ -158,6 +173,9 @@ void PanneauInformations::EcritTextes(const TextesPanneau& t) {
   EcritBoite(EdtFTrans, t.EdtFTrans);
   EcritBoite(EdtVerticale, t.EdtVerticale);
   EcritBoite(EdtFvert, t.EdtFvert);
+  EcritEtiquette(Label10, t.Label10);
+  EcritEtiquette(Label11, t.Label11);
+  EcritEtiquette(Label12, t.Label12);
   EcritBoite(EdtTmin, t.EdtTmin);
   EcritBoite(EdtTmax, t.EdtTmax);
   EcritBoite(EdtFinf, t.EdtFinf);

@@ -16,6 +16,7 @@
 #include "dsp/CalculDFT.h"
 #include "print/PrintCommand.h"
 #include "records/AnalysisState.h"
+#include "records/LoadDefaults.h"
 #include "views/AfficheInfos.h"
 #include "views/DessineVue.h"
 #include "views/SignalDetail.h"
@@ -61,8 +62,9 @@ TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
 
   OpenDialogPonderation = new QFileDialog(this, QStringLiteral("Séquence de tir"));
   OpenDialogPonderation->setObjectName(QStringLiteral("OpenDialogPonderation"));
+  // Every file: a sequence has any name and extension, and a filter that
+  // offers "*.csv" leads to the spectrum files written beside the record.
   OpenDialogPonderation->setFileMode(QFileDialog::ExistingFile);
-  OpenDialogPonderation->setNameFilters({QStringLiteral("Firing sequences (*.txt *.csv)"), QStringLiteral("All files (*)")});
 
   ConstruitMenu();
   connect(BtnRedessine, &QPushButton::clicked, this, &TFAnalyseGeovex::BtnRedessineClick);
@@ -162,7 +164,15 @@ void TFAnalyseGeovex::Execute(const std::function<void(ContexteCommande&)>& comm
 }
 
 void TFAnalyseGeovex::OuvreEnregistrement(const std::string& chemin) {
-  Execute([&](ContexteCommande& ctx) { ChargeEnregistrement(ctx, chemin); });
+  bool charge = false;
+  Execute([&](ContexteCommande& ctx) {
+    ChargeEnregistrement(ctx, chemin);
+    charge = Etat.SignalCharge;
+  });
+  // A damaged record is shown as read (defaults and zeros), then named with
+  // what fell back or is missing, in gvx's words, once the panel is filled.
+  if (charge && !Etat.DefautsEnTete.empty() && dialogues_.Message)
+    dialogues_.Message(TexteDefauts(chemin, Etat.DefautsEnTete));
 }
 
 void TFAnalyseGeovex::SignalsismiqueClick() {

@@ -42,7 +42,8 @@ class TFAnalyseGeovex : public QMainWindow {
   Dialogues& Interactions() { return dialogues_; }
 
   // Loads the record at `chemin` as "Sismic Signal" does once the browser
-  // has handed it over (a record named on the command line).
+  // has handed it over (a record named on the command line). A record read
+  // with fallbacks (Etat.DefautsEnTete) is shown, then named in one message.
   void OuvreEnregistrement(const std::string& chemin);
 
   // The panel's texts as the boxes hold them now (what a printed page reads).

@@ -20,6 +20,10 @@ struct TextesPanneau {
   std::string EdtFTrans;
   std::string EdtVerticale;
   std::string EdtFvert;
+  // Units of the three ground peaks: "mg at" for equipment 106 (an accelerometer).
+  std::string Label10 = "mm/s at";
+  std::string Label11 = "mm/s at";
+  std::string Label12 = "mm/s at";
   // Time window in seconds, read (and possibly corrected) by every trace.
   std::string EdtTmin;
   std::string EdtTmax;

@@ -12,6 +12,7 @@ PKGS=(
   libxlsxwriter-dev
   python3-openpyxl  # the browser tests read exported workbooks back
   fonts-liberation fonts-dejavu-core
+  fonts-wine  # a free Tahoma with Tahoma's metrics, loaded by the windows (/usr/share/wine/fonts)
   xvfb xauth poppler-utils
   cups printer-driver-cups-pdf  # the print tests send a report through a real queue (a private cupsd, CUPS-PDF)
   libqt6svg6  # the window's SVG icon (Qt's SVG icon engine)

@@ -39,6 +39,9 @@ void AfficheInfos(TextesPanneau& p) {
   ground(Etat.VoieRadiale, p.EdtRadiale, p.EdtFrad);
   ground(Etat.VoieTransverse, p.EdtTransverse, p.EdtFTrans);
   ground(Etat.VoieVerticale, p.EdtVerticale, p.EdtFvert);
+  // Equipment 106 records accelerations: its peaks are mg and are labelled so.
+  const char* unite = Etat.NumeroAppareil == 106 ? "mg at" : "mm/s at";
+  p.Label10 = p.Label11 = p.Label12 = unite;
 
   p.EdtTmin = fixed(0, 5, 3);
   const double fe = Etat.FrequenceEchantillonnage;

@@ -32,6 +32,13 @@ void PaintBoxSignalMouseDown(TextesPanneau& panneau, int32_t X, int32_t /*Y*/, i
     memo.push_back("Pacc : " + fixed(at(Etat.VoieAcoustique), 4, 0) + " Pa");
   else
     memo.push_back("Pacc : " + fixed(at(Etat.VoieAcoustique) * Etat.CoefAcoustique / 100, 4, 0) + " mbar");
+  if (Etat.NumeroAppareil == 106) {
+    // An accelerometer: its ground channels are mg, never to be shown as mm/s.
+    memo.push_back("Arad : " + fixed(at(Etat.VoieRadiale) * Etat.CoefVitesse, 4, 1) + " mg");
+    memo.push_back("Atrans : " + fixed(at(Etat.VoieTransverse) * Etat.CoefVitesse, 4, 1) + " mg");
+    memo.push_back("Avert : " + fixed(at(Etat.VoieVerticale) * Etat.CoefVitesse, 4, 1) + " mg");
+    return;
+  }
   memo.push_back("Vrad : " + fixed(at(Etat.VoieRadiale) * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s");
   memo.push_back("Vtrans : " + fixed(at(Etat.VoieTransverse) * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s");
   memo.push_back("Vvert : " + fixed(at(Etat.VoieVerticale) * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s");

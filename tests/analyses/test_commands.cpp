@@ -379,16 +379,20 @@ TEST_F(Commands, FiringSequenceCommand) {
   Squencedetir1Click(w.ctx, std::nullopt);  // cancelled
   EXPECT_FALSE(Etat.SequenceChargee);
   EXPECT_TRUE(Etat.SimulationCalculee);
-  EXPECT_THROW(Squencedetir1Click(w.ctx, Sequence("h\n1;x\n")), ConversionError);
+  // A failed read arms nothing, even after a good sequence: the simulation
+  // refuses rather than run on a half-read table.
+  Squencedetir1Click(w.ctx, Sequence("h\n1;0\n"));
   EXPECT_TRUE(Etat.SequenceChargee);
+  EXPECT_THROW(Squencedetir1Click(w.ctx, Sequence("h\n1;x\n")), ConversionError);
+  EXPECT_FALSE(Etat.SequenceChargee);
   EXPECT_FALSE(Etat.SimulationCalculee);
   EXPECT_EQ(Etat.FichierSequence, dossier / "sequence.txt");
-  EXPECT_EQ(Etat.TempsDeDepart[0], -1);
-  // The failed sequence simulates nothing rather than stale times.
   Charge();
   SimulationdusignalClick(w.ctx);
+  EXPECT_EQ(w.messages, std::vector<std::string>{"Sismic Signal or Blasting Sequence not loaded"});
+  EXPECT_FALSE(Etat.SimulationCalculee);
+  EXPECT_FALSE(Existe("tir12simule.gvx"));
   for (int i = 0; i < 4096; ++i) ASSERT_EQ(Etat.VoieSimuleeRadiale[i], 0) << i;
-  EXPECT_TRUE(w.messages.empty());
 }
 
 TEST_F(Commands, UnitVelocityRecordExportsDoNotPileUpZeros) {
@@ -461,13 +465,11 @@ TEST_F(AnalysesTest, ViewKindAroundTheDrawing) {
 TEST_F(AnalysesTest, VelocityFrequencyCommand) {
   Fenetre w;
   Etat.CourbeReglementaire[4] = {7, 7};
-  CourbeVitesseFrequenceMenuClick(w.ctx);  // no record: no precondition, empty tables
-  EXPECT_TRUE(w.messages.empty());
-  EXPECT_EQ(w.vues, std::vector<int32_t>{2});
-  EXPECT_EQ(Etat.TypeAffichage, VueVitesseFrequence);
-  EXPECT_EQ(Etat.CourbeVFRadiale[0].first, 0);
-  const std::pair<double, double> limite[5] = {{1, 2}, {5, 10}, {30, 10}, {100, 33.3}, {0, 0}};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(Etat.CourbeReglementaire[i], limite[i]) << i;
+  // No record: the message of the other commands, and nothing drawn or set.
+  CourbeVitesseFrequenceMenuClick(w.ctx);
+  EXPECT_EQ(w.messages, std::vector<std::string>{"Sismic Signal not loaded"});
+  EXPECT_TRUE(w.vues.empty());
+  EXPECT_EQ(Etat.TypeAffichage, VueAucune);
   // A record: the three tables are filled from their own channels, every time.
   RecordShape r;
   r.voie = [](int c, int32_t i) {
@@ -475,7 +477,12 @@ TEST_F(AnalysesTest, VelocityFrequencyCommand) {
     return (i / (periode / 2)) % 2 ? -400 : 400;
   };
   EtatSynthetique(r);
+  Etat.CourbeReglementaire[4] = {7, 7};
   CourbeVitesseFrequenceMenuClick(w.ctx);
+  EXPECT_EQ(w.vues, std::vector<int32_t>{2});
+  EXPECT_EQ(Etat.TypeAffichage, VueVitesseFrequence);
+  const std::pair<double, double> limite[5] = {{1, 2}, {5, 10}, {30, 10}, {100, 33.3}, {0, 0}};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Etat.CourbeReglementaire[i], limite[i]) << i;
   // Lobes of L samples between samples of the other sign: d = L + 1.
   for (const auto& [table, frequence] : {std::pair{&Etat.CourbeVFRadiale, 1024.0 / (2 * 33)},
                                          std::pair{&Etat.CourbeVFVerticale, 1024.0 / (2 * 17)},

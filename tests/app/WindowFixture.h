@@ -117,7 +117,7 @@ struct Instantane {
                  {}};
     const TextesPanneau t = f.Textes();
     for (const std::string* s2 : {&t.EdtDate, &t.EdtHeure, &t.EdtAcoustique, &t.Label13, &t.EdtFacous, &t.EdtRadiale,
-                                  &t.EdtFrad, &t.EdtTransverse, &t.EdtFTrans, &t.EdtVerticale, &t.EdtFvert,
+                                  &t.EdtFrad, &t.EdtTransverse, &t.EdtFTrans, &t.EdtVerticale, &t.EdtFvert, &t.Label10,
                                   &t.EdtTmin, &t.EdtTmax, &t.EdtFinf, &t.EdtFsup})
       s.panneau << QString::fromStdString(*s2);
     for (const auto& l : t.Memo1) s.panneau << QString::fromStdString(l);

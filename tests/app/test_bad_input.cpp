@@ -13,6 +13,7 @@
 
 #include "WindowFixture.h"
 #include "browser/RecordTable.h"
+#include "records/LoadDefaults.h"
 #include "support/BadRecords.h"
 
 namespace gvx::apptest {
@@ -97,11 +98,16 @@ class EntreesIncorrectesTest : public QObject {
       QVERIFY(!Etat.FFTCalculee);
       QVERIFY(CanauxVides());
     } else {
-      if (c.refusVues.empty()) {
-        QVERIFY2(f->messages.empty(), f->messages.empty() ? "" : f->messages[0].c_str());
-      } else {
+      if (!c.refusVues.empty()) {
         QCOMPARE(f->messages.size(), size_t{1});
         QVERIFY2(f->messages[0].find(c.refusVues) != std::string::npos, f->messages[0].c_str());
+      } else if (c.statut != 0) {
+        // Loaded as it reads, then named with what fell back, as gvx names it.
+        QCOMPARE(f->messages, std::vector<std::string>{TexteDefauts(chemin.string(), Etat.DefautsEnTete)});
+        for (const auto& cause : c.cause)
+          QVERIFY2(f->messages[0].find(cause) != std::string::npos, (cause + " | " + f->messages[0]).c_str());
+      } else {
+        QVERIFY2(f->messages.empty(), f->messages.empty() ? "" : f->messages[0].c_str());
       }
       QVERIFY(Etat.SignalCharge);
       QCOMPARE(Etat.CheminEnregistrement, chemin.string());
@@ -138,7 +144,12 @@ class EntreesIncorrectesTest : public QObject {
     QVERIFY2(f->messages[0].find("tir.txt") != std::string::npos, f->messages[0].c_str());
     QVERIFY2(f->messages[0].find(cause.toStdString()) != std::string::npos, f->messages[0].c_str());
     QCOMPARE(Etat.TempsDeDepart[0], -1);
+    QVERIFY(!Etat.SequenceChargee);
+    const auto fichiers = f->Fichiers();
     W().Simulationdusignal->trigger();
+    QCOMPARE(f->messages.size(), size_t{2});
+    QCOMPARE(f->messages[1], std::string("Sismic Signal or Blasting Sequence not loaded"));
+    QCOMPARE(f->Fichiers(), fichiers);
     QVERIFY(std::all_of(Etat.VoieSimuleeRadiale.begin(), Etat.VoieSimuleeRadiale.end(), [](int32_t v) { return v == 0; }));
   }
 
@@ -200,10 +211,10 @@ class EntreesIncorrectesTest : public QObject {
       QCOMPARE(apres.image, avant.image);
     } else {
       // Loaded as it always was: missing samples (or fields) read as zeros;
-      // the cause is kept for gvx, which refuses such a file.
-      QCOMPARE(f->messages, std::vector<std::string>{});
-      QVERIFY(Etat.SignalCharge && !Etat.PonderationCalculee);
+      // then the message gvx gives when it refuses such a file.
       QVERIFY(!Etat.DefautsEnTete.empty());
+      QCOMPARE(f->messages, std::vector<std::string>{TexteDefauts(chemin.string(), Etat.DefautsEnTete)});
+      QVERIFY(Etat.SignalCharge && !Etat.PonderationCalculee);
       if (changement == "half") {
         QCOMPARE(Etat.NombreEchantillons, 2048);
         QVERIFY2(Etat.DefautsEnTete.find("2048 announced, the file holds 10") != std::string::npos,

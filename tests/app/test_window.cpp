@@ -5,12 +5,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
 
 #include "WindowFixture.h"
+#include "records/LoadDefaults.h"
 #include "views/AfficheInfos.h"
 #include "views/SignalDetail.h"
 
@@ -188,7 +190,7 @@ class FenetreTest : public QObject {
     QTest::addColumn<bool>("charge");
     QTest::addColumn<QString>("commande");
     QTest::addColumn<QString>("message");  // empty: refused without a word
-    for (const char* c : {"FFT", "Ponderation", "Acceleration", "Deplacement"})
+    for (const char* c : {"CourbeVitesseFrequenceMenu", "FFT", "Ponderation", "Acceleration", "Deplacement"})
       QTest::newRow(c) << false << c << "Sismic Signal not loaded";
     QTest::newRow("Simulationdusignal") << false << "Simulationdusignal"
                                         << "Sismic Signal or Blasting Sequence not loaded";
@@ -361,7 +363,7 @@ class FenetreTest : public QObject {
     W().Panel4->EdtFinf->setText("abc");
     W().Filtre->trigger();
     QCOMPARE(f->messages.size(), size_t{1});
-    QVERIFY2(f->messages[0].find("abc") != std::string::npos, f->messages[0].c_str());
+    QVERIFY2(f->messages[0].find("Filter band start: 'abc'") != std::string::npos, f->messages[0].c_str());
     QCOMPARE(f->Fichiers(), fichiers);
     QCOMPARE(W().PaintBoxSignal->Image(), vue);
     QCOMPARE(W().Panel4->EdtFinf->text(), QStringLiteral("abc"));
@@ -371,6 +373,13 @@ class FenetreTest : public QObject {
     QCOMPARE(f->messages.size(), size_t{2});
     QVERIFY2(f->messages[1].find("no-such-sequence.txt") != std::string::npos, f->messages[1].c_str());
     QCOMPARE(W().PaintBoxSignal->Image(), vue);
+
+    W().Panel4->EdtFinf->setText("1");
+    W().Panel4->EdtFsup->setText("3O");
+    W().Filtre->trigger();
+    QCOMPARE(f->messages.size(), size_t{3});
+    QVERIFY2(f->messages[2].find("Filter band end: '3O'") != std::string::npos, f->messages[2].c_str());
+    QCOMPARE(f->Fichiers(), fichiers);
   }
 
   // A record of no samples cannot be drawn: one message naming the cause;
@@ -405,6 +414,158 @@ class FenetreTest : public QObject {
     QCOMPARE(f->messages, std::vector<std::string>{});
     QCOMPARE(Etat.TypeAffichage, int32_t{VueSimulee});
     QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSimulee));
+  }
+
+  // Equipment 106 records accelerations in mg: the panel's units and the
+  // click detail say mg, with the mg values; other records keep mm/s.
+  void unitesDesVoies_data() {
+    QTest::addColumn<QString>("enregistrement");
+    QTest::addColumn<QString>("unite");
+    QTest::addColumn<QStringList>("pics");
+    QTest::addColumn<QStringList>("lignes");  // the ground lines' starts and ends in the detail
+    QTest::newRow("106 in mg") << "tunnel_blast_accel_4096hz.gvx" << "mg at"
+                               << QStringList{"231.0", "139.0", "236.0"}
+                               << QStringList{"Arad : ", " mg", "Atrans : ", " mg", "Avert : ", " mg"};
+    QTest::newRow("velocity in mm/s") << "quarry_blast_1024hz.gvx" << "mm/s at" << QStringList{}
+                                      << QStringList{"Vrad : ", " mm/s", "Vtrans : ", " mm/s", "Vvert : ", " mm/s"};
+  }
+  void unitesDesVoies() {
+    QFETCH(QString, enregistrement);
+    QFETCH(QString, unite);
+    QFETCH(QStringList, pics);
+    QFETCH(QStringList, lignes);
+    // The other kind first: a load puts the labels right both ways.
+    f->Charge(f->Exemple(enregistrement.startsWith("tunnel") ? "quarry_blast_1024hz.gvx"
+                                                             : "tunnel_blast_accel_4096hz.gvx"));
+    f->Charge(f->Exemple(enregistrement.toStdString()));
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    for (QLabel* l : {W().Panel4->Label10, W().Panel4->Label11, W().Panel4->Label12}) {
+      QCOMPARE(l->text(), unite);
+      // Clear of the frequency box beside it.
+      QVERIFY2(l->geometry().right() < 170, qPrintable(l->objectName()));
+    }
+    if (!pics.isEmpty()) {
+      QCOMPARE(W().Panel4->EdtRadiale->text(), pics[0]);
+      QCOMPARE(W().Panel4->EdtTransverse->text(), pics[1]);
+      QCOMPARE(W().Panel4->EdtVerticale->text(), pics[2]);
+    }
+    QTest::mouseClick(W().PaintBoxSignal, Qt::LeftButton, {}, QPoint(376, 100));
+    const QStringList detail = W().Panel4->MemoDetailDonnees->toPlainText().split('\n');
+    QCOMPARE(detail.size(), 5);
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY2(detail[i + 2].startsWith(lignes[2 * i]) && detail[i + 2].endsWith(lignes[2 * i + 1]),
+               qPrintable(detail[i + 2]));
+    }
+  }
+
+  // A file that is not a sequence (the spectrum file beside the record):
+  // its message, and no sequence is loaded, even after a good one, so
+  // "Signal Simulation" refuses instead of writing a record of zeros.
+  void sequenceRefusee() {
+    // The dialog offers every file: a sequence has any name.
+    QVERIFY2(!W().OpenDialogPonderation->nameFilters().join(' ').contains(QStringLiteral("*.")),
+             qPrintable(W().OpenDialogPonderation->nameFilters().join(' ')));
+    f->Charge(f->Exemple());
+    W().FFT->trigger();
+    f->choixSequence = f->Exemple("sequence.txt");
+    W().Squencedetir1->trigger();
+    QVERIFY(Etat.SequenceChargee);
+    f->choixSequence = f->dossier.filePath("quarry_blast_1024hzFFT.csv").toStdString();
+    QVERIFY(fs::exists(*f->choixSequence));
+    W().Squencedetir1->trigger();
+    QCOMPARE(f->messages.size(), size_t{1});
+    QVERIFY2(f->messages[0].find("quarry_blast_1024hzFFT.csv") != std::string::npos, f->messages[0].c_str());
+    QVERIFY(!Etat.SequenceChargee);
+
+    const Instantane avant = Instantane::De(*f);
+    const auto fichiers = f->Fichiers();
+    W().Simulationdusignal->trigger();
+    QCOMPARE(f->messages.size(), size_t{2});
+    QCOMPARE(f->messages[1], std::string("Sismic Signal or Blasting Sequence not loaded"));
+    QVERIFY(Instantane::De(*f) == avant);
+    QCOMPARE(f->Fichiers(), fichiers);
+
+    // A good sequence afterwards arms the simulation again.
+    f->choixSequence = f->Exemple("sequence.txt");
+    W().Squencedetir1->trigger();
+    W().Simulationdusignal->trigger();
+    QCOMPARE(f->messages.size(), size_t{2});
+    QCOMPARE(Etat.TypeAffichage, int32_t{VueSimulee});
+  }
+
+  // A damaged record loads as it reads (defaults and zeros), then one message
+  // names the file and what fell back or is missing, in gvx's words.
+  void enregistrementEndommage_data() {
+    QTest::addColumn<QString>("contenu");  // "empty", "csv" or "cut"
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("0 bytes") << "empty" << "line 4 (sampling rate and sample count): ''";
+    QTest::newRow("CSV renamed") << "csv" << "line 3 (record and equipment numbers)";
+    QTest::newRow("cut after 92 samples") << "cut" << "1024 announced, the file holds 92 sample lines";
+  }
+  void enregistrementEndommage() {
+    QFETCH(QString, contenu);
+    QFETCH(QString, cause);
+    std::string octets;
+    if (contenu == "csv") {
+      f->Charge(f->Exemple());
+      W().FFT->trigger();
+      QFile csv(f->dossier.filePath("quarry_blast_1024hzFFT.csv"));
+      QVERIFY(csv.open(QIODevice::ReadOnly));
+      octets = csv.readAll().toStdString();
+    } else if (contenu == "cut") {
+      std::string t = "\"uc\",\"\"\r\n\"\",\"T12.gvx\",\"\"\r\n7,25,18,14,32,12,5\r\n0,0,1024,1024\r\n"
+                      "0,0,0,0\r\n0,0,0,0\r\n0.0625\r\n";
+      for (int i = 0; i < 92; ++i) t += std::to_string(i) + ",100,-50,25\r\n";
+      octets = t;
+    }
+    const std::string chemin = f->Ecrit("damaged.gvx", octets);
+    // What the window shows when the message comes.
+    QString tmaxAuMessage;
+    W().Interactions().Message = [&](const std::string& m) {
+      f->messages.push_back(m);
+      tmaxAuMessage = W().Panel4->EdtTmax->text();
+    };
+    f->messages.clear();
+    f->Charge(chemin);
+    QCOMPARE(f->messages.size(), size_t{1});
+    QCOMPARE(f->messages[0], TexteDefauts(chemin, Etat.DefautsEnTete));
+    QVERIFY2(f->messages[0].find(cause.toStdString()) != std::string::npos, f->messages[0].c_str());
+    // Loaded and drawn before the word.
+    QVERIFY(Etat.SignalCharge);
+    QCOMPARE(Etat.TypeAffichage, int32_t{VueSignalBrut});
+    QCOMPARE(tmaxAuMessage, W().Panel4->EdtTmax->text());
+    QVERIFY(!tmaxAuMessage.isEmpty());
+    QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSignalBrut));
+    // A sound record after it: no word.
+    f->Charge(f->Exemple("single_charge_1024hz.gvx"));
+    QCOMPARE(f->messages.size(), size_t{1});
+  }
+
+  // The windows use the free Tahoma of fonts-wine: the panel's texts fit
+  // their boxes; a text that still does not shows its start and the whole as a tooltip.
+  void policeEtBoites() {
+    QCOMPARE(QFontInfo(W().Panel4->EdtHeure->font()).family(), QStringLiteral("Tahoma"));
+    QCOMPARE(QFontInfo(W().menuBar()->font()).family(), QStringLiteral("Tahoma"));
+    f->Charge(f->Exemple());
+    W().Panel4->EdtTmax->setText(QStringLiteral("16.000"));  // as a print of a 16 s record leaves it
+    for (QLineEdit* e : W().Panel4->findChildren<QLineEdit*>()) {
+      QVERIFY2(e->toolTip().isEmpty(), qPrintable(e->objectName() + ": " + e->text()));
+      const int place = e->width() - 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) - 4;
+      QVERIFY2(e->fontMetrics().horizontalAdvance(e->text()) <= place, qPrintable(e->objectName() + ": " + e->text()));
+    }
+    QCOMPARE(W().Panel4->EdtHeure->text(), QStringLiteral("14 h 32 min"));
+
+    const QString longue = QStringLiteral("12345.678901234");
+    W().Panel4->EdtTmin->setText(longue);
+    QCOMPARE(W().Panel4->EdtTmin->toolTip(), longue);
+    W().Panel4->EdtTmin->setText(QStringLiteral("0.5"));
+    QCOMPARE(W().Panel4->EdtTmin->toolTip(), QString());
+    // Written by a routine: shown from its start.
+    TextesPanneau t = f->Textes();
+    t.EdtDate = "25/7/2018 (corrected)";
+    W().Panel4->EcritTextes(t);
+    QCOMPARE(W().Panel4->EdtDate->cursorPosition(), 0);
+    QCOMPARE(W().Panel4->EdtDate->toolTip(), QString::fromStdString(t.EdtDate));
   }
 
   // The picture outlives covering and uncovering; the next drawing after a resize uses the new size.

@@ -91,3 +91,24 @@ TEST_F(PanneauInfos, FrequenciesInHertzWithOneDecimal) {
   EXPECT_EQ(p.EdtFTrans, "0.6");  // zero channel: 47400 / 8190 rounds to 6 tenths
   EXPECT_EQ(p.EdtFacous, "0.6");
 }
+
+// An accelerometer's peaks are mg: the three ground units say so; every other
+// equipment keeps mm/s, and a later load of one puts the labels back.
+TEST_F(PanneauInfos, GroundUnitLabelsFollowTheEquipment) {
+  Etat.VoieRadiale[1000] = 231;
+  const struct {
+    int32_t appareil;
+    double coef;
+    const char* pic;
+    const char* unite;
+  } cas[] = {{106, 1.0, "231.0", "mg at"}, {5, 0.01, "0.6", "mm/s at"}, {120, 0.0625, "3.7", "mm/s at"}};
+  for (const auto& c : cas) {
+    Etat.NumeroAppareil = c.appareil;
+    Etat.CoefVitesse = c.coef;
+    AfficheInfos(p);
+    EXPECT_EQ(p.EdtRadiale, c.pic) << c.appareil;
+    EXPECT_EQ(p.Label10, c.unite) << c.appareil;
+    EXPECT_EQ(p.Label11, c.unite) << c.appareil;
+    EXPECT_EQ(p.Label12, c.unite) << c.appareil;
+  }
+}

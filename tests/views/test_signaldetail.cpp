@@ -39,6 +39,20 @@ TEST_F(Detail, FiveLinesAtTheSampleUnderThePointer) {
   EXPECT_EQ(p.MemoDetailDonnees.at(2), "Vrad : 25.4 mm/s");
 }
 
+// Equipment 106 records accelerations in mg: its ground lines say mg, with
+// the mg value, never that value times 0.254 under mm/s.
+TEST_F(Detail, AccelerometerLinesInMilliG) {
+  Etat.VoieAcoustique[2048] = 200;
+  Etat.VoieRadiale[2048] = 231;
+  Etat.VoieTransverse[2048] = -139;
+  Etat.VoieVerticale[2048] = 236;
+  Etat.NumeroAppareil = 106;
+  Etat.CoefVitesse = 1.0;
+  PaintBoxSignalMouseDown(p, 376, 0, 732);
+  EXPECT_EQ(p.MemoDetailDonnees, (Lines{"Time : 2.000", "Pacc : 200 Pa", "Arad : 231.0 mg", "Atrans : -139.0 mg",
+                                        "Avert : 236.0 mg"}));
+}
+
 TEST_F(Detail, PointerOutsideTheArrays) {
   const struct {
     int32_t x;
