@@ -4,9 +4,12 @@
 #include <QCompleter>
 #include <QEvent>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
+#include <QSpacerItem>
 #include <exception>
 #include <filesystem>
 
@@ -75,6 +78,15 @@ TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
   dialogues_.Message = [this](const std::string& texte) {
     QMessageBox boite(QMessageBox::NoIcon, QString::fromLatin1(kTitreApplication), QString::fromStdString(texte),
                       QMessageBox::Ok, this);
+    // A short message would give a box whose title bar cuts the caption
+    // ("Analy… ovex"): wide enough for it in a title bar's larger bold font
+    // and its buttons.
+    QFont titre = boite.font();
+    titre.setBold(true);
+    titre.setPointSizeF(titre.pointSizeF() * 1.5);
+    if (auto* grille = qobject_cast<QGridLayout*>(boite.layout()))
+      grille->addItem(new QSpacerItem(QFontMetrics(titre).horizontalAdvance(boite.windowTitle()) + 100, 0),
+                      grille->rowCount(), 0, 1, grille->columnCount());
     boite.exec();
   };
   dialogues_.ChoixSequence = [this, premiere = true]() mutable -> std::optional<std::string> {

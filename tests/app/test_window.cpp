@@ -223,6 +223,7 @@ class FenetreTest : public QObject {
     QString titre, texte;
     QMessageBox::StandardButtons boutons;
     QMessageBox::Icon icone = QMessageBox::Critical;
+    int largeur = 0, largeurTitre = 0;
     auto* minuterie = new QTimer(this);
     connect(minuterie, &QTimer::timeout, this, [&, minuterie] {
       auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -230,6 +231,10 @@ class FenetreTest : public QObject {
       minuterie->stop();
       titre = boite->windowTitle();
       texte = boite->text();
+      QFont gras = boite->font();
+      gras.setBold(true);
+      largeurTitre = QFontMetrics(gras).horizontalAdvance(titre);
+      largeur = boite->width();
       boutons = boite->standardButtons();
       icone = boite->icon();
       boite->button(QMessageBox::Ok)->click();
@@ -241,6 +246,8 @@ class FenetreTest : public QObject {
     QCOMPARE(texte, QStringLiteral("Sismic Signal not loaded"));
     QCOMPARE(boutons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(icone, QMessageBox::NoIcon);
+    // Room for the caption in a window manager's title bar, beside its buttons.
+    QVERIFY2(largeur >= largeurTitre * 3 / 2, qPrintable(QString("%1 / %2").arg(largeur).arg(largeurTitre)));
   }
 
   void redessine_data() {

@@ -23,21 +23,21 @@ sleep 1
 n=0
 shot() { n=$((n + 1)); sleep 0.6; import -window root -crop 984x620+0+0 "$shots/$(printf %02d $n)-$1.png"; }
 alive() { kill -0 "$pid" 2>/dev/null || { echo "gvx-app ended during: $1" >&2; cat "$work/app.err" >&2; exit 1; }; }
-# Menu bar items by their centres at the design font (y = 8).
+# Menu bar items by their centres in Tahoma 8 (y = 8).
 menu() { xdotool mousemove "$1" 8 click 1; }
 shot raw
-menu 166; shot velocity-frequency; alive vf
-menu 302; shot spectra; alive spectra
-menu 396; shot weighted; alive weighted
-menu 471; shot filtered; alive filtered
-menu 552; shot acceleration; alive acceleration
-menu 639; shot displacement; alive displacement
-menu 739; shot simulation-refused; xdotool key Return; alive simulation-refused
-menu 824; shot settings-menu
-xdotool mousemove 850 30 click 1; shot sequence-dialog
+menu 147; shot velocity-frequency; alive vf
+menu 267; shot spectra; alive spectra
+menu 352; shot weighted; alive weighted
+menu 419; shot filtered; alive filtered
+menu 491; shot acceleration; alive acceleration
+menu 567; shot displacement; alive displacement
+menu 657; shot simulation-refused; xdotool key Return; alive simulation-refused
+menu 731; shot settings-menu
+xdotool mousemove 760 28 click 1; shot sequence-dialog
 xdotool type --delay 20 "$work/sequence.txt"; xdotool key Return; alive sequence
-menu 739; shot simulated; alive simulated
-menu 896; shot setting-zero; alive zero
+menu 657; shot simulated; alive simulated
+menu 794; shot setting-zero; alive zero
 xdotool mousemove 78 40 click 1; shot redraw-simulated; alive redraw
 xdotool mousemove 196 40 click 1; shot initial-signal; alive initial
 xdotool mousemove 627 120 click 1; shot signal-detail; alive detail
