@@ -24,20 +24,20 @@ namespace {
 // An empty sequence: the end mark everywhere.
 void VideTable() { std::fill(Etat.TempsDeDepart.begin(), Etat.TempsDeDepart.end(), -1); }
 
+thread_local FinListeSequence derniereFin;
+
 // Reads the times; raises on the first fault, leaving the table part-written.
-void Lit(const std::string& fichierTemps) {
+FinListeSequence Lit(const std::string& fichierTemps) {
   thread_local std::vector<char> tampon;
   detail::LineSource entree(fichierTemps, tampon);  // regular files only
   entree.Suivante();  // header
   int32_t k = 0;
   int32_t numero = 1;
+  FinListeSequence fin;
   while (!entree.Fin()) {
     const std::string_view ligne = entree.Suivante();
     ++numero;
     if (ligne.empty()) break;
-    if (k == MaxTempsDeDepart)
-      throw Error("Firing sequence \"" + fichierTemps + "\" holds more than " +
-                  IntToStr(MaxTempsDeDepart) + " firing times, the most a sequence can hold");
     int32_t p = 1;
     CoupeChampSequence(ligne, p);
     const std::string champ = CoupeChampSequence(ligne, p);
@@ -45,25 +45,36 @@ void Lit(const std::string& fichierTemps) {
     if (!TryStrToInt(champ, temps))
       throw ConversionError("'" + Quotable(champ) + "' is not a valid integer value (firing time, line " +
                             IntToStr(numero) + " of \"" + fichierTemps + "\")");
-    // -1 ends the table: a negative time would silently drop the holes after it.
-    if (temps < 0)
-      throw ConversionError("'" + Quotable(champ) + "' is negative, not a valid firing time (line " + IntToStr(numero) +
-                            " of \"" + fichierTemps + "\")");
+    if (temps < 0) {
+      // The list ends here; what follows is only counted, for the caller to report.
+      fin.ligne = numero;
+      while (!entree.Fin() && !entree.Suivante().empty()) ++fin.lignesIgnorees;
+      break;
+    }
+    // Checked after the end mark, so that 999 times closed by -1 still fit.
+    if (k == MaxTempsDeDepart)
+      throw Error("Firing sequence \"" + fichierTemps + "\" holds more than " +
+                  IntToStr(MaxTempsDeDepart) + " firing times, the most a sequence can hold");
     Etat.TempsDeDepart[static_cast<size_t>(k++)] = temps;
   }
   // k <= 999 here, so the end mark always fits.
   std::fill(Etat.TempsDeDepart.begin() + k, Etat.TempsDeDepart.end(), -1);
+  return fin;
 }
 
 }  // namespace
 
-void LectureValeurTempsDeDepart(const std::string& fichierTemps) {
+FinListeSequence LectureValeurTempsDeDepart(const std::string& fichierTemps) {
+  derniereFin = {};
   try {
-    Lit(fichierTemps);
+    derniereFin = Lit(fichierTemps);
   } catch (...) {
     VideTable();
     throw;
   }
+  return derniereFin;
 }
+
+const FinListeSequence& FinDerniereSequence() { return derniereFin; }
 
 }  // namespace gvx

@@ -14,6 +14,7 @@
 #include "cli/FilterBand.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
+#include "cli/SequenceNote.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "cli/Workers.h"
@@ -274,6 +275,7 @@ int RunAnalyse(const std::vector<std::string>& args) {
     ContexteCommande ctx{panneau, [](const std::string&) {}, [] {}, [](int32_t) {}};
     try {
       Squencedetir1Click(ctx, Absolu(*o.sequence));
+      SignaleFinSequence("gvx analyse", *o.sequence);
     } catch (const std::exception& e) {
       Erreur(*o.sequence, e.what());
       return 1;

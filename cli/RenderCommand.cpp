@@ -22,6 +22,7 @@
 #include "cli/FilterBand.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
+#include "cli/SequenceNote.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "cli/ViewPrograms.h"
@@ -228,7 +229,10 @@ int RunRender(const std::vector<std::string>& args) {
                          dessine = true;
                        }};
   try {
-    if (o.sequence) Squencedetir1Click(ctx, Absolu(*o.sequence));
+    if (o.sequence) {
+      Squencedetir1Click(ctx, Absolu(*o.sequence));
+      SignaleFinSequence("gvx render", *o.sequence);
+    }
     ChargeStricte(ctx, Absolu(o.enregistrement));
     if (!refus) {
       if (o.tmin) panneau.EdtTmin = *o.tmin;

@@ -21,6 +21,7 @@
 #include "cli/FilterBand.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
+#include "cli/SequenceNote.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "cli/ViewPrograms.h"
@@ -227,7 +228,10 @@ int RunReport(const std::vector<std::string>& args) {
                        // The paper needs no screen view.
                        [](int32_t) {}};
   try {
-    if (o.sequence) Squencedetir1Click(ctx, Absolu(*o.sequence));
+    if (o.sequence) {
+      Squencedetir1Click(ctx, Absolu(*o.sequence));
+      SignaleFinSequence("gvx report", *o.sequence);
+    }
     ChargeStricte(ctx, Absolu(o.enregistrement));
     if (refus) return 1;
     if (o.tmin) panneau.EdtTmin = *o.tmin;

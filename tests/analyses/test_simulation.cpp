@@ -60,6 +60,41 @@ TEST_F(Sequence, NineHundredNinetyNineTimesKeepTheEndMark) {
   EXPECT_EQ(Etat.TempsDeDepart[999], -1);
 }
 
+// A negative time ends the list (files close it with -1): the times before it
+// are kept, and the reader says on which line and how many lines after it,
+// up to the first empty line, were not used. Nothing after it is converted.
+TEST_F(Sequence, NegativeTimeEndsTheList) {
+  struct Cas {
+    std::string texte;
+    std::vector<int32_t> temps;
+    int32_t ligne;
+    int64_t ignorees;
+  };
+  for (const Cas& c : {Cas{"h\r\n1;0\r\n2;25\r\n3;-1\r\n", {0, 25, -1}, 4, 0},
+                       Cas{"h\n1;10\n2;-4\n3;30\n4;x\n", {10, -1, -1}, 3, 2},
+                       Cas{"h\n1;-1\n2;0\n", {-1, -1}, 2, 1},
+                       Cas{"h\n1;5\n2;-25;late\n3;50\n\n4;60\n", {5, -1, -1}, 3, 1},
+                       Cas{"h\n1;5\n2;-0\n3;-2147483648\n4;7", {5, 0, -1}, 4, 1},
+                       Cas{"h\n1;5\n2;7\n", {5, 7, -1}, 0, 0}}) {
+    Etat.TempsDeDepart.fill(5);
+    const FinListeSequence fin = LectureValeurTempsDeDepart(Fichier(c.texte));
+    EXPECT_EQ(Temps(c.temps.size()), c.temps) << c.texte;
+    EXPECT_EQ(Etat.TempsDeDepart[999], -1) << c.texte;
+    EXPECT_EQ(fin.ligne, c.ligne) << c.texte;
+    EXPECT_EQ(fin.lignesIgnorees, c.ignorees) << c.texte;
+    EXPECT_EQ(FinDerniereSequence().ligne, c.ligne) << c.texte;
+  }
+  // 999 times closed by -1 fit the table.
+  std::string t = "header\n";
+  for (int i = 0; i < 999; ++i) t += "1;" + std::to_string(i) + "\n";
+  EXPECT_EQ(LectureValeurTempsDeDepart(Fichier(t + "1;-1\n")).ligne, 1001);
+  EXPECT_EQ(Etat.TempsDeDepart[998], 998);
+  EXPECT_EQ(Etat.TempsDeDepart[999], -1);
+  // A failed read leaves no end to report.
+  EXPECT_THROW(LectureValeurTempsDeDepart(Fichier("h\n1;x\n")), ConversionError);
+  EXPECT_EQ(FinDerniereSequence().ligne, 0);
+}
+
 TEST_F(Sequence, TooManyTimesAreRefused) {
   std::string t = "header\n";
   for (int i = 0; i < 1000; ++i) t += "1;" + std::to_string(i) + "\n";
@@ -81,9 +116,7 @@ TEST_F(Sequence, FailuresEmptyTheTable) {
     std::string texte, motDuMessage;
   };
   for (const Cas& c : {Cas{"h\n1;10\n2;1.5\n3;30\n", "'1.5'"}, Cas{"h\n1;10\n2\n", "''"},
-                       Cas{"h\n1;10\n2;20 \n", "'20 '"}, Cas{"h\n1;99999999999\n", "'99999999999'"},
-                       // A negative time would end the table early and drop the holes after it.
-                       Cas{"h\n1;10\n2;-4\n3;30\n", "'-4' is negative"}, Cas{"h\n1;-1\n", "'-1'"}}) {
+                       Cas{"h\n1;10\n2;20 \n", "'20 '"}, Cas{"h\n1;99999999999\n", "'99999999999'"}}) {
     Charge("h\n1;7\n2;8\n");
     const std::string chemin = Fichier(c.texte);
     try {

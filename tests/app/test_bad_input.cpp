@@ -132,7 +132,6 @@ class EntreesIncorrectesTest : public QObject {
     QString cinqMille = "Hole;Time\r\n";
     for (int i = 0; i < 5000; ++i) cinqMille += QString("%1;%2\r\n").arg(i + 1).arg(i * 10);
     QTest::newRow("five thousand times") << cinqMille << "holds more than 999 firing times";
-    QTest::newRow("negative time") << "Hole;Time\r\n1;0\r\n2;-25\r\n3;50\r\n" << "'-25' is negative";
   }
   void sequences() {
     QFETCH(QString, texte);
@@ -151,6 +150,21 @@ class EntreesIncorrectesTest : public QObject {
     QCOMPARE(f->messages[1], std::string("Sismic Signal or Blasting Sequence not loaded"));
     QCOMPARE(f->Fichiers(), fichiers);
     QVERIFY(std::all_of(Etat.VoieSimuleeRadiale.begin(), Etat.VoieSimuleeRadiale.end(), [](int32_t v) { return v == 0; }));
+  }
+
+  // A negative time ends the firing list, silently: the times before it are
+  // simulated, those after it are not.
+  void sequenceEndedByANegativeTime() {
+    f->Charge(f->Exemple("single_charge_1024hz.gvx"));
+    f->choixSequence = f->Ecrit("tir.txt", "Hole;Time\r\n1;0\r\n2;40\r\n3;-1\r\n4;80\r\n");
+    W().Squencedetir1->trigger();
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    QCOMPARE(std::vector<int32_t>(Etat.TempsDeDepart.begin(), Etat.TempsDeDepart.begin() + 4),
+             (std::vector<int32_t>{0, 40, -1, -1}));
+    W().Simulationdusignal->trigger();
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    QVERIFY(Etat.SimulationCalculee);
+    QCOMPARE(Etat.TypeAffichage, int32_t{VueSimulee});
   }
 
   // Odd filter bands typed in the boxes: drawn, never a crash.

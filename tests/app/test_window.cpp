@@ -554,13 +554,20 @@ class FenetreTest : public QObject {
     QCOMPARE(QFontInfo(W().Panel4->EdtHeure->font()).family(), QStringLiteral("Tahoma"));
     QCOMPARE(QFontInfo(W().menuBar()->font()).family(), QStringLiteral("Tahoma"));
     f->Charge(f->Exemple());
-    W().Panel4->EdtTmax->setText(QStringLiteral("16.000"));  // as a print of a 16 s record leaves it
-    for (QLineEdit* e : W().Panel4->findChildren<QLineEdit*>()) {
-      QVERIFY2(e->toolTip().isEmpty(), qPrintable(e->objectName() + ": " + e->text()));
+    // The end of a 16 s record as a trace corrects it (three digits, five decimals).
+    W().Panel4->EdtTmax->setText(QStringLiteral("16.00000"));
+    const auto tient = [](QLineEdit* e) {
       const int place = e->width() - 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) - 4;
-      QVERIFY2(e->fontMetrics().horizontalAdvance(e->text()) <= place, qPrintable(e->objectName() + ": " + e->text()));
-    }
+      return e->fontMetrics().horizontalAdvance(e->text()) <= place;
+    };
+    for (QLineEdit* e : W().Panel4->findChildren<QLineEdit*>())
+      QVERIFY2(tient(e) ? e->toolTip().isEmpty() : e->toolTip() == e->text(),
+               qPrintable(e->objectName() + ": " + e->text() + " | " + e->toolTip()));
     QCOMPARE(W().Panel4->EdtHeure->text(), QStringLiteral("14 h 32 min"));
+    for (QLineEdit* e : {W().Panel4->EdtDate, W().Panel4->EdtHeure, W().Panel4->EdtTmin})
+      QVERIFY2(tient(e), qPrintable(e->objectName() + ": " + e->text()));
+    W().Panel4->EdtTmax->setText(QStringLiteral("16.000"));
+    QVERIFY(tient(W().Panel4->EdtTmax));
 
     const QString longue = QStringLiteral("12345.678901234");
     W().Panel4->EdtTmin->setText(longue);

@@ -150,8 +150,6 @@ TEST_F(GvxBadInput, FiringSequenceFaultsStopBeforeAnyRecord) {
     std::string cause;
   } cas[] = {
       {"five_thousand.txt", cinqMille, "holds more than 999 firing times"},
-      {"negative.txt", "Hole;Time\r\n1;0\r\n2;-25\r\n3;50\r\n", "'-25' is negative, not a valid firing time (line 3"},
-      {"negative_first.txt", "Hole;Time\r\n1;-1\r\n2;0\r\n", "'-1' is negative"},
       {"nul.txt", "Hole;Time\r\n1;0\r\n2;\0\r\n"s, "'\\x00' is not a valid integer value (firing time, line 3"},
   };
   for (const auto& c : cas) {
@@ -172,6 +170,46 @@ TEST_F(GvxBadInput, FiringSequenceFaultsStopBeforeAnyRecord) {
       EXPECT_EQ(Noms(out), std::set<std::string>{});
     }
     EXPECT_EQ(Noms(rec), avant);
+  }
+}
+
+// A negative firing time ends the list: the simulation runs on the times
+// before it, with one line on standard error naming the line and how many
+// lines after it were not used; a list without one says nothing.
+TEST_F(GvxBadInput, NegativeFiringTimeEndsTheList) {
+  const auto [rec, out] = Dossiers("negative");
+  const fs::path record = rec / "tir.gvx";
+  EcritOctets(record, Texte({}));
+  const struct {
+    const char* nom;
+    std::string texte;
+    std::string ligne;  // on standard error after the file's name, empty for none
+  } cas[] = {
+      {"closed.txt", "Hole;Time\r\n1;0\r\n2;25\r\n3;-1\r\n",
+       ": the firing list ends at the negative time on line 4; 0 later lines were not used\n"},
+      {"negative.txt", "Hole;Time\r\n1;0\r\n2;-25\r\n3;50\r\n4;x\r\n",
+       ": the firing list ends at the negative time on line 3; 2 later lines were not used\n"},
+      {"plain.txt", "Hole;Time\r\n1;0\r\n2;25\r\n", ""},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::string sequence = (rec / c.nom).string();
+    EcritOctets(sequence, c.texte);
+    for (const auto& [sub, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"analyse", {"--simulate", sequence, "--all", "--out", out.string(), record.string()}},
+             {"render",
+              {record.string(), "--view", "simulated", "--simulate", sequence, "--png", (out / "s.png").string(),
+               "--out", out.string()}},
+             {"report",
+              {record.string(), "--view", "simulated", "--simulate", sequence, "--pdf", (out / "s.pdf").string(),
+               "--out", out.string(), "--dpi", "72"}}}) {
+      SCOPED_TRACE(sub);
+      fs::remove(out / "tirsimule.gvx");
+      const auto r = Lance(sub, args);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, c.ligne.empty() ? "" : "gvx " + sub + ": " + sequence + c.ligne);
+      EXPECT_TRUE(fs::exists(out / "tirsimule.gvx"));
+    }
   }
 }
 
