@@ -11,6 +11,7 @@
 
 #include "cli/Csv.h"
 #include "cli/Load.h"
+#include "cli/Output.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "cli/Workers.h"
@@ -204,11 +205,13 @@ std::string Texte(const Verdict& v) {
   return ligne + ("      " + v.methode + "\n");
 }
 
-// One record: its verdicts on standard output; 0, 3 or 1.
-int Verifie(const Options& o, const std::string& chemin) {
+// One record: its verdicts on standard output, after a blank line when it
+// follows another record in text; 0, 3 or 1.
+int Verifie(const Options& o, const std::string& chemin, bool apres) {
   try {
     ChargeOuErreur(chemin);
     normes::VerifieEnregistrement();
+    normes::CheckMeasurable(o.regles);
   } catch (const std::exception& e) {
     const std::string m = e.what();
     Diagnostic("gvx check", m.find(chemin) == std::string::npos ? chemin + ": " + m : m);
@@ -227,8 +230,13 @@ int Verifie(const Options& o, const std::string& chemin) {
       statut = 1;
     }
   }
-  if (o.format == Format::Texte && !sortie.empty()) sortie = Affichable(chemin) + "\n" + sortie;
+  if (o.format == Format::Texte && !sortie.empty()) sortie = (apres ? "\n" : "") + Affichable(chemin) + "\n" + sortie;
   std::fputs(sortie.c_str(), stdout);
+  // Motion the verdicts did not see is said beside them.
+  if (!sortie.empty()) {
+    VideSortie();
+    for (const std::string& note : normes::IgnoredMargins(o.regles)) Diagnostic("gvx check", chemin + ": " + note);
+  }
   return statut;
 }
 
@@ -246,10 +254,7 @@ int RunCheck(const std::vector<std::string>& args) {
   const int jobs = o.jobs > 0 ? o.jobs : ProcesseursDisponibles();
   const auto statuts = EnParallele(
       o.enregistrements.size(), jobs,
-      [&](size_t i) {
-        if (i > 0 && o.format == Format::Texte) std::fputs("\n", stdout);
-        return Verifie(o, o.enregistrements[i]);
-      },
+      [&](size_t i) { return Verifie(o, o.enregistrements[i], i > 0); },
       [&](size_t i) { return o.enregistrements[i]; }, "gvx check");
   int statut = 0;
   for (int s : statuts) {

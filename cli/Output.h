@@ -1,5 +1,6 @@
 #pragma once
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -8,13 +9,40 @@ namespace gvx::cli {
 // The tool's version, shown by --version.
 inline constexpr const char* kVersion = "5.1.0";
 
+// Why standard output first failed, 0 while it has not. A failed flush drops
+// what it held, so a later one has nothing to write and no reason to give.
+inline int& ErreurSortie() {
+  static int erreur = 0;
+  return erreur;
+}
+
+// Flushes standard output, keeping the reason of its first failure for
+// TermineSortie; false when it failed.
+inline bool VideSortie() {
+  errno = 0;
+  if (std::fflush(stdout) == 0) return true;
+  if (ErreurSortie() == 0) ErreurSortie() = errno;
+  return false;
+}
+
+// Writes n bytes to standard output and flushes them, keeping the reason of
+// a failure as VideSortie does; false when they could not be written.
+inline bool EcritSortie(const char* texte, std::size_t n) {
+  errno = 0;
+  if (std::fwrite(texte, 1, n, stdout) != n) {
+    if (ErreurSortie() == 0) ErreurSortie() = errno;
+    return false;
+  }
+  return VideSortie();
+}
+
 // Ends a command: standard output must have been written and closed without
 // error (a full disk, a closed pipe), else the command failed whatever it
-// had decided. Returns the exit status.
+// had decided; said once, with the reason of the first failure. Returns the
+// exit status.
 inline int TermineSortie(const char* programme, int statut) {
-  errno = 0;
-  bool ok = std::fflush(stdout) == 0 && !std::ferror(stdout);
-  int err = errno;
+  bool ok = VideSortie() && !std::ferror(stdout);
+  int err = ErreurSortie();
   if (std::fclose(stdout) != 0 && ok) {
     ok = false;
     err = errno;
@@ -22,7 +50,9 @@ inline int TermineSortie(const char* programme, int statut) {
   if (ok) return statut;
   std::fprintf(stderr, "%s: cannot write to standard output%s%s\n", programme, err ? ": " : "",
                err ? std::strerror(err) : "");
-  return statut != 0 ? statut : 1;
+  // Output lost is a failure: it outranks a finding (0, or check's 3 for a
+  // limit exceeded), not bad usage (2) nor an interruption (128 + signal).
+  return statut == 0 || statut == 3 ? 1 : statut;
 }
 
 }  // namespace gvx::cli

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli/Output.h"
 #include "cli/Terminal.h"
 #include "common/Conversions.h"
 
@@ -117,7 +118,7 @@ bool Demarre(Ouvriers& o, std::vector<Ouvriers>& tous, const std::function<int(s
     return false;
   }
   // Nothing buffered may be written twice, once by each process.
-  std::fflush(stdout);
+  VideSortie();
   std::fflush(stderr);
   const pid_t pid = ::fork();
   if (pid < 0) {
@@ -260,8 +261,7 @@ std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)
     // Pass on, in order, what the finished records wrote.
     while (suivant < n && resultats[suivant].fini) {
       Resultat& r = resultats[suivant];
-      std::fwrite(r.sortie.data(), 1, r.sortie.size(), stdout);
-      std::fflush(stdout);
+      EcritSortie(r.sortie.data(), r.sortie.size());
       std::fwrite(r.erreurs.data(), 1, r.erreurs.size(), stderr);
       statuts[suivant] = r.statut;
       r = Resultat{true, r.statut, {}, {}};

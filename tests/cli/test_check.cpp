@@ -70,13 +70,15 @@ class GvxCheck : public ::testing::Test {
     return gvxtest::RunProgram("LC_ALL=C " + gvxtest::ShellQuote(bin_) + " " + commande, args, racine_);
   }
 
-  // A record of 4096 samples at `rate` per second, sensitivity 0.0625: a radial
-  // lobe of 41 samples peaking at `pic` counts (1600 counts = 25.4 mm/s).
-  std::string Enregistrement(const std::string& nom, int pic, int rate = 1024, int n = 4096) {
+  // A record of 4096 samples at `rate` per second, sensitivity 0.0625 unless
+  // told: a radial lobe of 41 samples from `debut` peaking at `pic` counts
+  // (1600 counts = 25.4 mm/s at 0.0625).
+  std::string Enregistrement(const std::string& nom, int pic, int rate = 1024, int n = 4096,
+                             const std::string& sensibilite = "0.0625", int debut = 1000) {
     std::string s = "\"uc\",\"\"\r\n\"\",\"" + nom + "\",\"\"\r\n7,25,18,14,32,12,5\r\n0,0," + std::to_string(rate) +
-                    "," + std::to_string(n) + "\r\n0,0,0,0\r\n0,0,0,0\r\n0.0625\r\n";
+                    "," + std::to_string(n) + "\r\n0,0,0,0\r\n0,0,0,0\r\n" + sensibilite + "\r\n";
     for (int i = 0; i < n; ++i) {
-      const int r = i >= 1000 && i < 1041 ? (i == 1020 ? pic : pic / 2) : 0;
+      const int r = i >= debut && i < debut + 41 ? (i == debut + 20 ? pic : pic / 2) : 0;
       s += "0," + std::to_string(r) + ",0,0\r\n";
     }
     const auto p = dossier_ / nom;
@@ -273,5 +275,102 @@ TEST_F(GvxCheck, InfoGivesThePeakVectorSum) {
     run = Lance("info", {"--json", accel.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(nlohmann::json::parse(run.out)["peak_vector_sum"].is_null());
+  }
+}
+
+// A record with nothing to measure is refused, named, once whatever the
+// number of rules; the other records are still checked.
+TEST_F(GvxCheck, RecordsWithNothingToMeasureAreRefused) {
+  const std::string bon = Enregistrement("bon.gvx", 1000);
+  const struct {
+    std::string fichier;
+    const char* message;
+  } cas[] = {
+      {Enregistrement("zero.gvx", 1200, 1024, 4096, "0,0625"), "velocity factor is 0"},
+      {Enregistrement("court.gvx", 1200, 1024, 200), "holds 200 samples"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.message);
+    for (const char* jobs : {"1", "2"}) {
+      const auto run = Lance("check", {"-j", jobs, "--standard", "din4150-3-line3,fr1994", bon, c.fichier});
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_EQ(run.out.rfind(bon + "\n", 0), 0u) << run.out;  // the good one, and no blank line after it
+      EXPECT_EQ(Lignes(run.out).size(), 5u) << run.out;
+      const auto erreurs = Lignes(run.err);
+      ASSERT_EQ(erreurs.size(), 1u) << run.err;
+      EXPECT_NE(erreurs[0].find(c.fichier), std::string::npos);
+      EXPECT_NE(erreurs[0].find(c.message), std::string::npos);
+    }
+  }
+}
+
+// Motion only in the first 100 samples, which the verdicts do not examine, is
+// said on standard error beside the verdict.
+TEST_F(GvxCheck, MotionInTheIgnoredMarginsIsSaid) {
+  const std::string r = Enregistrement("debut.gvx", 800, 1024, 4096, "0.0625", 10);
+  const auto run = Lance("check", {"--standard", "din4150-3-line3", r});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("complies"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find(r + ": the radial channel holds 12.70 mm/s at 0.0293 s, in its first 100 samples"),
+            std::string::npos)
+      << run.err;
+}
+
+// A peak of exactly the limit complies, and the limit is written as the rule's
+// decimal in every format.
+TEST_F(GvxCheck, OnTheLimitCompliesInEveryFormat) {
+  const std::string r = Enregistrement("limite.gvx", 1200);  // 19.05 mm/s, 0.75 in/s
+  const std::vector<std::string> regle = {"--standard", "30cfr816.67-distance", "--distance", "2000", r};
+  auto avec = [&](const char* format) {
+    auto a = regle;
+    if (*format) a.insert(a.begin(), format);
+    return Lance("check", a);
+  };
+  const auto texte = avec(""), json = avec("--json"), csv = avec("--csv");
+  for (const auto* run : {&texte, &json, &csv}) EXPECT_EQ(run->status, 0) << run->out;
+  EXPECT_NE(texte.out.find("complies  radial      19.05 mm/s of 19.05 mm/s, margin 0.0 %"), std::string::npos)
+      << texte.out;
+  EXPECT_NE(texte.out.find("(distance 2000.0 m = 6561.7 ft)"), std::string::npos) << texte.out;
+  const auto j = nlohmann::json::parse(json.out);
+  EXPECT_EQ(j["measured"], 19.05);
+  EXPECT_EQ(j["allowed_mm_s"], 19.05);
+  EXPECT_EQ(j["margin_percent"], 0.0);
+  EXPECT_NE(csv.out.find(",complies,radial,19.05,19.05,mm/s,19.05,19.05,"), std::string::npos) << csv.out;
+}
+
+// A record that printed nothing adds no blank line; records that did are
+// parted by one.
+TEST_F(GvxCheck, BlankLinesOnlyBetweenRecordsThatPrinted) {
+  const std::string a = Enregistrement("a.gvx", 1000), b = Enregistrement("b.gvx", 1000);
+  const std::string absent = (dossier_ / "absent.gvx").string();
+  for (const char* jobs : {"1", "2"}) {
+    const auto run = Lance("check", {"-j", jobs, "--standard", "fr1994", a, absent, absent, b});
+    EXPECT_EQ(run.status, 1);
+    const auto l = Lignes(run.out);
+    ASSERT_EQ(l.size(), 7u) << run.out;  // name, verdict, method; a blank line; name, verdict, method
+    EXPECT_EQ(l[0], a);
+    EXPECT_EQ(l[3], "");
+    EXPECT_EQ(l[4], b);
+  }
+}
+
+// Output that cannot be written is a failure (1), over a limit exceeded (3),
+// said once and with its reason.
+TEST_F(GvxCheck, UnwritableOutputWinsOverExceeds) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const std::string sur = Enregistrement("sur.gvx", 1700), autre = Enregistrement("autre.gvx", 1700);
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(jobs);
+    const fs::path err = racine_ / "err";
+    const int r = std::system(("LC_ALL=C " + gvxtest::ShellQuote(bin_) + " check -j " + jobs +
+                               " --standard 30cfr816.67-distance --distance 500 " + gvxtest::ShellQuote(sur) + " " +
+                               gvxtest::ShellQuote(autre) + " >/dev/full 2>" + gvxtest::ShellQuote(err.string()))
+                                  .c_str());
+    ASSERT_TRUE(WIFEXITED(r));
+    EXPECT_EQ(WEXITSTATUS(r), 1);
+    const std::string e = gvxtest::FileText(err);
+    EXPECT_EQ(Lignes(e).size(), 1u) << e;
+    EXPECT_NE(e.find("gvx check: cannot write to standard output: No space left on device"), std::string::npos)
+        << e;
   }
 }
