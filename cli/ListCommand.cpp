@@ -33,9 +33,13 @@ const char* const kAideListe =
     "A record that cannot be read is reported on standard error and its row holds\n"
     "only its name; the others are still listed and the exit status is then 1.\n";
 
-// One CSV field: quoted when it holds a comma, a quote or a line end, quotes doubled.
+// One CSV field: quoted when it holds a comma, a quote or a control character
+// (line ends among them), quotes doubled.
 void AjouteChamp(std::string& sortie, const std::string& champ) {
-  if (champ.find_first_of(",\"\r\n") == std::string::npos) {
+  if (std::none_of(champ.begin(), champ.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F || c == ',' || c == '"';
+      })) {
     sortie += champ;
     return;
   }
@@ -113,11 +117,12 @@ int RunList(const std::vector<std::string>& args) {
   std::string sortie;
   sortie.reserve(table.size() * 120);
   // On a terminal, names and fields from the files are shown harmless; into a
-  // file or a pipe the CSV keeps their exact bytes.
+  // file or a pipe the CSV keeps their control characters, in quoted fields,
+  // and bytes that are not UTF-8 become U+FFFD: one stray byte would make the
+  // whole CSV unreadable to a CSV reader or a spreadsheet.
   const bool terminal = ::isatty(STDOUT_FILENO) != 0;
   for (auto ligne : table) {
-    if (terminal)
-      for (auto& cellule : ligne) cellule = Affichable(cellule);
+    for (auto& cellule : ligne) cellule = terminal ? Affichable(cellule) : Utf8Valide(cellule);
     AjouteLigne(sortie, ligne);
   }
   if (std::fwrite(sortie.data(), 1, sortie.size(), stdout) != sortie.size() || std::fflush(stdout) != 0) {

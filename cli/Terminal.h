@@ -39,6 +39,26 @@ inline bool EstUtf8(std::string_view s) {
   return true;
 }
 
+// The text as valid UTF-8: each byte that is not part of a UTF-8 character
+// becomes U+FFFD, as in the workbook; everything else, control characters
+// included, is kept.
+inline std::string Utf8Valide(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    unsigned cp = 0;
+    const size_t n = SequenceUtf8(s, i, cp);
+    if (n == 0) {
+      r += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      r.append(s.substr(i, n));
+      i += n;
+    }
+  }
+  return r;
+}
+
 // Text taken from files or file names, made harmless for a terminal: valid
 // UTF-8 is kept, control characters (C0, DEL and C1) are shown escaped as
 // \xNN, and bytes that are not UTF-8 become the replacement character.

@@ -40,7 +40,8 @@ class GvxList : public ::testing::Test {
     const std::string fichier = sortie_.Ecrit("out.csv", csv);
     const auto r = gvxtest::RunProgram(
         std::string(test::kPython) +
-            " -c 'import csv, json, sys; print(json.dumps(list(csv.reader(open(sys.argv[1], newline=\"\")))))'",
+            " -c 'import csv, json, sys; "
+            "print(json.dumps(list(csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\")))))'",
         {fichier}, sortie_.chemin());
     EXPECT_EQ(r.status, 0) << r.err;
     return nlohmann::json::parse(r.out);
@@ -81,6 +82,21 @@ TEST_F(GvxList, CsvOfTheTable) {
   EXPECT_EQ(luFr, Attendu(','));
   EXPECT_EQ(luFr[3][8], "15,9");
   EXPECT_NE(fr.out.find("\"15,9\""), std::string::npos);
+}
+
+// Bytes that are not UTF-8 in a date or a name become U+FFFD, so a strict
+// UTF-8 CSV reader reads the whole table; a control character is kept, quoted.
+TEST_F(GvxList, CsvIsValidUtf8) {
+  dossier_.Ecrit("r\xFF.gvx", test::Enregistrement("7\xE9,25\x01,18,14,32,12,5", "20,250,0,0", "125,0,0,0"));
+  const auto r = Lance({dossier_.chemin().string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"25\x01/7\xEF\xBF\xBD/2018\""), std::string::npos) << r.out;
+  const auto lu = LitCsv(r.out);
+  ASSERT_EQ(lu.size(), 5u);
+  EXPECT_EQ(lu[4][0], "r\xEF\xBF\xBD.gvx");
+  EXPECT_EQ(lu[4][3], "25\x01/7\xEF\xBF\xBD/2018");
+  EXPECT_EQ(lu[4][2], "12");
+  EXPECT_EQ(lu[3], Attendu('.')[3]);  // the other rows as they were
 }
 
 // A record that cannot be read: named on standard error, a row with its name
