@@ -20,10 +20,10 @@ namespace {
 // Debian's free Tahoma (fonts-wine) has Tahoma's metrics, so the design's
 // texts fit their boxes; fontconfig does not read its folder, so it is
 // loaded here. A Tahoma the system already knows is taken as it is.
-void ChargeTahoma() {
+void LoadTahoma() {
   const QString famille = QString::fromLatin1(kPoliceFenetre);
   if (QFontDatabase::hasFamily(famille)) return;
-  for (const char* fichier : {kFichierTahoma, kFichierTahomaGras})
+  for (const char* fichier : {kTahomaFile, kTahomaBoldFile})
     if (QFile::exists(QString::fromLatin1(fichier))) QFontDatabase::addApplicationFont(QString::fromLatin1(fichier));
 }
 
@@ -35,7 +35,7 @@ void PrepareApplication(QApplication& app) {
   app.setDesktopFileName(QStringLiteral("gvx-app"));
   app.setWindowIcon(QIcon(QStringLiteral(":/gvx-app.svg")));
 
-  ChargeTahoma();
+  LoadTahoma();
   // Without it, the same sans serif as gvx's pictures stands in.
   QFont::insertSubstitution(QString::fromLatin1(kPoliceFenetre), QStringLiteral("DejaVu Sans"));
   QFont police(QString::fromLatin1(kPoliceFenetre));

@@ -21,7 +21,7 @@ void EcritBoite(QLineEdit* boite, const std::string& texte) {
 }
 
 // A text wider than its box shows its start (above) and the whole in a tooltip.
-void AjusteBulle(QLineEdit* boite) {
+void UpdateTooltip(QLineEdit* boite) {
   const QString t = boite->text();
   const int cadre = boite->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, boite);
   // The box's frame and the line's own margin of 2 pixels each side.
@@ -68,7 +68,7 @@ QLineEdit* PanneauInformations::Boite(const char* nom, int x, int y, int largeur
   auto* e = new QLineEdit(this);
   e->setObjectName(QString::fromLatin1(nom));
   e->setGeometry(x, y, largeur, kHauteurBoite);
-  connect(e, &QLineEdit::textChanged, e, [e] { AjusteBulle(e); });
+  connect(e, &QLineEdit::textChanged, e, [e] { UpdateTooltip(e); });
   return e;
 }
 

@@ -425,7 +425,7 @@ class FenetreTest : public QObject {
 
   // Equipment 106 records accelerations in mg: the panel's units and the
   // click detail say mg, with the mg values; other records keep mm/s.
-  void unitesDesVoies_data() {
+  void groundUnits_data() {
     QTest::addColumn<QString>("enregistrement");
     QTest::addColumn<QString>("unite");
     QTest::addColumn<QStringList>("pics");
@@ -436,7 +436,7 @@ class FenetreTest : public QObject {
     QTest::newRow("velocity in mm/s") << "quarry_blast_1024hz.gvx" << "mm/s at" << QStringList{}
                                       << QStringList{"Vrad : ", " mm/s", "Vtrans : ", " mm/s", "Vvert : ", " mm/s"};
   }
-  void unitesDesVoies() {
+  void groundUnits() {
     QFETCH(QString, enregistrement);
     QFETCH(QString, unite);
     QFETCH(QStringList, pics);
@@ -468,7 +468,7 @@ class FenetreTest : public QObject {
   // A file that is not a sequence (the spectrum file beside the record):
   // its message, and no sequence is loaded, even after a good one, so
   // "Signal Simulation" refuses instead of writing a record of zeros.
-  void sequenceRefusee() {
+  void rejectedSequence() {
     // The dialog offers every file: a sequence has any name.
     QVERIFY2(!W().OpenDialogPonderation->nameFilters().join(' ').contains(QStringLiteral("*.")),
              qPrintable(W().OpenDialogPonderation->nameFilters().join(' ')));
@@ -502,14 +502,14 @@ class FenetreTest : public QObject {
 
   // A damaged record loads as it reads (defaults and zeros), then one message
   // names the file and what fell back or is missing, in gvx's words.
-  void enregistrementEndommage_data() {
+  void damagedRecord_data() {
     QTest::addColumn<QString>("contenu");  // "empty", "csv" or "cut"
     QTest::addColumn<QString>("cause");
     QTest::newRow("0 bytes") << "empty" << "line 4 (sampling rate and sample count): ''";
     QTest::newRow("CSV renamed") << "csv" << "line 3 (record and equipment numbers)";
     QTest::newRow("cut after 92 samples") << "cut" << "1024 announced, the file holds 92 sample lines";
   }
-  void enregistrementEndommage() {
+  void damagedRecord() {
     QFETCH(QString, contenu);
     QFETCH(QString, cause);
     std::string octets;
@@ -550,7 +550,7 @@ class FenetreTest : public QObject {
 
   // The windows use the free Tahoma of fonts-wine: the panel's texts fit
   // their boxes; a text that still does not shows its start and the whole as a tooltip.
-  void policeEtBoites() {
+  void fontAndBoxes() {
     QCOMPARE(QFontInfo(W().Panel4->EdtHeure->font()).family(), QStringLiteral("Tahoma"));
     QCOMPARE(QFontInfo(W().menuBar()->font()).family(), QStringLiteral("Tahoma"));
     f->Charge(f->Exemple());
