@@ -29,6 +29,7 @@
 #include "common/DecimalSeparator.h"
 #include "common/Errors.h"
 #include "print/ImprimeVue.h"
+#include "print/MemoFile.h"
 #include "print/PaintDeviceJob.h"
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
@@ -82,22 +83,6 @@ int Usage(const std::string& message) {
 
 void Erreur(const std::string& sujet, const std::string& message) {
   Diagnostic("gvx report", sujet + ": " + message);
-}
-
-// The memo's lines, without their line ends; nullopt when the file cannot be read.
-std::optional<std::vector<std::string>> LitMemo(const std::string& chemin) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(chemin, ec)) return std::nullopt;
-  std::ifstream f(chemin, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::vector<std::string> lignes;
-  std::string l;
-  while (lignes.size() < 5 && std::getline(f, l)) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lignes.push_back(l);
-  }
-  if (f.bad()) return std::nullopt;
-  return lignes;
 }
 
 // Reads and checks every option; returns 0 when they are usable, else the
@@ -178,9 +163,10 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
     return 1;
   }
   if (memo) {
-    o.memo = LitMemo(*memo);
-    if (!o.memo) {
-      Erreur(*memo, "the memo file cannot be read");
+    try {
+      o.memo = LectureMemo(*memo);
+    } catch (const std::exception& e) {
+      Diagnostic("gvx report", std::string("the memo file cannot be read: ") + e.what());
       return 1;
     }
   }

@@ -108,6 +108,8 @@ TEST_F(GvxReport, BadOptionsWriteNothing) {
       {{rec, "--view", "raw", "--pdf", scratch.path().string()}, 2, "is a folder"},
       {{rec, "--view", "raw", "--pdf", pdf, "--bogus"}, 2, "unknown option '--bogus'"},
       {{rec, "--view", "raw", "--pdf", pdf, "--memo", (scratch / "nomemo").string()}, 1, "the memo file cannot be read"},
+      // Refused at once, never read into memory.
+      {{rec, "--view", "raw", "--pdf", pdf, "--memo", "/dev/zero"}, 1, "\"/dev/zero\": not a regular file"},
       {{(scratch / "absent.gvx").string(), "--view", "raw", "--pdf", pdf}, 1, "absent.gvx"},
   };
   for (const Cas& c : cas) {
