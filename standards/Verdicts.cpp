@@ -93,7 +93,8 @@ const Voie& PlusFortPic(const TableauSignalsismique* Voie::*tableau) {
   return *pire;
 }
 
-double Marge(double mesure, double admis) { return (admis - mesure) / admis * 100.0; }
+// Percent of the allowed value left: 19.05 of 25.4 leaves 25, not 24.999999999999993.
+double Marge(double mesure, double admis) { return AsDecimal((admis - mesure) / admis * 100.0); }
 
 // The limit curve at f Hz, straight between its corners on log-log axes, as
 // the velocity-frequency view draws it.
