@@ -14,23 +14,20 @@
 namespace gvx {
 
 FichierComplet::FichierComplet(std::string chemin) : chemin_(std::move(chemin)) {
-  fd_ = CreeTemporaire(chemin_, temporaire_);
-  if (fd_ < 0) {
+  const std::string entree = EntreeRemplacee(chemin_);
+  if (!entree.empty()) throw FileError("Cannot create file \"" + chemin_ + "\": it is the input \"" + entree + "\"");
+  if (!OuvreSortie(chemin_, sortie_)) {
     const int e = errno;
     throw FileError("Cannot create file \"" + chemin_ + "\": " + std::strerror(e));
   }
+  fd_ = sortie_.fd;
 }
 
-FichierComplet::~FichierComplet() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!temporaire_.empty()) ::unlink(temporaire_.c_str());
-}
+FichierComplet::~FichierComplet() { AbandonneSortie(sortie_); }
 
 void FichierComplet::Echec(const char* action, int erreur) {
-  if (fd_ >= 0) ::close(fd_);
+  AbandonneSortie(sortie_);
   fd_ = -1;
-  if (!temporaire_.empty()) ::unlink(temporaire_.c_str());
-  temporaire_.clear();
   throw FileError(std::string("Cannot ") + action + " file \"" + chemin_ + "\": " + std::strerror(erreur));
 }
 
@@ -71,12 +68,8 @@ void FichierComplet::EcritEntier(int64_t v) {
 
 void FichierComplet::Termine() {
   Vide();
-  const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) Echec("write", errno);
-  if (std::rename(temporaire_.c_str(), chemin_.c_str()) != 0) Echec("write", errno);
-  temporaire_.clear();
-  RetireTemporairesAbandonnes(chemin_);
+  if (!FinitSortie(sortie_)) Echec("write", errno);
 }
 
 }  // namespace gvx

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/TempFile.h"
+
 namespace gvx {
 
 // One output file written whole or not at all: the text goes to a temporary
@@ -31,7 +33,7 @@ class FichierComplet {
   [[noreturn]] void Echec(const char* action, int erreur);
 
   std::string chemin_;
-  std::string temporaire_;
+  Sortie sortie_;
   int fd_ = -1;
   size_t taille_ = 0;
   std::array<char, 1 << 16> tampon_;

@@ -3,6 +3,10 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "common/TempFile.h"
 
 namespace gvx::cli {
 
@@ -31,6 +35,17 @@ inline std::string Absolu(const std::string& chemin) {
   // A trailing separator says "a folder": keep it.
   if (!chemin.empty() && chemin.back() == '/' && s.back() != '/') s.push_back('/');
   return s;
+}
+
+// The refusal of an output (`option` `sortie`) that is the same file as one
+// of the command's inputs (path, what it is), which it would replace; an
+// empty text when it is none of them.
+inline std::string SortieSurEntree(const std::string& option, const std::string& sortie,
+                                   const std::vector<std::pair<std::string, std::string>>& entrees) {
+  for (const auto& [chemin, quoi] : entrees)
+    if (MemeFichier(sortie, chemin))
+      return option + " '" + sortie + "' is the same file as the " + quoi + " '" + chemin + "'";
+  return {};
 }
 
 }  // namespace gvx::cli

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "cli/Output.h"
 #include "cli/Terminal.h"
 #include "common/Conversions.h"
+#include "common/TempFile.h"
 
 namespace gvx::cli {
 
@@ -96,6 +99,35 @@ std::string Vide(int fd) {
   ::_exit(0);
 }
 
+// Ctrl-C and the like. In one process the handler removes the temporaries and
+// names the records not finished from lines prepared beforehand; with workers
+// it only notes the signal and wakes the parent's poll, and the parent stops
+// the workers, which remove their own temporaries.
+constexpr int kSignaux[] = {SIGINT, SIGTERM, SIGHUP};
+volatile sig_atomic_t g_signal = 0;
+int g_reveil = -1;  // write end of the parent's wake-up pipe
+std::atomic<const char*> g_nonFinis{nullptr};
+std::atomic<const size_t*> g_debuts{nullptr};
+std::atomic<size_t> g_nombre{0}, g_courant{0};
+
+void NommeNonFinis(int) {
+  const size_t n = g_nombre.load(), i = g_courant.load();
+  const char* texte = g_nonFinis.load();
+  const size_t* debuts = g_debuts.load();
+  if (i < n && texte && debuts) EcritTout(STDERR_FILENO, texte + debuts[i], debuts[n] - debuts[i]);
+}
+
+extern "C" void NoteSignal(int signal) {
+  const int e = errno;
+  if (g_signal == 0) g_signal = signal;
+  if (g_reveil >= 0) (void)!::write(g_reveil, "", 1);
+  errno = e;
+}
+
+std::string NonFini(const char* commande, const std::string& sujet) {
+  return std::string(commande) + ": " + Affichable(sujet) + ": not finished (interrupted)\n";
+}
+
 struct Ouvriers {
   pid_t pid = -1;
   int ordres = -1;    // write end: record numbers to do
@@ -120,12 +152,23 @@ bool Demarre(Ouvriers& o, std::vector<Ouvriers>& tous, const std::function<int(s
   // Nothing buffered may be written twice, once by each process.
   VideSortie();
   std::fflush(stderr);
+  // A signal before the worker has its own handler waits for it.
+  sigset_t signaux, avant;
+  sigemptyset(&signaux);
+  for (int s : kSignaux) sigaddset(&signaux, s);
+  ::sigprocmask(SIG_BLOCK, &signaux, &avant);
   const pid_t pid = ::fork();
   if (pid < 0) {
+    const int e = errno;
+    ::sigprocmask(SIG_SETMASK, &avant, nullptr);
     for (int fd : {ordres[0], ordres[1], rapports[0], rapports[1]}) ::close(fd);
+    errno = e;
     return false;
   }
   if (pid == 0) {
+    g_reveil = -1;
+    NettoieSurSignal();
+    ::sigprocmask(SIG_SETMASK, &avant, nullptr);
     ::close(ordres[1]);
     ::close(rapports[0]);
     // The other workers' pipes: held open here, they would never see their end.
@@ -135,6 +178,7 @@ bool Demarre(Ouvriers& o, std::vector<Ouvriers>& tous, const std::function<int(s
     }
     Ouvrier(ordres[0], rapports[1], traite);
   }
+  ::sigprocmask(SIG_SETMASK, &avant, nullptr);
   ::close(ordres[0]);
   ::close(rapports[1]);
   o = Ouvriers{};
@@ -162,6 +206,89 @@ struct Resultat {
   std::string sortie, erreurs;
 };
 
+// Takes the complete reports out of what a worker sent; true when one was.
+bool LitRapports(Ouvriers& o, std::vector<Resultat>& resultats) {
+  bool lu = false;
+  EnTete t{};
+  while (o.recu.size() >= sizeof t) {
+    std::memcpy(&t, o.recu.data(), sizeof t);
+    if (o.recu.size() < sizeof t + t.tailleSortie + t.tailleErreurs || t.indice >= resultats.size()) break;
+    Resultat& r = resultats[t.indice];
+    r.sortie = o.recu.substr(sizeof t, t.tailleSortie);
+    r.erreurs = o.recu.substr(sizeof t + t.tailleSortie, t.tailleErreurs);
+    r.statut = static_cast<int>(t.statut);
+    r.fini = true;
+    o.recu.erase(0, sizeof t + t.tailleSortie + t.tailleErreurs);
+    o.enCours = -1;
+    lu = true;
+  }
+  return lu;
+}
+
+// One record after the other in this process. Each record's standard output
+// is flushed before the next starts, so that its text and another record's
+// errors never share a line when both streams go to one file.
+std::vector<int> EnProcessus(size_t n, const std::function<int(size_t)>& traite,
+                             const std::function<std::string(size_t)>& sujet, const char* commande) {
+  std::string texte;
+  std::vector<size_t> debuts;
+  for (size_t i = 0; i < n; ++i) {
+    debuts.push_back(texte.size());
+    texte += NonFini(commande, sujet(i));
+  }
+  debuts.push_back(texte.size());
+  g_courant.store(0);
+  g_nonFinis.store(texte.c_str());
+  g_debuts.store(debuts.data());
+  g_nombre.store(n);
+  NettoieSurSignal(NommeNonFinis);
+  std::vector<int> statuts(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    g_courant.store(i);
+    statuts[i] = traite(i);
+    VideSortie();
+  }
+  g_nombre.store(0);
+  NettoieSurSignal();
+  g_nonFinis.store(nullptr);
+  g_debuts.store(nullptr);
+  return statuts;
+}
+
+// The parent after a signal: the workers get it too (they remove their
+// temporaries and end), what they finished is passed on in order, every
+// other record is named, and the process ends with 128 + the signal.
+[[noreturn]] void Interrompt(int signal, std::vector<Ouvriers>& ouvriers, std::vector<Resultat>& resultats,
+                             size_t suivant, const std::function<std::string(size_t)>& sujet,
+                             const char* commande) {
+  for (Ouvriers& o : ouvriers)
+    if (o.pid > 0) ::kill(o.pid, signal);
+  for (Ouvriers& o : ouvriers) {
+    if (o.pid < 0) continue;
+    Ferme(o.ordres);
+    // A report sent before the signal still counts.
+    char tampon[65536];
+    ssize_t lu;
+    while ((lu = ::read(o.rapports, tampon, sizeof tampon)) > 0 || (lu < 0 && errno == EINTR))
+      if (lu > 0) o.recu.append(tampon, static_cast<size_t>(lu));
+    LitRapports(o, resultats);
+    Arrete(o);
+  }
+  for (size_t i = suivant; i < resultats.size(); ++i) {
+    const Resultat& r = resultats[i];
+    if (r.fini) {
+      EcritSortie(r.sortie.data(), r.sortie.size());
+      std::fwrite(r.erreurs.data(), 1, r.erreurs.size(), stderr);
+    } else {
+      std::fputs(NonFini(commande, sujet(i)).c_str(), stderr);
+    }
+  }
+  VideSortie();
+  std::fflush(stderr);
+  RetireTemporairesEnCours();
+  ::_exit(128 + signal);
+}
+
 }  // namespace
 
 bool OptionJobs(const std::vector<std::string>& args, size_t& i, int& jobs) {
@@ -186,11 +313,26 @@ int ProcesseursDisponibles() {
 
 std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)>& traite,
                              const std::function<std::string(size_t)>& sujet, const char* commande) {
+  // More workers than records would only cost memory (-j 2147483647 once
+  // ran out of it).
+  if (jobs > 1 && static_cast<size_t>(jobs) > n) jobs = static_cast<int>(n);
+  if (jobs <= 1 || n <= 1) return EnProcessus(n, traite, sujet, commande);
   std::vector<int> statuts(n, 0);
-  if (jobs <= 1 || n <= 1) {
-    for (size_t i = 0; i < n; ++i) statuts[i] = traite(i);
-    return statuts;
+
+  int reveil[2];
+  if (::pipe2(reveil, O_CLOEXEC | O_NONBLOCK) != 0) reveil[0] = reveil[1] = -1;
+  g_signal = 0;
+  g_reveil = reveil[1];
+  struct sigaction note {}, anciennes[std::size(kSignaux)];
+  note.sa_handler = NoteSignal;
+  note.sa_flags = SA_RESTART;
+  sigemptyset(&note.sa_mask);
+  for (size_t k = 0; k < std::size(kSignaux); ++k) {
+    ::sigaction(kSignaux[k], nullptr, &anciennes[k]);
+    // A signal the caller ignores (nohup, a background job) stays ignored.
+    if (anciennes[k].sa_handler != SIG_IGN) ::sigaction(kSignaux[k], &note, nullptr);
   }
+
   std::vector<Resultat> resultats(n);
   std::vector<Ouvriers> ouvriers(static_cast<size_t>(jobs));
   size_t prochain = 0;  // the next record to hand out
@@ -201,6 +343,7 @@ std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)
     resultats[i].erreurs += std::string(commande) + ": " + Affichable(sujet(i)) + ": " + pourquoi + "\n";
   };
   while (suivant < n) {
+    if (g_signal != 0) Interrompt(g_signal, ouvriers, resultats, suivant, sujet, commande);
     // Every idle worker gets the next record; a worker is started when needed.
     for (Ouvriers& o : ouvriers) {
       if (prochain >= n) break;
@@ -228,8 +371,11 @@ std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)
         attente.push_back({o.rapports, POLLIN, 0});
         qui.push_back(&o);
       }
-    if (!attente.empty() && ::poll(attente.data(), attente.size(), -1) > 0) {
-      for (size_t k = 0; k < attente.size(); ++k) {
+    if (reveil[0] >= 0) attente.push_back({reveil[0], POLLIN, 0});
+    if (!qui.empty() && ::poll(attente.data(), attente.size(), -1) > 0) {
+      // A worker that ended on the signal is not a failure of its record.
+      if (g_signal != 0) Interrompt(g_signal, ouvriers, resultats, suivant, sujet, commande);
+      for (size_t k = 0; k < qui.size(); ++k) {
         if (!attente[k].revents) continue;
         Ouvriers& o = *qui[k];
         char tampon[65536];
@@ -239,23 +385,16 @@ std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)
           // The worker ended before its report: say how, for its record.
           const long i = o.enCours;
           const int w = Arrete(o);
-          echoue(static_cast<size_t>(i), WIFSIGNALED(w) ? "the worker process ended on signal " +
-                                                             std::to_string(WTERMSIG(w))
-                                                       : std::string("the worker process ended early"));
+          // A worker ends itself with 128 + the signal once its temporaries are gone.
+          const int signal = WIFSIGNALED(w) ? WTERMSIG(w)
+                             : WIFEXITED(w) && WEXITSTATUS(w) > 128 ? WEXITSTATUS(w) - 128
+                                                                    : 0;
+          echoue(static_cast<size_t>(i), signal ? "the worker process ended on signal " + std::to_string(signal)
+                                                : std::string("the worker process ended early"));
           continue;
         }
         o.recu.append(tampon, static_cast<size_t>(lu));
-        EnTete t{};
-        if (o.recu.size() < sizeof t) continue;
-        std::memcpy(&t, o.recu.data(), sizeof t);
-        if (o.recu.size() < sizeof t + t.tailleSortie + t.tailleErreurs) continue;
-        Resultat& r = resultats[t.indice];
-        r.sortie = o.recu.substr(sizeof t, t.tailleSortie);
-        r.erreurs = o.recu.substr(sizeof t + t.tailleSortie, t.tailleErreurs);
-        r.statut = static_cast<int>(t.statut);
-        r.fini = true;
-        o.recu.erase(0, sizeof t + t.tailleSortie + t.tailleErreurs);
-        o.enCours = -1;
+        LitRapports(o, resultats);
       }
     }
     // Pass on, in order, what the finished records wrote.
@@ -270,6 +409,11 @@ std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)
   }
   for (Ouvriers& o : ouvriers)
     if (o.pid > 0) Arrete(o);
+  for (size_t k = 0; k < std::size(kSignaux); ++k)
+    if (anciennes[k].sa_handler != SIG_IGN) ::sigaction(kSignaux[k], &anciennes[k], nullptr);
+  g_reveil = -1;
+  for (int fd : reveil)
+    if (fd >= 0) ::close(fd);
   return statuts;
 }
 

@@ -16,4 +16,51 @@ int CreeTemporaire(const std::string& cible, std::string& nom);
 // `cible` has succeeded.
 void RetireTemporairesAbandonnes(const std::string& cible);
 
+// Removes a temporary that will not be renamed, and forgets it.
+void RetireTemporaire(const std::string& nom);
+// Forgets a temporary that was renamed over its target.
+void OublieTemporaire(const std::string& nom);
+
+// On SIGINT, SIGTERM and SIGHUP: removes the temporaries this process has
+// open (CreeTemporaire), calls `dernierMot(signal)` when given (it must be
+// async-signal-safe) and ends the process with the status 128 + signal.
+void NettoieSurSignal(void (*dernierMot)(int) = nullptr);
+// Removes the temporaries this process has open; async-signal-safe, for a
+// signal handler of one's own.
+void RetireTemporairesEnCours() noexcept;
+
+// An output being written. A regular file (or a path not yet there) gets a
+// temporary beside it, renamed over it when complete; a symbolic link is
+// followed and its final target written so, the link kept. A device, a FIFO
+// and "-" (standard output) are written directly, never replaced.
+struct Sortie {
+  int fd = -1;
+  std::string cible;       // the file written: the path, or a link's final target
+  std::string temporaire;  // empty when written directly
+  bool standard = false;   // standard output: flushed, never closed here
+};
+
+// True for "-" and for a path that is (or links to) a device or a FIFO.
+bool SortieDirecte(const std::string& chemin);
+// The path with its symbolic links followed to the last one's target, which
+// need not exist yet; the path itself when it is no link.
+std::string CibleDesLiens(const std::string& chemin);
+// Opens `chemin` for writing as above; false with errno set.
+bool OuvreSortie(const std::string& chemin, Sortie& s);
+// Closes the output and renames the temporary over its target; false with
+// errno set, the temporary removed and the target as it was.
+bool FinitSortie(Sortie& s);
+// Closes the output and removes the temporary; the target stays as it was.
+void AbandonneSortie(Sortie& s);
+
+// The inputs of the running command (records, firing sequence, memo): an
+// output must never replace one of them.
+void ProtegeEntree(const std::string& chemin);
+void OublieEntrees();
+// True when `a` and `b` name the same file: the same device and inode, or,
+// when one does not exist, the same path once links are followed.
+bool MemeFichier(const std::string& a, const std::string& b);
+// The protected input that `sortie` would replace, or an empty text.
+std::string EntreeRemplacee(const std::string& sortie);
+
 }  // namespace gvx

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -50,4 +54,121 @@ TEST(CreeTemporaire, NewUnpredictableExclusiveFiles) {
   EXPECT_EQ(restent, (std::set<std::string>{"tir12FFT.csv.tmp-short", "other.csv.tmp-abcdefghijkl",
                                             "tir12FFT.csv.tmp-abcdefghij-!", "tir12FFT.csv.tmp-ABCDEFGHIJKL"}));
   fs::remove_all(dossier);
+}
+
+namespace {
+
+fs::path NouveauDossier() {
+  std::string modele = (fs::temp_directory_path() / "gvx-sortie-XXXXXX").string();
+  return ::mkdtemp(modele.data());
+}
+
+std::string Lit(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+bool EcritEtFinit(const std::string& chemin, const std::string& texte, gvx::Sortie& s) {
+  if (!gvx::OuvreSortie(chemin, s)) return false;
+  if (::write(s.fd, texte.data(), texte.size()) != static_cast<ssize_t>(texte.size())) return false;
+  return gvx::FinitSortie(s);
+}
+
+}  // namespace
+
+// A chain of links is written at its last target, atomically there, and
+// every link stays; a link loop is refused rather than replaced; a FIFO is
+// written directly.
+TEST(Sortie, LinksAreFollowedFifosWrittenDirectly) {
+  const fs::path d = NouveauDossier();
+  fs::create_directories(d / "a");
+  fs::create_directories(d / "b");
+  std::ofstream(d / "a" / "cible") << "old";
+  fs::create_symlink("l2", d / "l1");
+  fs::create_symlink("a/cible", d / "l2");
+  gvx::Sortie s;
+  ASSERT_TRUE(EcritEtFinit((d / "l1").string(), "new", s));
+  EXPECT_EQ(s.cible, (d / "a/cible").string());
+  EXPECT_EQ(Lit(d / "a" / "cible"), "new");
+  EXPECT_TRUE(fs::is_symlink(d / "l1"));
+  EXPECT_TRUE(fs::is_symlink(d / "l2"));
+
+  fs::create_symlink(d / "b" / "nouveau", d / "pendant");  // dangling: the target is made
+  ASSERT_TRUE(EcritEtFinit((d / "pendant").string(), "x", s));
+  EXPECT_EQ(Lit(d / "b" / "nouveau"), "x");
+  EXPECT_TRUE(fs::is_symlink(d / "pendant"));
+
+  fs::create_symlink("y", d / "x");
+  fs::create_symlink("x", d / "y");
+  EXPECT_FALSE(gvx::OuvreSortie((d / "x").string(), s));
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_TRUE(fs::is_symlink(d / "x"));
+
+  ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+  const int lecteur = ::open((d / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(lecteur, 0);
+  ASSERT_TRUE(EcritEtFinit((d / "fifo").string(), "par le tube", s));
+  EXPECT_TRUE(s.temporaire.empty());
+  char lu[32] = {};
+  EXPECT_EQ(::read(lecteur, lu, sizeof lu), 11);
+  EXPECT_STREQ(lu, "par le tube");
+  ::close(lecteur);
+  EXPECT_TRUE(fs::is_fifo(d / "fifo"));
+
+  for (const auto& e : fs::recursive_directory_iterator(d))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+  fs::remove_all(d);
+}
+
+// A signal removes the temporaries being written and ends the process with
+// 128 + the signal; a file finished before it stays.
+TEST(Sortie, ASignalRemovesTheTemporariesBeingWritten) {
+  const fs::path d = NouveauDossier();
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGTERM, SIG_DFL);
+    gvx::NettoieSurSignal();
+    gvx::Sortie fini, a, b;
+    const bool ok = EcritEtFinit((d / "fini").string(), "done", fini) && gvx::OuvreSortie((d / "a").string(), a) &&
+                    gvx::OuvreSortie((d / "b").string(), b);
+    if (!ok) ::_exit(1);
+    ::raise(SIGTERM);
+    ::_exit(2);
+  }
+  int w = 0;
+  ASSERT_EQ(::waitpid(pid, &w, 0), pid);
+  ASSERT_TRUE(WIFEXITED(w));
+  EXPECT_EQ(WEXITSTATUS(w), 128 + SIGTERM);
+  std::set<std::string> restent;
+  for (const auto& e : fs::directory_iterator(d)) restent.insert(e.path().filename().string());
+  EXPECT_EQ(restent, std::set<std::string>{"fini"});
+  fs::remove_all(d);
+}
+
+// The same file by any path: the same inode, or the same path once links are
+// followed when it does not exist.
+TEST(MemeFichier, ByInodeOrResolvedPath) {
+  const fs::path d = NouveauDossier();
+  fs::create_directories(d / "sous");
+  std::ofstream(d / "r.gvx") << "r";
+  std::ofstream(d / "autre.gvx") << "r";
+  fs::create_hard_link(d / "r.gvx", d / "dur.gvx");
+  fs::create_symlink(d / "r.gvx", d / "lien.gvx");
+  fs::create_symlink(d / "absent.png", d / "pendant.png");
+  const struct {
+    fs::path a, b;
+    bool meme;
+  } cas[] = {
+      {d / "r.gvx", d / "r.gvx", true},
+      {d / "lien.gvx", d / "r.gvx", true},
+      {d / "sous" / ".." / "r.gvx", d / "r.gvx", true},
+      {d / "dur.gvx", d / "r.gvx", true},
+      {d / "autre.gvx", d / "r.gvx", false},
+      {d / "pendant.png", d / "absent.png", true},
+      {d / "sous" / ".." / "absent.png", d / "absent.png", true},
+      {d / "absent.png", d / "r.gvx", false},
+  };
+  for (const auto& c : cas) EXPECT_EQ(gvx::MemeFichier(c.a.string(), c.b.string()), c.meme) << c.a << " " << c.b;
+  fs::remove_all(d);
 }
