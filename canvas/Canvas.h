@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace gvx {
@@ -26,6 +27,11 @@ struct PointPixel {
 
 // The window's font; printed pages ask for "Arial".
 inline constexpr const char* kPoliceFenetre = "Tahoma";
+
+// The width in device pixels of a text drawn in the font of that name and
+// size in points: the toolkit's own measure, handed to canvases that only
+// keep calls (a page laid out before it reaches the printer, a test's page).
+using MesureTexte = std::function<int32_t(const std::string& police, int32_t points, const std::string& texte)>;
 
 // A drawing surface in integer device pixels, origin at the top-left corner,
 // y growing downwards. Views and reports draw through it and never see the
@@ -62,6 +68,14 @@ class Canvas {
   virtual void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
   // Inside filled with the brush, no outline.
   virtual void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
+
+  // Width in device pixels of `text` in the current font: the box TextOut
+  // fills. 0 when the canvas cannot measure; labels then stay where the
+  // layout puts them.
+  virtual int32_t TextWidth(const std::string& text) const {
+    (void)text;
+    return 0;
+  }
 
   // Size of the surface in device pixels.
   virtual int32_t Width() const = 0;

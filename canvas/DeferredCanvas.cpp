@@ -1,5 +1,7 @@
 #include "canvas/DeferredCanvas.h"
 
+#include <utility>
+
 namespace gvx {
 
 namespace {
@@ -9,8 +11,12 @@ Couleur Unpack(int32_t v) {
 }
 }  // namespace
 
-DeferredCanvas::DeferredCanvas(int32_t width, int32_t height, double dpiX, double dpiY)
-    : width_(width), height_(height), dpiX_(dpiX), dpiY_(dpiY) {}
+DeferredCanvas::DeferredCanvas(int32_t width, int32_t height, double dpiX, double dpiY, MesureTexte mesure)
+    : width_(width), height_(height), dpiX_(dpiX), dpiY_(dpiY), mesure_(std::move(mesure)) {}
+
+int32_t DeferredCanvas::TextWidth(const std::string& text) const {
+  return mesure_ ? mesure_(police_, taille_, text) : 0;
+}
 
 void DeferredCanvas::Add(Op op, int32_t a, int32_t b, int32_t c, int32_t d) { calls_.push_back({op, a, b, c, d}); }
 
@@ -18,10 +24,14 @@ void DeferredCanvas::SetPenColor(Couleur c) { Add(Op::PenColor, Pack(c)); }
 void DeferredCanvas::SetPenWidth(int32_t pixels) { Add(Op::PenWidth, pixels); }
 void DeferredCanvas::SetBrushColor(Couleur c) { Add(Op::BrushColor, Pack(c)); }
 void DeferredCanvas::SetFontColor(Couleur c) { Add(Op::FontColor, Pack(c)); }
-void DeferredCanvas::SetFontSize(int32_t points) { Add(Op::FontSize, points); }
+void DeferredCanvas::SetFontSize(int32_t points) {
+  Add(Op::FontSize, points);
+  if (points > 0) taille_ = points;  // as the drawing canvas keeps its size
+}
 void DeferredCanvas::SetFontName(const std::string& name) {
   Add(Op::FontName, static_cast<int32_t>(texts_.size()));
   texts_.push_back(name);
+  police_ = name;
 }
 void DeferredCanvas::MoveTo(int32_t x, int32_t y) { Add(Op::MoveTo, x, y); }
 

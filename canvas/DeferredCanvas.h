@@ -13,7 +13,8 @@ namespace gvx {
 // device's, so the page is laid out exactly as on the device itself.
 class DeferredCanvas : public Canvas {
  public:
-  DeferredCanvas(int32_t width, int32_t height, double dpiX, double dpiY);
+  // `mesure` measures texts as the target device will draw them.
+  DeferredCanvas(int32_t width, int32_t height, double dpiX, double dpiY, MesureTexte mesure = {});
 
   void SetPenColor(Couleur c) override;
   void SetPenWidth(int32_t pixels) override;
@@ -27,6 +28,7 @@ class DeferredCanvas : public Canvas {
   void TextOut(int32_t x, int32_t y, const std::string& text) override;
   void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
   void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+  int32_t TextWidth(const std::string& text) const override;
   int32_t Width() const override { return width_; }
   int32_t Height() const override { return height_; }
   double DpiX() const override { return dpiX_; }
@@ -51,6 +53,10 @@ class DeferredCanvas : public Canvas {
 
   int32_t width_, height_;
   double dpiX_, dpiY_;
+  MesureTexte mesure_;
+  // The font in force, for measuring.
+  std::string police_ = kPoliceFenetre;
+  int32_t taille_ = 8;
   std::vector<Call> calls_;
   std::vector<PointPixel> points_;
   std::vector<std::string> texts_;

@@ -128,6 +128,21 @@ void QPainterCanvas::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   painter_.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), brush_);
 }
 
+int32_t QPainterCanvas::TextWidth(const std::string& text) const {
+  // The advance TextOut fills its box with.
+  return QFontMetrics(qfont_, painter_.device()).horizontalAdvance(QString::fromStdString(text));
+}
+
+MesureTexte MesureSur(const QPaintDevice& device) {
+  return [&device](const std::string& police, int32_t points, const std::string& texte) -> int32_t {
+    // The font as the canvas builds it: the family asked for, the nearest sans serif otherwise.
+    QFont f(QString::fromStdString(police));
+    f.setPointSizeF(points > 0 ? points : 8);
+    f.setStyleHint(QFont::SansSerif);
+    return QFontMetrics(f, &device).horizontalAdvance(QString::fromStdString(texte));
+  };
+}
+
 int32_t QPainterCanvas::Width() const { return painter_.device() ? painter_.device()->width() : 0; }
 int32_t QPainterCanvas::Height() const { return painter_.device() ? painter_.device()->height() : 0; }
 double QPainterCanvas::DpiX() const { return painter_.device() ? painter_.device()->logicalDpiX() : 96.0; }

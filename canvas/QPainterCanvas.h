@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPoint>
 #include <vector>
@@ -34,6 +35,7 @@ class QPainterCanvas : public Canvas {
   void TextOut(int32_t x, int32_t y, const std::string& text) override;
   void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
   void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+  int32_t TextWidth(const std::string& text) const override;
   int32_t Width() const override;
   int32_t Height() const override;
   double DpiX() const override;
@@ -54,5 +56,9 @@ class QPainterCanvas : public Canvas {
   QPoint current_;
   std::vector<QPoint> pending_;  // the polyline being gathered
 };
+
+// Texts measured as a QPainter canvas on `device` draws them, for a page laid
+// out before the painter begins. The device must outlive the measure.
+MesureTexte MesureSur(const QPaintDevice& device);
 
 }  // namespace gvx

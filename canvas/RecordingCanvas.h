@@ -72,6 +72,7 @@ class RecordingCanvas : public Canvas {
   void TextOut(int32_t x, int32_t y, const std::string& text) override;
   void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
   void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+  int32_t TextWidth(const std::string& text) const override;
   int32_t Width() const override { return width_; }
   int32_t Height() const override { return height_; }
   double DpiX() const override { return dpi_; }
@@ -89,6 +90,10 @@ class RecordingCanvas : public Canvas {
   std::vector<Text> TextsStartingWith(std::string_view prefix) const;
   // Rectangle and FillRect calls, in drawing order.
   std::vector<Rect> Rects() const;
+
+  // How texts are measured: set by a test that lays out a page as the
+  // printer does; without it every text measures 0.
+  MesureTexte Mesure;
 
   Couleur PenColor() const { return pen_; }
   Couleur FontColor() const { return font_; }

@@ -8,12 +8,33 @@
 
 namespace gvx {
 
+// The horizontal room of a label on the page, in dots: its box starts at or
+// after `gauche` and ends at or before `droite`.
+struct Colonne {
+  int32_t gauche = 0;
+  int32_t droite = 0;
+};
+
+// The inside of the frame, clear of its line by the line's width: the column
+// of a full-width trace.
+Colonne ColonneCadre();
+// The column from x `gauche` to `droite` cm, each side kept clear by the frame
+// line's width: the columns of a page cut in two.
+Colonne ColonneEntre(double gauche, double droite);
+
+// Where a label of `largeur` dots meant to start at `x` goes: moved inward only
+// as far as needed for its box to lie in `colonne` (at the column's left edge
+// when it is wider than the column).
+int32_t DansColonne(int32_t x, int32_t largeur, const Colonne& colonne);
+
 // Draws one channel as a time trace on the report page, over the panel's time
 // window: the time axis with half-second ticks, the start and end times above
 // its ends (font "Arial" 5), every sample joined in `couleur`, and a label at
 // the largest sample worded by DonneeAffichee ("acoustique", "acoustiquepond",
 // "vitesse", "deplacement", "acceleration", "acceleration_106"; anything else:
 // no label) 2 cm to its left (font "Arial" 7). Texts take the caller's text colour.
+// Each of these labels stays in `colonne`, moved inward from its place only
+// as far as needed (by the width the canvas measures).
 // PositionX/PositionY: left end of the axis (dots); LargeurAffichage: its
 // length (dots); HauteurAffichage: dots for a sample equal to Echelle (counts;
 // 0 or less draws the samples flat on the axis). A window starting before the
@@ -23,6 +44,6 @@ namespace gvx {
 // when the record has no samples or no sampling rate.
 void ImpressionSignal(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismique& Voie, Couleur couleur,
                       int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage, int32_t HauteurAffichage,
-                      double Echelle, const std::string& DonneeAffichee);
+                      double Echelle, const std::string& DonneeAffichee, const Colonne& colonne = ColonneCadre());
 
 }  // namespace gvx

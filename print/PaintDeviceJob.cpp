@@ -16,8 +16,9 @@ PaintDeviceJob::~PaintDeviceJob() = default;
 void PaintDeviceJob::SetPortrait() { device_.setPageOrientation(QPageLayout::Portrait); }
 
 Canvas& PaintDeviceJob::Begin() {
+  // Texts measured on the device itself, so labels are placed by the widths they will print at.
   page_ = std::make_unique<DeferredCanvas>(device_.width(), device_.height(), device_.logicalDpiX(),
-                                           device_.logicalDpiY());
+                                           device_.logicalDpiY(), MesureSur(device_));
   return *page_;
 }
 

@@ -42,17 +42,19 @@ std::string LigneVoie(const char* titre, const TableauSignalsismique& voie, int 
 
 // The shared layout of the comparison reports: report lines at 10.5 cm, then
 // the rows, left box from 1.25 cm and right box from 10.75 cm, both 9 cm long.
+// The page is cut in two at 10.5 cm: each box's labels stay on its side.
 void ImprimeComparaison(PrintJob& imprimante, TextesPanneau& panneau, const std::vector<Ligne>& lignes,
                         const std::vector<Rangee>& rangees, double hauteur) {
   ImprimePage(imprimante, panneau, [&](Canvas& c) {
     for (const Ligne& l : lignes) c.TextOut(PointsX(10.5), PointsY(l.y), l.texte);
     const int32_t largeur = PointsX(9), h = PointsY(hauteur);
+    const Colonne gauche = ColonneEntre(1, 10.5), droite = ColonneEntre(10.5, 20);
     for (const Rangee& r : rangees) {
       ImpressionSignal(c, panneau, r.brute, r.couleur, PointsX(1.25), PointsY(r.y), largeur, h, r.echelleBrute,
-                       r.kindBrute);
+                       r.kindBrute, gauche);
       if (r.derivee)
         ImpressionSignal(c, panneau, *r.derivee, r.couleur, PointsX(10.75), PointsY(r.y), largeur, h,
-                         r.echelleDerivee, r.kindDerivee);
+                         r.echelleDerivee, r.kindDerivee, droite);
     }
   });
 }
