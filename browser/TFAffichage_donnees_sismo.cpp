@@ -3,15 +3,20 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
@@ -19,6 +24,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -26,6 +32,7 @@
 #include "browser/TextGrid.h"
 #include "browser/Workbook.h"
 #include "common/Errors.h"
+#include "records/AnalysisState.h"
 #include "records/RecordReaders.h"
 
 namespace gvx {
@@ -51,6 +58,27 @@ std::string LitFichier(const std::string& chemin) {
   return s.str();
 }
 
+// True when `chemin` is `racine` or lies under it.
+bool Sous(const std::string& chemin, const std::string& racine) {
+  if (racine == "/") return !chemin.empty() && chemin[0] == '/';
+  return chemin.compare(0, racine.size(), racine) == 0 && (chemin.size() == racine.size() || chemin[racine.size()] == '/');
+}
+
+// The folder tree; a move of its current folder by the keyboard (arrows,
+// pages, typed names) is reported, as a click is.
+class ArbreDossiers : public QTreeView {
+ public:
+  using QTreeView::QTreeView;
+  std::function<void()> DeplacementClavier;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const QPersistentModelIndex avant = currentIndex();
+    QTreeView::keyPressEvent(event);
+    if (currentIndex() != avant && DeplacementClavier) DeplacementClavier();
+  }
+};
+
 }  // namespace
 
 TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
@@ -66,7 +94,9 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
   Liste_des_lecteurs = Bouton(Panel1, "Update Drive List", 15, 5, 209, 25);
   ListBox1 = new QListWidget(Panel1);
   ListBox1->setGeometry(15, 35, 209, 154);
-  DirectoryOutline = new QTreeView(Panel1);
+  auto* arbre = new ArbreDossiers(Panel1);
+  arbre->DeplacementClavier = [this] { Liste_des_tirsClick(); };
+  DirectoryOutline = arbre;
   DirectoryOutline->setGeometry(15, 195, 209, 377);
   Liste_des_tirs = Bouton(Panel1, "Update records List", 15, 578, 201, 25);
   Charger_tir = Bouton(Panel1, "Show and analyse a record", 15, 609, 201, 25);
@@ -90,6 +120,12 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
   rangee->addWidget(BarreProgression, 1);
   rangee->addWidget(BoutonArret);
   Progression->hide();
+
+  EtatClasseur = new QLabel(Panel2);
+  EtatClasseur->setAutoFillBackground(true);
+  EtatClasseur->setContentsMargins(6, 0, 6, 0);
+  EtatClasseur->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  EtatClasseur->hide();
 
   // Folders only, loaded as they are opened, so a large disk shows at once.
   modeleDossiers_ = new QFileSystemModel(this);
@@ -125,20 +161,27 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
   connect(Btnexportdonnees, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::BtnexportdonneesClick);
   connect(StringGrid, &QTableView::clicked, this, &TFAffichage_donnees_sismo::StringGridClick);
   connect(StringGrid->ColonneFixe(), &QTableView::clicked, this, &TFAffichage_donnees_sismo::StringGridClick);
+  // A double click on a record row hands it over, as "Show and analyse a record" does.
+  for (QTableView* vue : {static_cast<QTableView*>(StringGrid), StringGrid->ColonneFixe()})
+    connect(vue, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+      if (i.isValid() && i.row() > 0) Charger_tirClick();
+    });
   connect(BoutonArret, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::ArreteListe);
 
   // The tree starts on the working folder, under the mount that holds it.
   const std::string travail = QDir::currentPath().toStdString();
+  ChoisitLecteur(MontageDe(travail));
+  ChoisitDossier(travail);
+  Place();
+}
+
+std::string TFAffichage_donnees_sismo::MontageDe(const std::string& chemin) const {
   std::string racine = "/";
   for (const auto& l : LecteursMontes(LitFichier(FichierMontages), RacineSys)) {
     const std::string& p = l.PointMontage;
-    if (p.size() > racine.size() && travail.compare(0, p.size(), p) == 0 &&
-        (travail.size() == p.size() || travail[p.size()] == '/'))
-      racine = p;
+    if (p.size() > racine.size() && Sous(chemin, p)) racine = p;
   }
-  ChoisitLecteur(racine);
-  ChoisitDossier(travail);
-  Place();
+  return racine;
 }
 
 TFAffichage_donnees_sismo::~TFAffichage_donnees_sismo() { AttendTravail(); }
@@ -165,6 +208,7 @@ void TFAffichage_donnees_sismo::Place() {
   StringGrid->setGeometry(1, 1, l2, h2 - kHauteurApercu);
   PaintBoxAfficheSignal->setGeometry(1, 1 + h2 - kHauteurApercu, l2, kHauteurApercu);
   Progression->setGeometry(1, 1 + h2 - kHauteurApercu - 30, l2, 30);
+  EtatClasseur->setGeometry(1, 1 + h2 - kHauteurApercu - 24, l2, 24);
 }
 
 void TFAffichage_donnees_sismo::showEvent(QShowEvent* event) {
@@ -178,6 +222,26 @@ void TFAffichage_donnees_sismo::FormShow() {
   cheminEnregistrement_.clear();
   static const int largeurs[kColonnesTable] = {100, 50, 50, 80, 80, 50, 50, 50, 50, 50, 50, 50, 50, 50};
   for (int c = 0; c < kColonnesTable; ++c) StringGrid->setColumnWidth(c, largeurs[c]);
+  // A record loaded since the last showing (through this window, the command
+  // line or the file manager): the browser opens on its folder.
+  const std::string charge = Etat.CheminEnregistrement;
+  if (!charge.empty() && charge != dernierCharge_) {
+    dernierCharge_ = charge;
+    MontreDossierDe(charge);
+  }
+}
+
+void TFAffichage_donnees_sismo::MontreDossierDe(const std::string& chemin) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path p(chemin);
+  const std::string dossier = p.parent_path().string();
+  if (dossier.empty() || !fs::is_directory(dossier, ec)) return;
+  if (!Sous(dossier, racine_)) ChoisitLecteur(MontageDe(dossier));
+  ChoisitDossier(dossier);
+  if (DossierCourant() != dossier) return;
+  Liste_des_tirsClick();
+  nomARetrouver_ = p.filename().string();
 }
 
 // Rebuilds the drive list: every mount a user would browse, with its kind.
@@ -247,6 +311,7 @@ void TFAffichage_donnees_sismo::Liste_des_tirsClick() {
   if (dossier == RepertoireEnregistrements && ligne > 0 && ligne < static_cast<int>(Table().size()))
     nomARetrouver_ = Table()[static_cast<size_t>(ligne)][0];
   RepertoireEnregistrements = dossier;
+  EtatClasseur->hide();
   StringGrid->Modele()->Remplace({TitresColonnes()});
   enCours_ = true;
   const uint64_t generation = ++generation_;
@@ -372,20 +437,34 @@ void TFAffichage_donnees_sismo::StringGridClick() {
   PaintBoxAfficheSignal->Dessine(*apercu_);
 }
 
-// Writes the table into a new workbook in the temporary folder and opens it
-// with the desktop's application for spreadsheets.
+std::string TFAffichage_donnees_sismo::DossierDocuments() const {
+  QString d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (d.isEmpty()) d = QDir::homePath();
+  if (!QDir().mkpath(d)) throw FileError("Cannot create the documents folder \"" + d.toStdString() + "\"");
+  return QFile::encodeName(d).toStdString();
+}
+
+// Writes the table into a new workbook in the user's documents folder, named
+// after the listed folder and the date, never over an earlier export, and
+// opens it with the desktop's application for spreadsheets; the window's
+// status says where it is, the message too when nothing opens it.
 void TFAffichage_donnees_sismo::BtnexportdonneesClick() {
   std::string chemin;
   try {
-    chemin = NouveauClasseurTemporaire();
+    const std::string nom = std::filesystem::path(RepertoireEnregistrements).parent_path().filename().string();
+    chemin = NouveauClasseur(DossierDocuments(), nom, QDate::currentDate().toString(Qt::ISODate).toStdString());
     CopyStringGridVersExcel(Table(), chemin);
   } catch (const std::exception& e) {
     if (!chemin.empty()) std::remove(chemin.c_str());
     Message(Texte(e.what()));
     return;
   }
-  if (!OuvreClasseur(Texte(chemin)))
-    Message("No application could open the workbook. The table was written to " + Texte(chemin));
+  const QString fichier = QFile::decodeName(chemin.c_str());
+  EtatClasseur->setText("Workbook written to " + fichier);
+  EtatClasseur->setToolTip(fichier);
+  EtatClasseur->raise();
+  EtatClasseur->show();
+  if (!OuvreClasseur(fichier)) Message("No application could open the workbook. The table was written to " + fichier);
 }
 
 }  // namespace gvx

@@ -14,6 +14,7 @@
 #include "browser/RecordTable.h"
 
 class QFileSystemModel;
+class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -55,6 +56,8 @@ class TFAffichage_donnees_sismo : public QDialog {
   QWidget* Progression;
   QProgressBar* BarreProgression;
   QPushButton* BoutonArret;
+  // The window's status after an export: where the workbook was written.
+  QLabel* EtatClasseur;
 
   // Folder of the rows in the table, always ending with "/".
   std::string RepertoireEnregistrements;
@@ -69,9 +72,12 @@ class TFAffichage_donnees_sismo : public QDialog {
   std::string RacineSys = "/sys";
   int DelaiProgressionMs = 300;
 
+  // The user's documents folder, where workbooks are written (created when
+  // missing). Raises FileError when it cannot be made.
+  std::string DossierDocuments() const;
   // The tree's current folder (the chosen mount point until a folder is chosen).
   std::string DossierCourant() const;
-  // Makes `dossier` the tree's current folder, as a keyboard move in the tree does.
+  // Makes `dossier` the tree's current folder without listing it.
   void ChoisitDossier(const std::string& dossier);
   // Roots the tree at a mount point, which becomes the current folder.
   void ChoisitLecteur(const std::string& pointMontage);
@@ -111,6 +117,10 @@ class TFAffichage_donnees_sismo : public QDialog {
 
  private:
   void Place();
+  // The mount point that holds `chemin`.
+  std::string MontageDe(const std::string& chemin) const;
+  // Shows and lists the folder of the record `chemin`, its row current.
+  void MontreDossierDe(const std::string& chemin);
   void AttendTravail();
   void Travail(std::string dossier, uint64_t generation);
   void RecoitLot(uint64_t generation, std::shared_ptr<std::vector<LigneTable>> lot, int fait, int total);
@@ -121,6 +131,7 @@ class TFAffichage_donnees_sismo : public QDialog {
   std::string racine_;
   std::string dossierCourant_;
   std::string nomARetrouver_;  // the current record of a folder being listed again
+  std::string dernierCharge_;  // the loaded record at the last showing
   std::unique_ptr<ApercuEnregistrement> apercu_;
 
   std::thread travail_;

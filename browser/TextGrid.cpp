@@ -1,7 +1,11 @@
 #include "browser/TextGrid.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace gvx {
 
@@ -14,6 +18,13 @@ int ModeleTable::columnCount(const QModelIndex& parent) const { return parent.is
 QVariant ModeleTable::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
   return QString::fromStdString(lignes_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())]);
+}
+
+QVariant ModeleTable::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || lignes_.empty() || section < 0 ||
+      section >= kColonnesTable)
+    return QAbstractTableModel::headerData(section, orientation, role);
+  return QString::fromStdString(lignes_[0][static_cast<size_t>(section)]);
 }
 
 void ModeleTable::Remplace(std::vector<LigneTable> lignes) {
@@ -31,8 +42,60 @@ void ModeleTable::Ajoute(std::vector<LigneTable>& lignes) {
 }
 
 namespace {
-void PrepareVue(QTableView* v) {
-  v->horizontalHeader()->hide();
+
+// A cell's tooltip only where the grid has one: a file name, or a text its column cuts.
+class DelegueInfoBulle : public QStyledItemDelegate {
+ public:
+  explicit DelegueInfoBulle(TextGrid* grille) : QStyledItemDelegate(grille), grille_(grille) {}
+  bool helpEvent(QHelpEvent* e, QAbstractItemView* vue, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (e->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(e, vue, option, index);
+    const QString texte = grille_->InfoBulle(index);
+    if (texte.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(e->globalPos(), texte, vue->viewport(), option.rect);
+    return true;
+  }
+
+ private:
+  TextGrid* grille_;
+};
+
+// The title row: a title its column cuts shows whole in a tooltip.
+class LigneTitres : public QHeaderView {
+ public:
+  explicit LigneTitres(TextGrid* grille) : QHeaderView(Qt::Horizontal), grille_(grille) {}
+
+ protected:
+  bool viewportEvent(QEvent* e) override {
+    if (e->type() != QEvent::ToolTip) return QHeaderView::viewportEvent(e);
+    const auto* aide = static_cast<QHelpEvent*>(e);
+    const int colonne = logicalIndexAt(aide->pos());
+    const QString texte = colonne < 0 ? QString() : grille_->InfoBulleTitre(colonne);
+    if (texte.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(aide->globalPos(), texte, this);
+    return true;
+  }
+
+ private:
+  TextGrid* grille_;
+};
+
+void PrepareVue(TextGrid* grille, QTableView* v) {
+  v->setHorizontalHeader(new LigneTitres(grille));
+  v->setItemDelegate(new DelegueInfoBulle(grille));
+  // The titles as a fixed row of the grid's row height; a drag on a title's edge widens its column.
+  QHeaderView* titres = v->horizontalHeader();
+  titres->setFixedHeight(20);
+  titres->setSectionsClickable(false);
+  titres->setHighlightSections(false);
+  titres->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  titres->setSectionResizeMode(QHeaderView::Interactive);
+  titres->setMinimumSectionSize(8);
+  titres->show();
   v->verticalHeader()->hide();
   v->horizontalHeader()->setDefaultSectionSize(60);
   v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -49,10 +112,10 @@ void PrepareVue(QTableView* v) {
 
 TextGrid::TextGrid(QWidget* parent) : QTableView(parent), modele_(new ModeleTable(this)), fixe_(new QTableView(this)) {
   setModel(modele_);
-  PrepareVue(this);
+  PrepareVue(this, this);
 
   fixe_->setModel(modele_);
-  PrepareVue(fixe_);
+  PrepareVue(this, fixe_);
   fixe_->setFocusPolicy(Qt::NoFocus);
   fixe_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   fixe_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -61,6 +124,7 @@ TextGrid::TextGrid(QWidget* parent) : QTableView(parent), modele_(new ModeleTabl
   fixe_->setStyleSheet("QTableView { background-color: palette(button); }");
   for (int c = 1; c < kColonnesTable; ++c) fixe_->setColumnHidden(c, true);
   viewport()->stackUnder(fixe_);
+  fixe_->raise();  // over the title row too, made after it
   fixe_->show();
 
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int taille) {
@@ -69,8 +133,16 @@ TextGrid::TextGrid(QWidget* parent) : QTableView(parent), modele_(new ModeleTabl
       PlaceColonneFixe();
     }
   });
+  // The fixed column's edge is dragged on its own title.
+  connect(fixe_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int taille) {
+    if (section == 0) setColumnWidth(0, taille);
+  });
   connect(verticalHeader(), &QHeaderView::sectionResized, this,
           [this](int section, int, int taille) { fixe_->setRowHeight(section, taille); });
+  // Row 0 holds the titles, shown by the title row instead.
+  connect(modele_, &QAbstractItemModel::modelReset, this, &TextGrid::CacheLigneTitres);
+  connect(modele_, &QAbstractItemModel::rowsInserted, this, &TextGrid::CacheLigneTitres);
+  CacheLigneTitres();
   connect(fixe_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
   connect(verticalScrollBar(), &QAbstractSlider::valueChanged, fixe_->verticalScrollBar(), &QAbstractSlider::setValue);
   PlaceColonneFixe();
@@ -86,9 +158,47 @@ void TextGrid::resizeEvent(QResizeEvent* event) {
   PlaceColonneFixe();
 }
 
+void TextGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  PlaceColonneFixe();
+}
+
+// Over the viewport and the title row above it: the fixed column's title is
+// the corner that stays in place both ways.
 void TextGrid::PlaceColonneFixe() {
   const QRect v = viewport()->geometry();
-  fixe_->setGeometry(v.x(), v.y(), columnWidth(0), v.height());
+  const int titres = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+  fixe_->setGeometry(v.x(), v.y() - titres, columnWidth(0), v.height() + titres);
+}
+
+void TextGrid::CacheLigneTitres() {
+  if (modele_->rowCount() == 0) return;
+  setRowHidden(0, true);
+  fixe_->setRowHidden(0, true);
+}
+
+namespace {
+// True when `texte` fits `largeur` pixels less `marge` on each side in `police`.
+bool Tient(const QString& texte, const QFont& police, int largeur, int marge) {
+  return QFontMetrics(police).horizontalAdvance(texte) <= largeur - 2 * marge;
+}
+}  // namespace
+
+QString TextGrid::InfoBulle(const QModelIndex& index) const {
+  if (!index.isValid()) return {};
+  const QString texte = index.data().toString();
+  if (texte.isEmpty()) return {};
+  // A record and its derived records differ at the end of their names: a name always shows whole.
+  if (index.column() == 0 && index.row() > 0) return texte;
+  const int marge = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  return Tient(texte, font(), columnWidth(index.column()), marge) ? QString() : texte;
+}
+
+QString TextGrid::InfoBulleTitre(int colonne) const {
+  const QString texte = modele_->headerData(colonne, Qt::Horizontal).toString();
+  if (texte.isEmpty()) return {};
+  const int marge = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+  return Tient(texte, horizontalHeader()->font(), columnWidth(colonne), marge) ? QString() : texte;
 }
 
 // Keeps the current cell clear of the fixed column when moving left.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <xlsxwriter.h>
 
 #include <cerrno>
@@ -206,6 +207,39 @@ std::string NouveauClasseurTemporaire() {
   if (fd < 0) throw FileError("Cannot create a workbook in the temporary folder: " + std::string(std::strerror(errno)));
   ::close(fd);
   return modele;
+}
+
+std::string NouveauClasseur(const std::string& dossier, const std::string& nom, const std::string& date) {
+  std::string base;
+  for (const char c : nom) base += (c == '/' || c == '\0') ? '_' : c;
+  // A hidden folder's name would hide the workbook.
+  base.erase(0, base.find_first_not_of('.') == std::string::npos ? base.size() : base.find_first_not_of('.'));
+  // Room for the date and the suffix within a file name's 255 bytes, cut between characters.
+  if (base.size() > 200) {
+    base.resize(200);
+    size_t debut = base.size();  // start of the last character
+    while (debut > 0 && (static_cast<unsigned char>(base[debut - 1]) & 0xC0) == 0x80) --debut;
+    if (debut > 0) {
+      const auto tete = static_cast<unsigned char>(base[debut - 1]);
+      const size_t n = tete >= 0xF0 ? 4 : tete >= 0xE0 ? 3 : tete >= 0xC0 ? 2 : 1;
+      if (base.size() - (debut - 1) < n) base.resize(debut - 1);
+    }
+  }
+  if (base.empty()) base = "records";
+  base += "-" + date;
+  const std::filesystem::path d(dossier);
+  for (int n = 1; n < 10000; ++n) {
+    const std::string chemin = (d / (base + (n == 1 ? "" : "-" + std::to_string(n)) + ".xlsx")).string();
+    // Created only when absent: two exports at once never share a name.
+    const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return chemin;
+    }
+    if (errno != EEXIST)
+      throw FileError("Cannot create a workbook in \"" + dossier + "\": " + std::string(std::strerror(errno)));
+  }
+  throw FileError("Cannot create a workbook in \"" + dossier + "\": every name for this folder and date is taken");
 }
 
 }  // namespace gvx

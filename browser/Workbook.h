@@ -19,6 +19,13 @@ void CopyStringGridVersExcel(const std::vector<LigneTable>& table, const std::st
 // /tmp), created empty so that no other program takes it.
 std::string NouveauClasseurTemporaire();
 
+// A new workbook's path in the folder `dossier`: "<nom>-<date>.xlsx", or
+// "<nom>-<date>-2.xlsx", "-3", ... when that name is taken, so that no export
+// replaces an earlier one. The file is created empty, so that no other export
+// takes the name. `nom` is the listed folder's name ("records" when it has
+// none); characters a file name cannot hold become "_". Raises FileError.
+std::string NouveauClasseur(const std::string& dossier, const std::string& nom, const std::string& date);
+
 // True when `texte` is a plain decimal number written with the separator
 // `separateur` (an optional minus, digits without a needless leading zero, an
 // optional separator and decimals, at most 15 digits in all) that a sheet

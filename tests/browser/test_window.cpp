@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,8 +17,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +75,13 @@ class Fenetre : public ::testing::Test {
   void SetUp() override {
     Application();
     SetDecimalSeparator('.');
+    ReinitialiseEtat();  // no loaded record left by another test
+    // The user's documents folder, where workbooks go, inside the test's folder.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ancienneConfig_ = config ? std::optional<std::string>(config) : std::nullopt;
+    documents_ = (dossier_.chemin() / "documents").string();
+    dossier_.Ecrit("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + documents_ + "\"\n");
+    setenv("XDG_CONFIG_HOME", (dossier_.chemin() / "config").c_str(), 1);
     ancien_ = QDir::currentPath();
     a_ = (dossier_.chemin() / "a").string();
     b_ = (dossier_.chemin() / "b").string();
@@ -85,6 +99,10 @@ class Fenetre : public ::testing::Test {
   void TearDown() override {
     w_.reset();
     QDir::setCurrent(ancien_);
+    if (ancienneConfig_)
+      setenv("XDG_CONFIG_HOME", ancienneConfig_->c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
   }
 
   // Lists the tree's current folder as a mouse press does, and waits for the end.
@@ -99,7 +117,8 @@ class Fenetre : public ::testing::Test {
   void ChoisitLigne(int ligne) { w_->StringGrid->setCurrentIndex(w_->StringGrid->Modele()->index(ligne, 0)); }
 
   test::DossierTemporaire dossier_;
-  std::string a_, b_;
+  std::string a_, b_, documents_;
+  std::optional<std::string> ancienneConfig_;
   QString ancien_;
   std::unique_ptr<TFAffichage_donnees_sismo> w_;
   std::vector<std::string> messages_, ouverts_;
@@ -189,7 +208,7 @@ TEST_F(Fenetre, FreshnessCheck) {
   w_->show();
   w_->ChoisitDossier(a_);
   Liste();
-  w_->ChoisitDossier(b_);  // a keyboard move in the tree: no list event
+  w_->ChoisitDossier(b_);  // the tree moved with no list event
   ChoisitLigne(1);
   QSignalSpy fin(w_.get(), &TFAffichage_donnees_sismo::ListeTerminee);
   w_->Charger_tirClick();
@@ -402,5 +421,162 @@ TEST_F(Fenetre, Drives) {
   w_->ListBox1Click();
   EXPECT_EQ(w_->DossierCourant(), dossier_.chemin().string());
   EXPECT_EQ(w_->Table(), TableDossier(a_));  // choosing a drive does not rebuild the table
+}
+// The workbook goes to the user's documents folder under the listed folder's
+// name and the date; a second export keeps the first; the status says where.
+TEST_F(Fenetre, WorkbookInTheDocumentsFolder) {
+  w_->show();
+  w_->ChoisitDossier(a_);
+  Liste();
+  const std::string date = QDate::currentDate().toString(Qt::ISODate).toStdString();
+  w_->BtnexportdonneesClick();
+  w_->BtnexportdonneesClick();
+  const std::vector<std::string> attendus = {documents_ + "/a-" + date + ".xlsx", documents_ + "/a-" + date + "-2.xlsx"};
+  EXPECT_EQ(ouverts_, attendus);
+  for (const auto& f : attendus) EXPECT_GT(fs::file_size(f), 1000u) << f;
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(w_->EtatClasseur->isVisible());
+  EXPECT_EQ(w_->EtatClasseur->text().toStdString(), "Workbook written to " + attendus[1]);
+
+  // Nothing opens it: the message names it. A new listing clears the status.
+  ouvre_ = false;
+  w_->BtnexportdonneesClick();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], "No application could open the workbook. The table was written to " + documents_ + "/a-" +
+                              date + "-3.xlsx");
+  w_->Liste_des_tirsClick();
+  EXPECT_FALSE(w_->EtatClasseur->isVisible());
+}
+
+// The titles stay in view as a fixed row when the table scrolls down; a title
+// and a file name cut by their column show whole in a tooltip; the File Name
+// column is widened by dragging its edge.
+TEST_F(Fenetre, TitleRowTooltipsAndWiderNames) {
+  const std::string nom = "north_quarry_2026-12-14_blast_017_filtre_1_30Hz.gvx";
+  for (int i = 0; i < 40; ++i) dossier_.Ecrit("many/" + std::to_string(100 + i) + nom, Signal(4));
+  w_->show();
+  w_->ChoisitDossier((dossier_.chemin() / "many").string());
+  Liste();
+  TextGrid* g = w_->StringGrid;
+  QHeaderView* titres = g->horizontalHeader();
+  QHeaderView* coin = g->ColonneFixe()->horizontalHeader();
+  ASSERT_TRUE(titres->isVisible());
+  ASSERT_TRUE(coin->isVisible());
+  EXPECT_EQ(titres->height(), 20);
+  EXPECT_TRUE(g->isRowHidden(0));  // the titles are the fixed row, not a row that scrolls away
+  EXPECT_EQ(g->model()->headerData(0, Qt::Horizontal).toString(), "File Name");
+  EXPECT_EQ(g->model()->headerData(13, Qt::Horizontal).toString(), "F vert");
+
+  const QRect avant = titres->geometry(), coinAvant = g->ColonneFixe()->geometry();
+  g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_GT(g->verticalScrollBar()->maximum(), 0);
+  EXPECT_LT(g->rowViewportPosition(1), 0);  // the first record scrolled away
+  EXPECT_EQ(titres->geometry().topLeft(), avant.topLeft());  // narrower only by the scroll bar now shown
+  EXPECT_EQ(titres->height(), 20);
+  EXPECT_TRUE(titres->isVisible());
+  EXPECT_EQ(g->ColonneFixe()->geometry(), coinAvant);
+  EXPECT_EQ(coin->mapTo(g, QPoint(0, 0)).y(), titres->mapTo(g, QPoint(0, 0)).y());
+
+  struct Cas {
+    int colonne;
+    QString titre;  // tooltip of the title, empty when it fits
+  };
+  for (const Cas& c : {Cas{1, "Equipment Number"}, Cas{2, "Record Number"}, Cas{3, ""}, Cas{9, ""}})
+    EXPECT_EQ(g->InfoBulleTitre(c.colonne), c.titre) << c.colonne;
+  const QModelIndex cellule = g->model()->index(1, 0);
+  EXPECT_EQ(g->InfoBulle(cellule).toStdString(), "100" + nom);
+  EXPECT_EQ(g->InfoBulle(g->model()->index(1, 3)), "");  // the date fits
+
+  // A real tooltip event over the name in the fixed column.
+  g->scrollToTop();
+  QApplication::processEvents();
+  QWidget* vue = g->ColonneFixe()->viewport();
+  const QPoint p = g->ColonneFixe()->visualRect(cellule).center();
+  QHelpEvent aide(QEvent::ToolTip, p, vue->mapToGlobal(p));
+  QApplication::sendEvent(vue, &aide);
+  EXPECT_EQ(QToolTip::text().toStdString(), "100" + nom);
+  QToolTip::hideText();
+
+  // The edge of the File Name title dragged to the right.
+  auto souris = [&](QEvent::Type type, int x, Qt::MouseButtons boutons) {
+    const QPoint q(x, 10);
+    QMouseEvent e(type, q, coin->viewport()->mapToGlobal(q), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  boutons, Qt::NoModifier);
+    QApplication::sendEvent(coin->viewport(), &e);
+  };
+  souris(QEvent::MouseButtonPress, 98, Qt::LeftButton);
+  souris(QEvent::MouseMove, 200, Qt::LeftButton);
+  souris(QEvent::MouseMove, 298, Qt::LeftButton);
+  souris(QEvent::MouseButtonRelease, 298, Qt::NoButton);
+  EXPECT_EQ(g->columnWidth(0), 300);
+  EXPECT_EQ(g->ColonneFixe()->width(), 300);
+  EXPECT_EQ(g->ColonneFixe()->columnWidth(0), 300);
+}
+
+// A double click on a record row hands it over as "Show and analyse a record" does.
+TEST_F(Fenetre, DoubleClickHandsTheRecordOver) {
+  w_->show();
+  w_->ChoisitDossier(a_);
+  Liste();
+  QTableView* fixe = w_->StringGrid->ColonneFixe();
+  // As a desktop delivers it: press, release, double click, release.
+  const QPoint p = fixe->visualRect(fixe->model()->index(2, 0)).center();
+  QTest::mouseClick(fixe->viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseDClick(fixe->viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseRelease(fixe->viewport(), Qt::LeftButton, {}, p);
+  EXPECT_EQ(w_->CheminEnregistrement(), a_ + "/two.gvx");
+  EXPECT_FALSE(w_->isVisible());
+  EXPECT_TRUE(messages_.empty());
+}
+
+// Moving through the tree with the keyboard lists each folder reached.
+TEST_F(Fenetre, KeyboardMoveListsTheFolder) {
+  w_->show();
+  w_->ChoisitDossier(a_);
+  Liste();
+  QTreeView* arbre = w_->DirectoryOutline;
+  arbre->setFocus();
+  QTRY_VERIFY(arbre->indexBelow(arbre->currentIndex()).isValid());
+  const auto* modele = static_cast<const QFileSystemModel*>(arbre->model());
+  const std::string suivant = modele->filePath(arbre->indexBelow(arbre->currentIndex())).toStdString();
+  ASSERT_EQ(suivant, b_);
+  QSignalSpy fin(w_.get(), &TFAffichage_donnees_sismo::ListeTerminee);
+  QTest::keyClick(arbre, Qt::Key_Down);
+  EXPECT_EQ(w_->DossierCourant(), b_);
+  if (w_->ListeEnCours()) {
+    ASSERT_TRUE(fin.wait(20000));
+  }
+  EXPECT_EQ(w_->RepertoireEnregistrements, b_ + "/");
+  EXPECT_EQ(w_->Table(), TableDossier(b_));
+  // Hands over without a freshness message.
+  ChoisitLigne(1);
+  w_->Charger_tirClick();
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(w_->CheminEnregistrement(), b_ + "/three.gvx");
+}
+
+// Opened after a record was loaded, the browser shows that record's folder
+// listed, the record current; with no new load it keeps where the user left it.
+TEST_F(Fenetre, OpensOnTheLoadedRecordsFolder) {
+  w_->ChoisitDossier(a_);
+  Liste();
+  Etat.CheminEnregistrement = b_ + "/three.gvx";
+  QSignalSpy fin(w_.get(), &TFAffichage_donnees_sismo::ListeTerminee);
+  w_->show();
+  EXPECT_EQ(w_->DossierCourant(), b_);
+  if (w_->ListeEnCours()) {
+    ASSERT_TRUE(fin.wait(20000));
+  }
+  EXPECT_EQ(w_->RepertoireEnregistrements, b_ + "/");
+  EXPECT_EQ(w_->Table(), TableDossier(b_));
+  EXPECT_EQ(w_->StringGrid->LigneCourante(), 1);
+
+  w_->ChoisitDossier(a_);
+  Liste();
+  w_->hide();
+  w_->show();
+  EXPECT_EQ(w_->DossierCourant(), a_);
+  EXPECT_EQ(w_->RepertoireEnregistrements, a_ + "/");
 }
 #endif
