@@ -19,6 +19,7 @@ void FiltreClick(ContexteCommande& ctx) {
   FiltrageBande(Etat.VoieRadiale, Etat.DFTFiltreeRadiale, Etat.MasqueFiltre, Etat.VoieFiltreeRadiale);
   FiltrageBande(Etat.VoieVerticale, Etat.DFTFiltreeVerticale, Etat.MasqueFiltre, Etat.VoieFiltreeVerticale);
   FiltrageBande(Etat.VoieTransverse, Etat.DFTFiltreeTransverse, Etat.MasqueFiltre, Etat.VoieFiltreeTransverse);
+  Etat.FiltreCalcule = true;
   SauvegardeSignal(label, Etat.VoieFiltreeAcoustique, Etat.VoieFiltreeRadiale, Etat.VoieFiltreeVerticale,
                    Etat.VoieFiltreeTransverse);
   Etat.TypeAffichage = VueFiltree;

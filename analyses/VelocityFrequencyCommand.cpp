@@ -21,6 +21,7 @@ void CourbeVitesseFrequenceMenuClick(ContexteCommande& ctx) {
   CalculCourbeVitesseFrequence(Etat.CourbeVFRadiale, Etat.VoieRadiale, fs, echelle, n);
   CalculCourbeVitesseFrequence(Etat.CourbeVFVerticale, Etat.VoieVerticale, fs, echelle, n);
   RemplitCourbeReglementaire();
+  Etat.CourbeVFCalculee = true;
   Dessine(ctx, VueVitesseFrequence);
   Etat.TypeAffichage = VueVitesseFrequence;
 }

@@ -1,5 +1,6 @@
 // gvx analyse: the analysis window's commands on each record, headless.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -14,6 +15,7 @@
 #include "cli/FilterBand.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
+#include "cli/Options.h"
 #include "cli/SequenceNote.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
@@ -50,10 +52,15 @@ const char* const kAide =
     "                      standard output as CSV with the header\n"
     "                      file,channel,frequency_hz,velocity_mm_s, then for each\n"
     "                      record (named as given) its radial, transverse and\n"
-    "                      vertical rows\n"
+    "                      vertical rows (numbers to 15 significant digits)\n"
     "  --all               --spectrum --weighting --filter 1 30 --displacement\n"
     "                      --acceleration, and the simulation when --simulate is given\n"
     "  --out DIR           write the files into the folder DIR instead\n"
+    "  --lenient           read a record whose header fields do not convert, whose\n"
+    "                      sampling rate is below 1024 or that is cut short as the\n"
+    "                      window does (default values and zeros), with a line on\n"
+    "                      standard error naming the fields; without it such a\n"
+    "                      record is refused\n"
     "  -j N                analyse N records at once in worker processes (default:\n"
     "                      the number of processors); the output of each record\n"
     "                      stays together and in the order given\n"
@@ -80,6 +87,7 @@ struct Options {
   std::optional<std::string> sequence;
   std::optional<std::string> sortie;
   int jobs = 0;  // 0: the number of processors
+  bool tolerant = false;  // --lenient
   bool memesFichiers = false;  // a record given twice: its files written twice
 };
 
@@ -129,9 +137,13 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    if (a == "-h" || a == "--help") {
+    if (!OptionAcceptee("analyse", a)) {
+      return Usage("unknown option '" + a + "'");
+    } else if (a == "-h" || a == "--help") {
       std::fputs(kAide, stdout);
       return -1;
+    } else if (a == "--lenient") {
+      o.tolerant = true;
     } else if (a == "--zero") {
       o.commandes.push_back({Etape::Zero, {}, {}});
     } else if (a == "--spectrum") {
@@ -184,6 +196,15 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   return Collision(o);
 }
 
+// A number of the half-period tables at 15 significant digits, without the
+// trailing zeros: the decimal the computation means (92 counts at 0.015875
+// mm/s give 1.4605, not the 1.4605000000000001 of its binary value).
+std::string NombreCourt(double v) {
+  char tampon[32];
+  const auto r = std::to_chars(tampon, tampon + sizeof tampon, v, std::chars_format::general, 15);
+  return std::string(tampon, r.ptr);
+}
+
 constexpr const char* kEnTeteVitesseFrequence = "file,channel,frequency_hz,velocity_mm_s\n";
 
 // The three half-period tables as CSV lines, each naming its record.
@@ -202,9 +223,9 @@ std::string TablesVitesseFrequence(const std::string& enregistrement) {
       s += fichier;
       s += v.nom;
       s += ',';
-      s += ShortestDouble(frequence);
+      s += NombreCourt(frequence);
       s += ',';
-      s += ShortestDouble(vitesse);
+      s += NombreCourt(vitesse);
       s += '\n';
     }
   }
@@ -226,7 +247,7 @@ bool Traite(const std::string& enregistrement, const Options& o) {
                        },
                        [] {}, [](int32_t) {}};
   try {
-    ChargeStricte(ctx, Absolu(enregistrement));
+    ChargeStricte(ctx, Absolu(enregistrement), o.tolerant, "gvx analyse");
     for (const Commande& c : o.commandes) {
       if (refus) break;
       switch (c.etape) {

@@ -12,6 +12,7 @@
 #include "cli/Csv.h"
 #include "cli/Load.h"
 #include "cli/Output.h"
+#include "cli/Options.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "cli/Workers.h"
@@ -43,7 +44,8 @@ const char* const kAide =
     "  --standard NAMES    rules to check, separated by commas (the option may be\n"
     "                      repeated); --standards lists them with their sources\n"
     "  --distance METRES   distance from the blast to the structure, for\n"
-    "                      30cfr816.67-distance\n"
+    "                      30cfr816.67-distance (a point or the user's decimal\n"
+    "                      separator, as for --microphone)\n"
     "  --microphone HZ     the microphone's lower frequency limit (0.1, 2 or 6 Hz),\n"
     "                      for 30cfr816.67-airblast\n"
     "  --json              one JSON object per record and rule and line, with the\n"
@@ -56,6 +58,11 @@ const char* const kAide =
     "  -j N                check N records at once in worker processes (default:\n"
     "                      the number of processors); the output of each record\n"
     "                      stays together and in the order given\n"
+    "  --lenient           check a record whose header fields do not convert, whose\n"
+    "                      sampling rate is below 1024 or that is cut short as the\n"
+    "                      window reads it (default values and zeros), with a line\n"
+    "                      on standard error naming the fields; without it such a\n"
+    "                      record is refused\n"
     "  --                  what follows is a record, even if it starts with -\n"
     "  -h, --help          this text\n"
     "  --version           the version of gvx\n"
@@ -73,6 +80,7 @@ struct Options {
   Format format = Format::Texte;
   int jobs = 0;
   bool liste = false;
+  bool tolerant = false;  // --lenient
   std::vector<std::string> enregistrements;
 };
 
@@ -81,12 +89,8 @@ int Usage(const std::string& message) {
   return 2;
 }
 
-// A number given on the command line: always with a point.
-std::optional<double> Nombre(const std::string& texte) {
-  double v = 0;
-  if (!TryStrToFloat(texte, v, '.') || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+// A number given on the command line, as every command takes it.
+std::optional<double> Nombre(const std::string& texte) { return NombreOption(texte); }
 
 // 0 when usable, -1 for the help or the list, else the exit status.
 int Analyse(const std::vector<std::string>& args, Options& o) {
@@ -96,9 +100,13 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    if (a == "-h" || a == "--help") {
+    if (!OptionAcceptee("check", a)) {
+      return Usage("unknown option '" + a + "'");
+    } else if (a == "-h" || a == "--help") {
       std::fputs(kAide, stdout);
       return -1;
+    } else if (a == "--lenient") {
+      o.tolerant = true;
     } else if (a == "--standards") {
       o.liste = true;
     } else if (a == "--standard") {
@@ -209,7 +217,7 @@ std::string Texte(const Verdict& v) {
 // follows another record in text; 0, 3 or 1.
 int Verifie(const Options& o, const std::string& chemin, bool apres) {
   try {
-    ChargeOuErreur(chemin);
+    ChargeOuErreur(chemin, o.tolerant, "gvx check");
     normes::VerifieEnregistrement();
     normes::CheckMeasurable(o.regles);
   } catch (const std::exception& e) {

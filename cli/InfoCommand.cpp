@@ -11,6 +11,7 @@
 #include "analyses/Commands.h"
 #include "analyses/Peaks.h"
 #include "cli/Load.h"
+#include "cli/Options.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "common/Errors.h"
@@ -25,7 +26,7 @@ namespace gvx::cli {
 namespace {
 
 const char* const kAide =
-    "usage: gvx info [--json] RECORD...\n"
+    "usage: gvx info [--json] [--lenient] RECORD...\n"
     "\n"
     "Loads each record as the analysis window does and prints what its\n"
     "information panel shows: date, hour, the acoustic peak (dB, or kPa for\n"
@@ -47,6 +48,11 @@ const char* const kAide =
     "             are not UTF-8 hold replacement\n"
     "             characters, and a file name that is not also comes\n"
     "             exactly as file_hex (its bytes in hexadecimal)\n"
+    "  --lenient  read a record whose header fields do not convert, whose\n"
+    "             sampling rate is below 1024 or that is cut short as the\n"
+    "             window does (default values and zeros), with a line on\n"
+    "             standard error naming the fields; without it such a record\n"
+    "             is refused\n"
     "  --         what follows is a record, even if it starts with -\n"
     "  -h, --help this text\n"
     "  --version  the version of gvx\n"
@@ -155,15 +161,22 @@ std::string LigneJson(const std::string& chemin, const TextesPanneau& p) {
 
 int RunInfo(const std::vector<std::string>& args) {
   bool json = false;
+  bool tolerant = false;
   bool options = true;
   std::vector<std::string> chemins;
   for (const auto& a : args) {
+    if (options && !OptionAcceptee("info", a)) {
+      std::fprintf(stderr, "gvx info: unknown option '%s'\n\n%s", Affichable(a).c_str(), kAide);
+      return 2;
+    }
     if (options && (a == "-h" || a == "--help")) {
       std::fputs(kAide, stdout);
       return 0;
     }
     if (options && a == "--json") {
       json = true;
+    } else if (options && a == "--lenient") {
+      tolerant = true;
     } else if (options && a == "--") {
       options = false;
     } else if (options && a.size() > 1 && a[0] == '-') {
@@ -182,7 +195,7 @@ int RunInfo(const std::vector<std::string>& args) {
   bool premier = true;
   for (const auto& chemin : chemins) {
     try {
-      ChargeOuErreur(chemin);
+      ChargeOuErreur(chemin, tolerant, "gvx info");
       TextesPanneau panneau;
       AfficheInfos(panneau);
       const std::string sortie = json ? LigneJson(chemin, panneau) : (premier ? "" : "\n") + BlocTexte(chemin, panneau);

@@ -6,7 +6,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
+#include "cli/Options.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 
@@ -43,7 +46,47 @@ int RunRender(const std::vector<std::string>& args) { return LanceProgramme("gvx
 int RunReport(const std::vector<std::string>& args) { return LanceProgramme("gvx-report", "gvx report", args); }
 #endif
 #ifdef GVX_HAVE_OPEN
-int RunOpen(const std::vector<std::string>& args) { return LanceProgramme("gvx-app", "gvx-app", args); }
+namespace {
+const char* const kAideOpen =
+    "usage: gvx open [RECORD]\n"
+    "\n"
+    "Opens the analysis window (the program gvx-app); with RECORD (a .gvx file)\n"
+    "the record is loaded and its traces shown at once, as after choosing it in\n"
+    "the record browser.\n"
+    "\n"
+    "  --          what follows is the record, even if it starts with -\n"
+    "  -h, --help  this text\n"
+    "  --version   the version of gvx\n"
+    "\n"
+    "Without a display the window cannot open: status 1. Bad usage gives 2.\n";
+
+int UsageOpen(const std::string& message) {
+  std::fprintf(stderr, "gvx open: %s\n\n%s", Affichable(message).c_str(), kAideOpen);
+  return 2;
+}
+}  // namespace
+
+int RunOpen(const std::vector<std::string>& args) {
+  std::vector<std::string> enregistrements;
+  bool options = true;
+  for (const std::string& a : args) {
+    if (options && !OptionAcceptee("open", a)) return UsageOpen("unknown option '" + a + "'");
+    if (options && (a == "-h" || a == "--help")) {
+      std::fputs(kAideOpen, stdout);
+      return 0;
+    }
+    if (options && a == "--") {
+      options = false;
+      continue;
+    }
+    // Handed over by its full path, a record is never taken for one of Qt's options.
+    std::error_code ec;
+    const std::filesystem::path chemin = std::filesystem::absolute(a, ec);
+    enregistrements.push_back(ec || a.empty() ? a : chemin.string());
+  }
+  if (enregistrements.size() > 1) return UsageOpen("one record at a time");
+  return LanceProgramme("gvx-app", "gvx-app", enregistrements);
+}
 #endif
 
 }  // namespace gvx::cli

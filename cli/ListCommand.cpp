@@ -10,6 +10,7 @@
 
 #include "browser/RecordTable.h"
 #include "browser/Workbook.h"
+#include "cli/Options.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "common/Errors.h"
@@ -28,7 +29,9 @@ const char* const kAideListe =
     "\n"
     "  --xlsx OUT.xlsx  write the same table into the workbook OUT.xlsx instead\n"
     "                   (plain numbers stored as numbers)\n"
+    "  --               what follows is the folder, even if it starts with -\n"
     "  -h, --help       this text\n"
+    "  --version        the version of gvx\n"
     "\n"
     "A record that cannot be read is reported on standard error and its row holds\n"
     "only its name; the others are still listed and the exit status is then 1.\n";
@@ -71,6 +74,7 @@ int RunList(const std::vector<std::string>& args) {
   bool avecClasseur = false, options = true;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (options && !OptionAcceptee("list", a)) return Usage("unknown option '" + a + "'");
     if (options && (a == "-h" || a == "--help")) {
       std::fputs(kAideListe, stdout);
       std::fflush(stdout);

@@ -22,6 +22,7 @@
 #include "cli/FilterBand.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
+#include "cli/Options.h"
 #include "cli/SequenceNote.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
@@ -56,13 +57,19 @@ const char* const kAide =
     "  --filter LOW HIGH    band of the filtered view in Hz (default 1 30)\n"
     "  --simulate SEQUENCE  firing-sequence file, required by the simulated view\n"
     "  --out DIR            write the commands' files into the folder DIR\n"
+    "  --lenient            read a record whose header fields do not convert, whose\n"
+    "                       sampling rate is below 1024 or that is cut short as the\n"
+    "                       window does (default values and zeros), with a line on\n"
+    "                       standard error naming the fields; without it such a\n"
+    "                       record is refused\n"
     "  --                   what follows is the record, even if it starts with -\n"
     "  -h, --help           this text\n"
     "  --version            the version of gvx\n"
     "\n"
     "Errors (a record that cannot be read, ...) are reported on standard error\n"
     "with the exit status 1. Bad usage (an unknown option or view, a time or a\n"
-    "filter bound that is not a number) gives 2, before anything is written.\n";
+    "filter bound that is not a number, a time window that does not end after it\n"
+    "starts or lies outside the record) gives 2, before anything is written.\n";
 
 struct Options {
   std::string enregistrement;
@@ -73,6 +80,7 @@ struct Options {
   std::string finf = "1", fsup = "30";
   std::optional<std::string> sequence;
   std::optional<std::string> sortie;
+  bool tolerant = false;  // --lenient
 };
 
 int Usage(const std::string& message) {
@@ -96,9 +104,13 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    if (a == "-h" || a == "--help") {
+    if (!OptionAcceptee("render", a)) {
+      return Usage("unknown option '" + a + "'");
+    } else if (a == "-h" || a == "--help") {
       std::fputs(kAide, stdout);
       return -1;
+    } else if (a == "--lenient") {
+      o.tolerant = true;
     } else if (a == "--view") {
       const auto v = valeur();
       if (!v) return Usage("--view needs a kind");
@@ -233,10 +245,14 @@ int RunRender(const std::vector<std::string>& args) {
       Squencedetir1Click(ctx, Absolu(*o.sequence));
       SignaleFinSequence("gvx render", *o.sequence);
     }
-    ChargeStricte(ctx, Absolu(o.enregistrement));
+    ChargeStricte(ctx, Absolu(o.enregistrement), o.tolerant, "gvx render");
     if (!refus) {
       if (o.tmin) panneau.EdtTmin = *o.tmin;
       if (o.tmax) panneau.EdtTmax = *o.tmax;
+      if (const std::string fenetre = o.tmin || o.tmax ? FenetreRefusee(panneau) : ""; !fenetre.empty()) {
+        Erreur(o.enregistrement, fenetre);
+        return 2;
+      }
       arme = true;
       LanceCommandeVue(ctx, o.kind, o.finf, o.fsup);
     }

@@ -21,6 +21,7 @@
 #include "cli/FilterBand.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
+#include "cli/Options.h"
 #include "cli/SequenceNote.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
@@ -57,12 +58,20 @@ const char* const kAide =
     "  --simulate SEQUENCE  firing-sequence file, required by the simulated view\n"
     "  --out DIR            write the commands' files into the folder DIR\n"
     "  --dpi N              resolution of the page, 72 to 4800 (default 600)\n"
+    "  --lenient            read a record whose header fields do not convert, whose\n"
+    "                       sampling rate is below 1024 or that is cut short as the\n"
+    "                       window does (default values and zeros), with a line on\n"
+    "                       standard error naming the fields; without it such a\n"
+    "                       record is refused\n"
     "  --                   ends the options: what follows is the record\n"
     "  -h, --help           this text\n"
+    "  --version            the version of gvx\n"
     "\n"
-    "Errors (a record that cannot be read, a time that is not a number, ...) are\n"
-    "reported on standard error with the exit status 1, and no PDF is written;\n"
-    "bad usage gives 2.\n";
+    "Errors (a record that cannot be read, a view that cannot be drawn, ...) are\n"
+    "reported on standard error with the exit status 1, and no PDF is written.\n"
+    "Bad usage (an unknown option or view, a time or a filter bound that is not a\n"
+    "number, a time window that does not end after it starts or lies outside the\n"
+    "record) gives 2, before anything is written.\n";
 
 struct Options {
   std::string enregistrement;
@@ -74,6 +83,7 @@ struct Options {
   std::optional<std::string> sequence;
   std::optional<std::string> sortie;
   int32_t dpi = 600;
+  bool tolerant = false;  // --lenient
 };
 
 int Usage(const std::string& message) {
@@ -97,11 +107,15 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    if (options && a == "--") {
+    if (options && !OptionAcceptee("report", a)) {
+      return Usage("unknown option '" + a + "'");
+    } else if (options && a == "--") {
       options = false;
     } else if (options && (a == "-h" || a == "--help")) {
       std::fputs(kAide, stdout);
       return -1;
+    } else if (options && a == "--lenient") {
+      o.tolerant = true;
     } else if (options && a == "--view") {
       const auto v = valeur();
       if (!v) return Usage("--view needs a kind");
@@ -218,10 +232,14 @@ int RunReport(const std::vector<std::string>& args) {
       Squencedetir1Click(ctx, Absolu(*o.sequence));
       SignaleFinSequence("gvx report", *o.sequence);
     }
-    ChargeStricte(ctx, Absolu(o.enregistrement));
+    ChargeStricte(ctx, Absolu(o.enregistrement), o.tolerant, "gvx report");
     if (refus) return 1;
     if (o.tmin) panneau.EdtTmin = *o.tmin;
     if (o.tmax) panneau.EdtTmax = *o.tmax;
+    if (const std::string fenetre = o.tmin || o.tmax ? FenetreRefusee(panneau) : ""; !fenetre.empty()) {
+      Erreur(o.enregistrement, fenetre);
+      return 2;
+    }
     LanceCommandeVue(ctx, o.kind, o.finf, o.fsup);
     if (refus) return 1;
   } catch (const std::exception& e) {
@@ -230,8 +248,12 @@ int RunReport(const std::vector<std::string>& args) {
   }
   try {
     EcritRapport(panneau, o);
-  } catch (const std::exception& e) {
+  } catch (const FileError& e) {
     Erreur(o.pdf, e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    // The page could not be drawn from this record (a velocity factor of 0, ...).
+    Erreur(o.enregistrement, e.what());
     return 1;
   }
   return 0;

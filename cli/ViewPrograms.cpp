@@ -3,12 +3,15 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "cli/Terminal.h"
 #include "common/Conversions.h"
 #include "common/DecimalSeparator.h"
+#include "common/Fixed.h"
+#include "common/Round.h"
 #include "records/AnalysisState.h"
 
 namespace gvx::cli {
@@ -44,6 +47,25 @@ std::string TexteTemps(std::string t) {
     for (char& c : t)
       if (c == '.') c = sep;
   return t;
+}
+
+std::string FenetreRefusee(const TextesPanneau& panneau) {
+  double tmin = 0, tmax = 0;
+  // A box that is not a number is the view's own error.
+  if (!TryStrToFloat(panneau.EdtTmin, tmin) || !TryStrToFloat(panneau.EdtTmax, tmax)) return {};
+  const int32_t fe = Etat.FrequenceEchantillonnage, n = Etat.NombreEchantillons;
+  // The samples the traces would take, with their corrections.
+  const int64_t i0 = std::max<int64_t>(Round64(tmin * fe), 0);
+  int64_t i1 = Round64(tmax * fe);
+  if (i1 > Etat.TailleFFT) i1 = n - 1;
+  i1 = std::min<int64_t>(i1, TailleMaxSignal - 1);
+  if (tmin < tmax && i0 < n && i1 - i0 >= 1) return {};
+  const std::string fenetre = "the time window " + panneau.EdtTmin + " to " + panneau.EdtTmax + " s ";
+  if (i0 >= n || tmax <= 0)
+    return fenetre + "lies outside the record (0 to " + fixed(fe > 0 ? static_cast<double>(n) / fe : 0.0, 7, 3) +
+           " s)";
+  if (tmin >= tmax) return fenetre + "does not end after it starts";
+  return fenetre + "holds less than two samples";
 }
 
 void LanceCommandeVue(ContexteCommande& ctx, int32_t kind, const std::string& finf, const std::string& fsup) {

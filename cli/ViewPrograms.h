@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analyses/Commands.h"
+#include "records/PanelTexts.h"
 
 namespace gvx::cli {
 
@@ -15,6 +16,12 @@ std::optional<int32_t> VueNommee(const std::string& texte);
 
 // A time as typed on the command line: a point is taken for the user's separator.
 std::string TexteTemps(std::string t);
+
+// Why the time window of the panel's boxes, given on the command line, is refused,
+// or empty when it is drawn as given: the window draws the whole record
+// instead of a window that ends before it starts or lies outside the record,
+// which from the command line is a mistake to report. Reads the loaded record.
+std::string FenetreRefusee(const TextesPanneau& panneau);
 
 // Runs the command that computes the view of `kind`, as its menu item does;
 // the filtered view uses the band `finf`..`fsup`.

@@ -22,12 +22,14 @@ void VerifieVue(int32_t kind) {
   if (kind < VueSignalBrut || kind > VueSimulee) return;
   if (!Etat.SignalCharge) throw Error("Sismic Signal not loaded");
   switch (kind) {
+    case VueVitesseFrequence: VerifieCalcule(Etat.CourbeVFCalculee, "velocity-frequency points"); break;
     case VueSpectres: VerifieCalcule(Etat.FFTCalculee, "spectra"); break;
     case VuePonderee: VerifieCalcule(Etat.PonderationCalculee, "weighted signals"); break;
+    case VueFiltree: VerifieCalcule(Etat.FiltreCalcule, "filtered signals"); break;
     case VueAcceleration: VerifieCalcule(Etat.AccelerationCalculee, "accelerations"); break;
     case VueDeplacement: VerifieCalcule(Etat.DeplacementCalcule, "displacements"); break;
     case VueSimulee: VerifieCalcule(Etat.SimulationCalculee, "simulated signals"); break;
-    default: break;  // the raw view, and the two views recomputed at every request
+    default: break;  // the raw view
   }
 }
 

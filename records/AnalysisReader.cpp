@@ -17,6 +17,7 @@ void LectureFichierSismique() {
   EtatAnalyse& e = Etat;
   e.SignalIncorrect = false;
   e.DefautsEnTete.clear();
+  e.DefautsAcceptes = false;
   auto ajoute = [&e](const std::string& item) {
     if (!e.DefautsEnTete.empty()) e.DefautsEnTete += "; ";
     e.DefautsEnTete += item;
@@ -57,7 +58,12 @@ void LectureFichierSismique() {
     CoupeChamp(e.LigneEchantillonnage, pos);
     if (TryStrToInt(CoupeChamp(e.LigneEchantillonnage, pos), frequence) &&
         TryStrToInt(CoupeChamp(e.LigneEchantillonnage, pos), nombre)) {
-      if (frequence < 1024) frequence = 1024;
+      // Taken as 1024, every frequency of such a record is off by the ratio:
+      // a fallback like the others, so gvx refuses it unless told otherwise.
+      if (frequence < 1024) {
+        ajoute("line 4 (sampling rate): " + IntToStr(frequence) + " stated, read as 1024");
+        frequence = 1024;
+      }
       nombreLu = true;
     } else {
       frequence = 1024;

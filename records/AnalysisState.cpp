@@ -45,6 +45,7 @@ void ReinitialiseEtat() {
   e.LigneEchantillonnage.clear();
   e.Sensibilite.clear();
   e.DefautsEnTete.clear();
+  e.DefautsAcceptes = false;
   e.NumeroEnregistrement = e.NumeroAppareil = e.FrequenceEchantillonnage = 0;
   e.NombreEchantillons = e.TailleFFT = 0;
   e.PasFrequence = e.CoefVitesse = e.CoefAcoustique = 0;
@@ -110,6 +111,8 @@ void EffaceCalculs() {
   Etat.DeplacementCalcule = false;
   Etat.AccelerationCalculee = false;
   Etat.SimulationCalculee = false;
+  Etat.CourbeVFCalculee = false;
+  Etat.FiltreCalcule = false;
 }
 
 }  // namespace gvx

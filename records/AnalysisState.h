@@ -30,11 +30,13 @@ struct EtatAnalyse {
   std::string LigneEchantillonnage;  // line 4, whole
   std::string Sensibilite;           // sensitivity field of line 7
   // Header fields of the last load that did not convert and took their
-  // defaults, as "line N (what): 'text'" items separated by "; ", and a
-  // sample count above the sample lines the file holds; empty when every
-  // field converted and every sample was there. The window loads such
-  // records as they are (missing samples read as zeros); gvx refuses them.
+  // defaults, as "line N (what): 'text'" items separated by "; ", a stated
+  // sampling rate below 1024, and a sample count above the sample lines the
+  // file holds; empty when every field converted and every sample was there.
+  // The window loads such records as they are (missing samples read as
+  // zeros); gvx refuses them unless --lenient accepted them.
   std::string DefautsEnTete;
+  bool DefautsAcceptes = false;  // gvx --lenient: the fallbacks above were accepted
   int32_t NumeroEnregistrement = 0;
   int32_t NumeroAppareil = 0;
   int32_t FrequenceEchantillonnage = 0;  // samples per second, at least 1024 after a load
@@ -121,6 +123,11 @@ struct EtatAnalyse {
   bool DeplacementCalcule = false;
   bool AccelerationCalculee = false;
   bool SimulationCalculee = false;
+  // The velocity-frequency tables and the filtered signals, recomputed at
+  // every request, belong to the record as it stands: "Print" must not put
+  // those of the record before "Setting Zero" beside its corrected traces.
+  bool CourbeVFCalculee = false;
+  bool FiltreCalcule = false;
   bool SignalIncorrect = false;
 
   int32_t TypeAffichage = VueAucune;
@@ -148,7 +155,8 @@ void RecalageZero();
 
 // Clears FFTCalculee, PonderationCalculee, DeplacementCalcule,
 // AccelerationCalculee and SimulationCalculee together, and forgets that
-// "FFT.csv" was written.
+// "FFT.csv" was written and that the velocity-frequency tables and the
+// filtered signals were computed.
 void EffaceCalculs();
 
 }  // namespace gvx

@@ -11,4 +11,11 @@ inline std::string TexteDefauts(const std::string& chemin, const std::string& de
          " (the window would load it with default values and zeros)";
 }
 
+// The note of gvx --lenient for such a record, which it then reads as the
+// window does.
+inline std::string TexteDefautsAcceptes(const std::string& chemin, const std::string& defauts) {
+  return "Record \"" + chemin + "\": header fields that do not convert or samples that are missing: " + defauts +
+         " (read with default values and zeros: --lenient)";
+}
+
 }  // namespace gvx

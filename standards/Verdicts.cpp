@@ -250,8 +250,10 @@ Verdict Surpression(const Regle& r, const Parametres& p) {
 
 // The sampling rate the record's line 4 states. The reader takes 1024 for a
 // rate below it; a verdict at a rate the record does not state would set
-// every half-period at a wrong frequency.
+// every half-period at a wrong frequency. Checked as the other commands take
+// such a record: refused unless its fallbacks were accepted (gvx --lenient).
 void VerifieEnregistrement() {
+  if (Etat.DefautsAcceptes) return;
   int32_t pos = 1;
   detail::CoupeChamp(Etat.LigneEchantillonnage, pos);
   detail::CoupeChamp(Etat.LigneEchantillonnage, pos);

@@ -33,7 +33,8 @@ struct Verdict {
 };
 
 // Raises gvx::Error when the loaded record cannot be checked under any rule:
-// its stated sampling rate is not the one the reader kept.
+// its stated sampling rate is not the one the reader kept (unless the load
+// accepted the record's fallbacks, Etat.DefautsAcceptes).
 void VerifieEnregistrement();
 
 // Raises gvx::Error when the loaded record gives nothing to measure under

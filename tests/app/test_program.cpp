@@ -59,6 +59,9 @@ class ProgrammeTest : public QObject {
   void usage() {
     auto r = Lance("", gvx_, {"open", "--help"});
     QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.rfind("usage: gvx open [RECORD]", 0) == 0, r.out.c_str());
+    r = Lance("", app_, {"--help"});
+    QCOMPARE(r.status, 0);
     QVERIFY2(r.out.rfind("usage: gvx-app [RECORD]", 0) == 0, r.out.c_str());
     r = Lance("QT_QPA_PLATFORM=offscreen", app_, {exemple_.string(), exemple_.string()});
     QCOMPARE(r.status, 2);

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -242,6 +243,12 @@ TEST_F(GvxAnalyse, FailingSequenceStopsBeforeAnyRecord) {
   EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "seq.txt"}));
 }
 
+// A number of the half-period tables as --vf writes it: 15 significant digits.
+std::string Court(double v) {
+  char t[32];
+  return std::string(t, std::to_chars(t, t + sizeof t, v, std::chars_format::general, 15).ptr);
+}
+
 // One CSV whose rows name their record, so that rows after a failing record
 // cannot be taken for its.
 TEST_F(GvxAnalyse, VelocityFrequencyTablesAsCsv) {
@@ -263,13 +270,41 @@ TEST_F(GvxAnalyse, VelocityFrequencyTablesAsCsv) {
                                       std::pair{"vertical", &gvx::Etat.CourbeVFVerticale}})
       for (const auto& [f, v] : *table) {
         if (f == 0) break;
-        attendu += champ + "," + voie + "," + gvx::ShortestDouble(f) + "," + gvx::ShortestDouble(v) + "\n";
+        attendu += champ + "," + voie + "," + Court(f) + "," + Court(v) + "\n";
         ++lignes;
       }
   }
   EXPECT_GT(lignes, 60u);
   EXPECT_TRUE(s.out == attendu) << "CSV differs; first bytes: " << s.out.substr(0, 200);
   EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "b,1.gvx"}));  // no file
+}
+
+// Hand-made lobes of known peaks: the velocity is the exact decimal product
+// of the counts and the factor, not the noise of its binary value (92 counts
+// at 0.0625 x 0.254 mm/s give 1.4605, whose nearest double prints
+// 1.4605000000000001 in full).
+TEST_F(GvxAnalyse, VelocityFrequencyNumbersInTheirShortestForm) {
+  std::string t = "\"uc\",\"\"\r\n\"\",\"x\",\"\"\r\n4,5,18,9,15,12,5\r\n0,0,1024,4096\r\n0,0,0,0\r\n0,0,0,0\r\n0.0625\r\n";
+  for (int i = 0; i < 4096; ++i) {
+    const int r = i >= 1000 && i < 1041 ? (i == 1020 ? 92 : 46) : 0;
+    const int v = i >= 2000 && i < 2041 ? (i == 2020 ? -37 : -20) : 0;
+    t += "0," + std::to_string(r) + "," + std::to_string(v) + ",0\r\n";
+  }
+  Ecrit(dossier / "lobes.gvx", t);
+  const Sortie s = Lance({"--vf", "lobes.gvx"});
+  ASSERT_EQ(s.statut, 0) << s.err;
+  const struct {
+    const char* voie;
+    const char* vitesse;
+  } cas[] = {{"radial", "1.4605"}, {"vertical", "0.587375"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.voie);
+    const size_t p = s.out.find(std::string("lobes.gvx,") + c.voie + ",");
+    ASSERT_NE(p, std::string::npos) << s.out;
+    const std::string ligne = s.out.substr(p, s.out.find('\n', p) - p);
+    EXPECT_EQ(ligne.substr(ligne.rfind(',') + 1), c.vitesse) << ligne;
+  }
+  EXPECT_EQ(s.out.find("00000000"), std::string::npos) << s.out;
 }
 
 TEST_F(GvxAnalyse, SpectrumFileFollowsTheLocale) {

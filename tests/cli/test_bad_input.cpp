@@ -118,6 +118,9 @@ TEST_F(GvxBadInput, EachCommandNamesTheFileAndTheCauseAndWritesNothingBesideIt) 
     } else {
       EXPECT_EQ(rapport.status, 1);
       EXPECT_NE(rapport.err.find(c.refusVues), std::string::npos) << rapport.err;
+      // The record is at fault, not the PDF.
+      EXPECT_NE(rapport.err.find(nom), std::string::npos) << rapport.err;
+      EXPECT_EQ(rapport.err.find("report.pdf"), std::string::npos) << rapport.err;
     }
     EXPECT_EQ(fs::exists(pdf), rapport.status == 0);
 

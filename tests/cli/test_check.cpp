@@ -164,7 +164,7 @@ TEST_F(GvxCheck, VerdictsAndExitStatuses) {
     EXPECT_EQ(Lignes(run.out).size(), 2u);  // the two others are still checked
     EXPECT_NE(run.err.find(mauvais), std::string::npos) << run.err;
   }
-  EXPECT_NE(Lance("check", avec({lent})).err.find("sampling rate of 0"), std::string::npos);
+  EXPECT_NE(Lance("check", avec({lent})).err.find("line 4 (sampling rate): 0 stated, read as 1024"), std::string::npos);
   EXPECT_EQ(Contenu(dossier_), avant);
 }
 

@@ -155,6 +155,13 @@ TEST_F(GvxRender, ErrorsLeaveNoImage) {
       {{rec, "--view", "raw"}, 2, "--png is required"},
       {{rec, "--view", "raw", "--png", png.string(), "--size", "0x10"}, 2, "--size"},
       {{"--view", "raw", "--png", png.string()}, 2, "no record given"},
+      // A window the traces would replace by the whole record (4 s long).
+      {{rec, "--view", "weighted", "--png", png.string(), "--tmin", "2", "--tmax", "1", "--out", dossier.string()}, 2,
+       "the time window 2 to 1 s does not end after it starts"},
+      {{rec, "--view", "weighted", "--png", png.string(), "--tmin", "5", "--tmax", "6", "--out", dossier.string()}, 2,
+       "lies outside the record (0 to 4.000 s)"},
+      {{rec, "--view", "raw", "--png", png.string(), "--tmin", "7"}, 2, "lies outside the record"},
+      {{rec, "--view", "raw", "--png", png.string(), "--tmin", "-2", "--tmax", "-1"}, 2, "lies outside the record"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.message);

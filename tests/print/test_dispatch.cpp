@@ -1,10 +1,15 @@
 // One page per view kind, nothing for the others; views not computed and bad
 // time boxes stop the report without a page.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "analyses/Commands.h"
 #include "common/Errors.h"
+#include "dsp/CalculDFT.h"
 #include "print/ImprimeVue.h"
 #include "PrintTestSupport.h"
 
@@ -18,7 +23,7 @@ class Vue : public PageTest {
   void SetUp() override {
     PageTest::SetUp();
     Etat.FFTCalculee = Etat.PonderationCalculee = Etat.AccelerationCalculee = Etat.DeplacementCalcule =
-        Etat.SimulationCalculee = true;
+        Etat.SimulationCalculee = Etat.CourbeVFCalculee = Etat.FiltreCalcule = true;
   }
 };
 
@@ -47,8 +52,10 @@ TEST_F(Vue, ViewsNotComputedPrintNothing) {
     int32_t kind;
     bool* drapeau;
   };
-  const Cas cas[] = {{3, &Etat.FFTCalculee},
+  const Cas cas[] = {{2, &Etat.CourbeVFCalculee},
+                     {3, &Etat.FFTCalculee},
                      {4, &Etat.PonderationCalculee},
+                     {5, &Etat.FiltreCalcule},
                      {6, &Etat.AccelerationCalculee},
                      {7, &Etat.DeplacementCalcule},
                      {8, &Etat.SimulationCalculee}};
@@ -97,4 +104,50 @@ TEST_F(Vue, RecordWithoutSamplesAbandonsTheJob) {
   EXPECT_THROW(ImprimeVue(job, p, 1), Error);
   EXPECT_EQ(job.abandoned, 1);
   EXPECT_EQ(job.ended, 0);
+}
+
+// "Setting Zero" keeps the view kind, and the velocity-frequency and filter
+// commands are guarded by no flag it clears: their points and signals of the
+// record before zeroing must not be printed beside its corrected traces.
+// Run again, the command makes them printable.
+TEST_F(Vue, SettingZeroLeavesNoPointsOrFilteredSignalsOfTheRecordBefore) {
+  namespace fs = std::filesystem;
+  std::string modele = (fs::temp_directory_path() / "gvx-zero-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(modele.data()), nullptr);
+  const fs::path dossier = modele;
+  Etat.CheminEnregistrement = (dossier / "tir.gvx").string();
+  Etat.NomEnregistrement = (dossier / "tir").string();
+  Etat.CourbeVFCalculee = Etat.FiltreCalcule = false;
+  // A burst on an offset of 400 counts, which "Setting Zero" removes.
+  for (size_t i = 0; i < 4096; ++i)
+    Etat.VoieRadiale[i] = 400 + static_cast<int32_t>(std::lround(300 * std::sin(0.05 * static_cast<double>(i))));
+  AlloueTableauxTravail();
+  ContexteCommande ctx{p, {}, {}, {}};
+  const struct {
+    int32_t kind;
+    void (*commande)(ContexteCommande&);
+  } cas[] = {{VueVitesseFrequence, CourbeVitesseFrequenceMenuClick}, {VueFiltree, FiltreClick}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.kind);
+    c.commande(ctx);
+    ASSERT_EQ(Etat.TypeAffichage, c.kind);
+    job = RecordingJob{};
+    EXPECT_TRUE(ImprimeVue(job, p, c.kind));
+    Recalagezero1Click(ctx);
+    EXPECT_EQ(Etat.TypeAffichage, c.kind);
+    job = RecordingJob{};
+    try {
+      ImprimeVue(job, p, c.kind);
+      ADD_FAILURE() << "printed what was computed before Setting Zero";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("for the record as it stands"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(job.begun, 0);
+    c.commande(ctx);
+    job = RecordingJob{};
+    EXPECT_TRUE(ImprimeVue(job, p, c.kind));
+    EXPECT_EQ(job.ended, 1);
+  }
+  std::error_code ec;
+  fs::remove_all(dossier, ec);
 }

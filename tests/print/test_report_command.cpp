@@ -107,6 +107,10 @@ TEST_F(GvxReport, BadOptionsWriteNothing) {
       {{rec, "--view", "raw", "--pdf", (scratch / "none" / "x.pdf").string()}, 2, "does not exist"},
       {{rec, "--view", "raw", "--pdf", scratch.path().string()}, 2, "is a folder"},
       {{rec, "--view", "raw", "--pdf", pdf, "--bogus"}, 2, "unknown option '--bogus'"},
+      {{rec, "--view", "weighted", "--pdf", pdf, "--out", (scratch / "sortie").string(), "--tmin", "2", "--tmax", "1"},
+       2, "the time window 2 to 1 s does not end after it starts"},
+      {{rec, "--view", "weighted", "--pdf", pdf, "--out", (scratch / "sortie").string(), "--tmin", "9"}, 2,
+       "lies outside the record (0 to 4.000 s)"},
       {{rec, "--view", "raw", "--pdf", pdf, "--memo", (scratch / "nomemo").string()}, 1, "the memo file cannot be read"},
       // Refused at once, never read into memory.
       {{rec, "--view", "raw", "--pdf", pdf, "--memo", "/dev/zero"}, 1, "\"/dev/zero\": not a regular file"},

@@ -253,7 +253,12 @@ TEST_F(LectureAnalyse, NamesTheHeaderFieldsThatTookTheirDefaults) {
     const char* attendu;  // start of each item, "" for none
   } cas[] = {
       {"7,25,18,14,32,12,5", "0,0,1024,0", "0.0625", ""},
-      {"7,25,18,14,32,12,5", "0,0,500,0", "0,0625", ""},  // clamped rate and a comma cut: no conversion failed
+      {"7,25,18,14,32,12,5", "0,0,1024,0", "0,0625", ""},  // a comma cut: no conversion failed
+      // A rate below 1024 is read as 1024, every frequency off by the ratio.
+      {"7,25,18,14,32,12,5", "0,0,500,0", "0.0625", "line 4 (sampling rate): 500 stated, read as 1024"},
+      {"7,25,18,14,32,12,5", "0,0,-3,0", "0.0625", "line 4 (sampling rate): -3 stated, read as 1024"},
+      {"7,25,18,14,32,12,5", "0,0,1023,0", "abc",
+       "line 4 (sampling rate): 1023 stated, read as 1024; line 7 (sensitivity): 'abc'"},
       {"7,25,18,14,32,12,5", "a,b,c,d", "0.0625", "line 4 (sampling rate and sample count): 'a,b,c,d'"},
       {"7,25,18,14,32,x,5", "0,0,1024,0", "0.0625", "line 3 (record and equipment numbers): '7,25,18,14,32,x,5'"},
       {"7,25,18,14,32,12,5", "0,0,1024,0", "abc", "line 7 (sensitivity): 'abc'"},

@@ -119,8 +119,10 @@ inline std::vector<CasIncorrect> CasIncorrects() {
       {"count_negative", record(ligne4("0,0,1024,-5")), 1, {"sample count -5 is outside 0 .. 32768"}, R},
       {"count_above_lines", record(ligne4("0,0,1024,30000")), 1,
        {"30000 announced, the file holds 2048 sample lines"}, C},
-      // A rate below 1024 is raised to 1024, as the recorder's software always did.
-      {"rate_0", record(ligne4("0,0,0,2048")), 0, {}, C},
+      // A rate below 1024 is raised to 1024, as the recorder's software always
+      // did: every frequency of the record is then off, so gvx refuses it too.
+      {"rate_0", record(ligne4("0,0,0,2048")), 1, {"line 4 (sampling rate): 0 stated, read as 1024"}, C},
+      {"rate_1000", record(ligne4("0,0,1000,2048")), 1, {"line 4 (sampling rate): 1000 stated, read as 1024"}, C},
       {"rate_2000000000", record(ligne4("0,0,2000000000,2048")), 0, {}, C},
       {"rate_int32_max", record(ligne4("0,0,2147483647,2048")), 0, {}, C},
       {"count_int32_min", record(ligne4("0,0,1024,-2147483648")), 1, {"sample count -2147483648 is outside"}, R},
