@@ -133,14 +133,14 @@ void ImprimeSignalCourbe(PrintJob& imprimante, TextesPanneau& panneau) {
     const int32_t x = PointsX(kTraceVF), largeur = PointsX(12.75), h = PointsY(2.75);
     const Colonne colonne = ColonneTrace(kTraceVF);
     // The title may reach past the chart's column, at the height of a full-scale
-    // peak's label: the first trace's labels start after it.
+    // peak's label: the traces' column starts after it, the same on every row.
     c.SetFontSize(7);
     const int32_t l = c.TextWidth(kTitreVF);
     const int32_t finTitre = DansColonne(PointsX(1.25), l, ColonneGraphe(kTraceVF)) + l + PointsX(0.025);
-    const Colonne premiere{std::max(colonne.gauche, finTitre), colonne.droite};
-    ImpressionSignal(c, panneau, Etat.VoieRadiale, clBlue, x, PointsY(12.5), largeur, h, sol, "vitesse", premiere);
-    ImpressionSignal(c, panneau, Etat.VoieTransverse, clBlue, x, PointsY(18.5), largeur, h, sol, "vitesse", colonne);
-    ImpressionSignal(c, panneau, Etat.VoieVerticale, clGreen, x, PointsY(24.5), largeur, h, sol, "vitesse", colonne);
+    const Colonne traces{std::max(colonne.gauche, finTitre), colonne.droite};
+    ImpressionSignal(c, panneau, Etat.VoieRadiale, clBlue, x, PointsY(12.5), largeur, h, sol, "vitesse", traces);
+    ImpressionSignal(c, panneau, Etat.VoieTransverse, clBlue, x, PointsY(18.5), largeur, h, sol, "vitesse", traces);
+    ImpressionSignal(c, panneau, Etat.VoieVerticale, clGreen, x, PointsY(24.5), largeur, h, sol, "vitesse", traces);
   });
 }
 
