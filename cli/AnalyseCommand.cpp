@@ -246,6 +246,10 @@ bool Traite(const std::string& enregistrement, const Options& o) {
                          refus = true;
                        },
                        [] {}, [](int32_t) {}};
+  // No derived file may replace the record or the firing sequence.
+  OublieEntrees();
+  ProtegeEntree(enregistrement);
+  if (o.sequence) ProtegeEntree(*o.sequence);
   try {
     ChargeStricte(ctx, Absolu(enregistrement), o.tolerant, "gvx analyse");
     for (const Commande& c : o.commandes) {
@@ -266,6 +270,8 @@ bool Traite(const std::string& enregistrement, const Options& o) {
           CourbeVitesseFrequenceMenuClick(ctx);
           const std::string csv = TablesVitesseFrequence(enregistrement);
           std::fwrite(csv.data(), 1, csv.size(), stdout);
+          // Out before any later error of this record, never in the middle of a line.
+          std::fflush(stdout);
           break;
         }
       }

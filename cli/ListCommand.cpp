@@ -2,7 +2,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <exception>
 #include <string>
@@ -11,6 +15,7 @@
 #include "browser/RecordTable.h"
 #include "browser/Workbook.h"
 #include "cli/Options.h"
+#include "cli/Paths.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "common/Errors.h"
@@ -28,7 +33,8 @@ const char* const kAideListe =
     "(numbers in the decimal separator of the user's locale).\n"
     "\n"
     "  --xlsx OUT.xlsx  write the same table into the workbook OUT.xlsx instead\n"
-    "                   (plain numbers stored as numbers)\n"
+    "                   (plain numbers stored as numbers; - for standard output;\n"
+    "                   never one of the records)\n"
     "  --               what follows is the folder, even if it starts with -\n"
     "  -h, --help       this text\n"
     "  --version        the version of gvx\n"
@@ -67,6 +73,45 @@ int Usage(const std::string& message) {
   return 2;
 }
 
+std::string LitFichier(const std::string& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  std::ostringstream octets;
+  octets << f.rdbuf();
+  if (!f) throw FileError("Cannot read \"" + chemin + "\"");
+  return octets.str();
+}
+
+// The workbook into `chemin`: a file (a link's target) replaced whole; a
+// device, a FIFO or "-" (standard output) gets the bytes of a workbook made
+// in the temporary folder, never replaced.
+void EcritClasseur(const std::vector<LigneTable>& table, const std::string& chemin) {
+  if (!SortieDirecte(chemin)) {
+    CopyStringGridVersExcel(table, CibleDesLiens(chemin));
+    return;
+  }
+  const std::string temporaire = NouveauClasseurTemporaire();
+  struct Retire {
+    const std::string& nom;
+    ~Retire() { ::unlink(nom.c_str()); }
+  } retire{temporaire};
+  CopyStringGridVersExcel(table, temporaire);
+  const std::string octets = LitFichier(temporaire);
+  Sortie sortie;
+  bool ok = OuvreSortie(chemin, sortie);
+  for (size_t fait = 0; ok && fait < octets.size();) {
+    const ssize_t k = ::write(sortie.fd, octets.data() + fait, octets.size() - fait);
+    if (k < 0 && errno == EINTR) continue;
+    ok = k > 0;
+    if (ok) fait += static_cast<size_t>(k);
+  }
+  const int e = errno;
+  if (!ok) {
+    AbandonneSortie(sortie);
+    throw FileError("Cannot write \"" + chemin + "\": " + std::strerror(e));
+  }
+  if (!FinitSortie(sortie)) throw FileError("Cannot write \"" + chemin + "\": " + std::strerror(errno));
+}
+
 }  // namespace
 
 int RunList(const std::vector<std::string>& args) {
@@ -95,6 +140,18 @@ int RunList(const std::vector<std::string>& args) {
     }
   }
   if (dossier.empty()) return Usage("no folder given");
+  if (avecClasseur) {
+    // A workbook written over one of the records would lose it.
+    try {
+      const std::string repertoire = RepertoireAvecSeparateur(dossier);
+      for (const std::string& nom : ListeEnregistrements(repertoire)) {
+        const std::string refus = SortieSurEntree("--xlsx", classeur, {{repertoire + nom, "record"}});
+        if (!refus.empty()) return Usage(refus);
+      }
+    } catch (const std::exception&) {
+      // A folder that cannot be read is reported below.
+    }
+  }
 
   std::vector<LigneTable> table;
   std::vector<std::string> erreurs;
@@ -110,7 +167,7 @@ int RunList(const std::vector<std::string>& args) {
 
   if (avecClasseur) {
     try {
-      CopyStringGridVersExcel(table, classeur);
+      EcritClasseur(table, classeur);
     } catch (const std::exception& e) {
       Diagnostic("gvx list", e.what());
       return 1;

@@ -50,7 +50,9 @@ const char* const kAide =
     "\n"
     "  --view KIND          raw, vf, spectrum, weighted, filtered, acceleration,\n"
     "                       displacement or simulated (or the view number 1 to 8)\n"
-    "  --png OUT.png        the image to write (replaced whole, or left as it was)\n"
+    "  --png OUT.png        the image to write, replaced whole or left as it was\n"
+    "                       (a link: its target); a device, a FIFO or - (standard\n"
+    "                       output) is written directly; never the record or SEQUENCE\n"
     "  --size WxH           drawing area in pixels (default 732x594)\n"
     "  --tmin T, --tmax T   time window in seconds instead of the whole record;\n"
     "                       a point or the user's decimal separator\n"
@@ -162,15 +164,19 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   if (o.enregistrement.empty()) return Usage("no record given");
   if (!kind) return Usage("--view is required");
   if (o.png.empty()) return Usage("--png is required");
-  {
-    // The image's folder must exist before any command writes its files.
+  if (!SortieDirecte(o.png)) {
+    // The image's folder (a link's target's) must exist before any command writes its files.
     std::error_code ec;
-    const std::filesystem::path dossier = std::filesystem::path(Absolu(o.png)).parent_path();
+    const std::filesystem::path dossier = std::filesystem::path(Absolu(CibleDesLiens(o.png))).parent_path();
     if (!std::filesystem::is_directory(dossier, ec))
       return Usage("the folder of '" + o.png + "' does not exist");
   }
   o.kind = *kind;
   if (o.kind == VueSimulee && !o.sequence) return Usage("the simulated view needs --simulate SEQUENCE");
+  std::vector<std::pair<std::string, std::string>> entrees = {{o.enregistrement, "record"}};
+  if (o.sequence) entrees.emplace_back(*o.sequence, "firing sequence");
+  const std::string refus = SortieSurEntree("--png", o.png, entrees);
+  if (!refus.empty()) return Usage(refus);
   if (o.sortie) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*o.sortie, ec)) return Usage("'" + *o.sortie + "' is not a folder");
@@ -178,27 +184,30 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   return 0;
 }
 
-// Writes the image beside the target and renames it over the target when
-// complete. The temporary file is new and unpredictably named, so nothing
-// planted in a shared folder can receive the write.
+// Writes the image beside the target (a link's target) and renames it over
+// the target when complete. The temporary file is new and unpredictably
+// named, so nothing planted in a shared folder can receive the write. A
+// device, a FIFO or "-" (standard output) is written directly.
 void EcritPng(const QImage& image, const std::string& chemin) {
-  std::string temp;
-  const int fd = CreeTemporaire(chemin, temp);
-  if (fd < 0) {
+  Sortie sortie;
+  if (!OuvreSortie(chemin, sortie)) {
     const int e = errno;
     throw FileError("Cannot write the image '" + chemin + "': " + std::strerror(e));
   }
   QFile fichier;
-  bool ok = fichier.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) && image.save(&fichier, "PNG");
+  bool ok = fichier.open(sortie.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && image.save(&fichier, "PNG");
   ok = fichier.flush() && ok;
   fichier.close();
-  ok = ok && fichier.error() == QFileDevice::NoError;
-  if (!ok || std::rename(temp.c_str(), chemin.c_str()) != 0) {
-    const int e = errno;
-    ::unlink(temp.c_str());
-    throw FileError("Cannot write the image '" + chemin + "'" + (ok ? std::string(": ") + std::strerror(e) : ""));
+  const bool erreurFichier = fichier.error() != QFileDevice::NoError;
+  if (!ok || erreurFichier) {
+    AbandonneSortie(sortie);
+    throw FileError("Cannot write the image '" + chemin + "'" +
+                    (erreurFichier ? ": " + fichier.errorString().toStdString() : std::string()));
   }
-  RetireTemporairesAbandonnes(chemin);
+  if (!FinitSortie(sortie)) {
+    const int e = errno;
+    throw FileError("Cannot write the image '" + chemin + "': " + std::strerror(e));
+  }
 }
 
 void Erreur(const std::string& sujet, const std::string& message) {
@@ -211,6 +220,9 @@ int RunRender(const std::vector<std::string>& args) {
   Options o;
   const int usage = Analyse(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
+  NettoieSurSignal();
+  ProtegeEntree(o.enregistrement);
+  if (o.sequence) ProtegeEntree(*o.sequence);
   DemarreQt("gvx render");
   DefinitRepertoireSortie(o.sortie ? Absolu(*o.sortie) : std::string());
 

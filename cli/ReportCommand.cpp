@@ -4,11 +4,13 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +51,9 @@ const char* const kAide =
     "\n"
     "  --view KIND          raw, vf, spectrum, weighted, filtered, acceleration,\n"
     "                       displacement or simulated (or the view number 1 to 8)\n"
-    "  --pdf OUT.pdf        the report to write (replaced whole, or left as it was)\n"
+    "  --pdf OUT.pdf        the report to write, replaced whole or left as it was\n"
+    "                       (a link: its target); a device, a FIFO or - (standard\n"
+    "                       output) is written directly; never an input file\n"
     "  --memo FILE          the blast information: the first five lines of FILE\n"
     "                       (default: the five preset lines to complete)\n"
     "  --tmin T, --tmax T   time window in seconds instead of the whole record;\n"
@@ -78,6 +82,7 @@ struct Options {
   int32_t kind = 0;
   std::string pdf;
   std::optional<std::vector<std::string>> memo;
+  std::optional<std::string> fichierMemo;
   std::optional<std::string> tmin, tmax;
   std::string finf = "1", fsup = "30";
   std::optional<std::string> sequence;
@@ -165,16 +170,25 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   if (o.pdf.empty()) return Usage("--pdf is required");
   o.kind = *kind;
   if (o.kind == VueSimulee && !o.sequence) return Usage("the simulated view needs --simulate SEQUENCE");
+  o.fichierMemo = memo;
+  std::vector<std::pair<std::string, std::string>> entrees = {{o.enregistrement, "record"}};
+  if (o.sequence) entrees.emplace_back(*o.sequence, "firing sequence");
+  if (memo) entrees.emplace_back(*memo, "memo");
+  const std::string remplace = SortieSurEntree("--pdf", o.pdf, entrees);
+  if (!remplace.empty()) return Usage(remplace);
 
   namespace fs = std::filesystem;
   std::error_code ec;
   if (o.sortie && !fs::is_directory(*o.sortie, ec)) return Usage("'" + *o.sortie + "' is not a folder");
-  const fs::path pdf = fs::path(Absolu(o.pdf));
-  if (fs::is_directory(pdf, ec)) return Usage("'" + o.pdf + "' is a folder, not a PDF file");
-  if (!fs::is_directory(pdf.parent_path(), ec)) return Usage("the folder of '" + o.pdf + "' does not exist");
-  if (::access(pdf.parent_path().c_str(), W_OK | X_OK) != 0) {
-    Erreur(o.pdf, "its folder cannot be written to");
-    return 1;
+  // A device, a FIFO or "-" is written directly; a link, at its target.
+  const fs::path pdf = fs::path(Absolu(CibleDesLiens(o.pdf)));
+  if (!SortieDirecte(o.pdf)) {
+    if (fs::is_directory(pdf, ec)) return Usage("'" + o.pdf + "' is a folder, not a PDF file");
+    if (!fs::is_directory(pdf.parent_path(), ec)) return Usage("the folder of '" + o.pdf + "' does not exist");
+    if (::access(pdf.parent_path().c_str(), W_OK | X_OK) != 0) {
+      Erreur(o.pdf, "its folder cannot be written to");
+      return 1;
+    }
   }
   if (memo) {
     try {
@@ -188,12 +202,22 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
 }
 
 // The report on a one-page A4 PDF with no margins (the frame lies 1 cm from
-// the paper's edges), written beside the target and renamed over it only when
-// complete: a failure leaves the earlier file, or none, and no temporary file.
+// the paper's edges), written beside the target (a link's target) and renamed
+// over it only when complete: a failure leaves the earlier file, or none, and
+// no temporary file. A device, a FIFO or "-" is written directly.
 void EcritRapport(TextesPanneau& panneau, const Options& o) {
-  const std::string chemin = Absolu(o.pdf);
-  QSaveFile fichier(QString::fromStdString(chemin));
-  if (!fichier.open(QIODevice::WriteOnly))
+  Sortie sortie;
+  if (!OuvreSortie(o.pdf == "-" ? o.pdf : Absolu(o.pdf), sortie)) {
+    const int e = errno;
+    throw FileError("Cannot write the report '" + o.pdf + "': " + std::strerror(e));
+  }
+  // Removes the temporary on every way out but the last.
+  struct Abandon {
+    Sortie& s;
+    ~Abandon() { AbandonneSortie(s); }
+  } abandon{sortie};
+  QFile fichier;
+  if (!fichier.open(sortie.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
     throw FileError("Cannot write the report '" + o.pdf + "': " + fichier.errorString().toStdString());
   QPdfWriter pdf(&fichier);
   pdf.setResolution(o.dpi);
@@ -203,8 +227,13 @@ void EcritRapport(TextesPanneau& panneau, const Options& o) {
   pdf.setTitle(QString::fromStdString(std::filesystem::path(o.enregistrement).filename().string()));
   PaintDeviceJob job(pdf);
   if (!ImprimeVue(job, panneau, o.kind)) throw Error("this view has no report");
-  if (!fichier.commit())
+  fichier.close();
+  if (fichier.error() != QFileDevice::NoError)
     throw FileError("Cannot write the report '" + o.pdf + "': " + fichier.errorString().toStdString());
+  if (!FinitSortie(sortie)) {
+    const int e = errno;
+    throw FileError("Cannot write the report '" + o.pdf + "': " + std::strerror(e));
+  }
 }
 
 }  // namespace
@@ -213,6 +242,10 @@ int RunReport(const std::vector<std::string>& args) {
   Options o;
   const int usage = Analyse(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
+  NettoieSurSignal();
+  ProtegeEntree(o.enregistrement);
+  if (o.sequence) ProtegeEntree(*o.sequence);
+  if (o.fichierMemo) ProtegeEntree(*o.fichierMemo);
   DemarreQt("gvx report");
   DefinitRepertoireSortie(o.sortie ? Absolu(*o.sortie) : std::string());
 
