@@ -11,11 +11,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTreeView>
@@ -65,17 +68,28 @@ bool Sous(const std::string& chemin, const std::string& racine) {
 }
 
 // The folder tree; a move of its current folder by the keyboard (arrows,
-// pages, typed names) is reported, as a click is.
+// pages, typed names) is reported, as a click is, and so is any use of the
+// mouse or the keyboard in it.
 class ArbreDossiers : public QTreeView {
  public:
   using QTreeView::QTreeView;
   std::function<void()> DeplacementClavier;
+  std::function<void()> Utilise;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
+    if (Utilise) Utilise();
     const QPersistentModelIndex avant = currentIndex();
     QTreeView::keyPressEvent(event);
     if (currentIndex() != avant && DeplacementClavier) DeplacementClavier();
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (Utilise) Utilise();
+    QTreeView::mousePressEvent(event);
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    if (Utilise) Utilise();
+    QTreeView::wheelEvent(event);
   }
 };
 
@@ -96,6 +110,7 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
   ListBox1->setGeometry(15, 35, 209, 154);
   auto* arbre = new ArbreDossiers(Panel1);
   arbre->DeplacementClavier = [this] { Liste_des_tirsClick(); };
+  arbre->Utilise = [this] { aMontrer_ = false; };
   DirectoryOutline = arbre;
   DirectoryOutline->setGeometry(15, 195, 209, 377);
   Liste_des_tirs = Bouton(Panel1, "Update records List", 15, 578, 201, 25);
@@ -156,6 +171,13 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
             // The chosen folder becomes the process's working folder.
             QDir::setCurrent(Texte(dossierCourant_));
           });
+  // The folder chosen by the program is brought into view once its parents
+  // are read (the model reads folders in the background); the user's own
+  // scrolling and clicks end that.
+  connect(modeleDossiers_, &QFileSystemModel::directoryLoaded, this, [this] {
+    if (aMontrer_ && DirectoryOutline->currentIndex().isValid()) DirectoryOutline->scrollTo(DirectoryOutline->currentIndex());
+  });
+  connect(DirectoryOutline->verticalScrollBar(), &QAbstractSlider::sliderPressed, this, [this] { aMontrer_ = false; });
   connect(Liste_des_tirs, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::Liste_des_tirsClick);
   connect(Charger_tir, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::Charger_tirClick);
   connect(Btnexportdonnees, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::BtnexportdonneesClick);
@@ -287,6 +309,7 @@ void TFAffichage_donnees_sismo::ChoisitDossier(const std::string& dossier) {
   if (i.isValid()) {
     DirectoryOutline->setCurrentIndex(i);
     DirectoryOutline->scrollTo(i);
+    aMontrer_ = true;
   }
 }
 

@@ -132,6 +132,7 @@ class TFAffichage_donnees_sismo : public QDialog {
   std::string dossierCourant_;
   std::string nomARetrouver_;  // the current record of a folder being listed again
   std::string dernierCharge_;  // the loaded record at the last showing
+  bool aMontrer_ = false;      // the tree's current folder is still to be brought into view
   std::unique_ptr<ApercuEnregistrement> apercu_;
 
   std::thread travail_;

@@ -93,6 +93,7 @@ void PrepareVue(TextGrid* grille, QTableView* v) {
   titres->setSectionsClickable(false);
   titres->setHighlightSections(false);
   titres->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  titres->setTextElideMode(Qt::ElideRight);  // a cut title shows its start, then "…"
   titres->setSectionResizeMode(QHeaderView::Interactive);
   titres->setMinimumSectionSize(8);
   titres->show();
