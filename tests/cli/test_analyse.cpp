@@ -284,7 +284,8 @@ TEST_F(GvxAnalyse, VelocityFrequencyTablesAsCsv) {
 // at 0.0625 x 0.254 mm/s give 1.4605, whose nearest double prints
 // 1.4605000000000001 in full).
 TEST_F(GvxAnalyse, VelocityFrequencyNumbersInTheirShortestForm) {
-  std::string t = "\"uc\",\"\"\r\n\"\",\"x\",\"\"\r\n4,5,18,9,15,12,5\r\n0,0,1024,4096\r\n0,0,0,0\r\n0,0,0,0\r\n0.0625\r\n";
+  std::string t =
+      "\"uc\",\"\"\r\n\"\",\"x\",\"\"\r\n4,5,18,9,15,12,5\r\n0,0,1024,4096\r\n0,0,0,0\r\n0,0,0,0\r\n0.0625\r\n";
   for (int i = 0; i < 4096; ++i) {
     const int r = i >= 1000 && i < 1041 ? (i == 1020 ? 92 : 46) : 0;
     const int v = i >= 2000 && i < 2041 ? (i == 2020 ? -37 : -20) : 0;
