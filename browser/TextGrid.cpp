@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -62,12 +63,27 @@ class DelegueInfoBulle : public QStyledItemDelegate {
   TextGrid* grille_;
 };
 
-// The title row: a title its column cuts shows whole in a tooltip.
+// The title row: a title its column cuts shows its start, then "…", and
+// shows whole in a tooltip.
 class LigneTitres : public QHeaderView {
  public:
   explicit LigneTitres(TextGrid* grille) : QHeaderView(Qt::Horizontal), grille_(grille) {}
 
  protected:
+  void paintSection(QPainter* peintre, const QRect& rect, int section) const override {
+    if (!rect.isValid()) return;
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    opt.rect = rect;
+    opt.section = section;
+    opt.textAlignment = defaultAlignment();
+    opt.position = QStyleOptionHeader::Middle;
+    const int marge = style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, this);
+    opt.text = fontMetrics().elidedText(model()->headerData(section, orientation()).toString(), Qt::ElideRight,
+                                        rect.width() - 2 * marge);
+    style()->drawControl(QStyle::CE_Header, &opt, peintre, this);
+  }
+
   bool viewportEvent(QEvent* e) override {
     if (e->type() != QEvent::ToolTip) return QHeaderView::viewportEvent(e);
     const auto* aide = static_cast<QHelpEvent*>(e);
@@ -93,7 +109,6 @@ void PrepareVue(TextGrid* grille, QTableView* v) {
   titres->setSectionsClickable(false);
   titres->setHighlightSections(false);
   titres->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  titres->setTextElideMode(Qt::ElideRight);  // a cut title shows its start, then "…"
   titres->setSectionResizeMode(QHeaderView::Interactive);
   titres->setMinimumSectionSize(8);
   titres->show();
