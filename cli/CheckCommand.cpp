@@ -213,9 +213,9 @@ std::string Texte(const Verdict& v) {
   return ligne + ("      " + v.methode + "\n");
 }
 
-// One record: its verdicts on standard output, after a blank line when it
-// follows another record in text; 0, 3 or 1.
-int Verifie(const Options& o, const std::string& chemin, bool apres) {
+// One record: its verdicts on standard output (in text, a blank line
+// between records that print); 0, 3 or 1.
+int Verifie(const Options& o, const std::string& chemin) {
   try {
     ChargeOuErreur(chemin, o.tolerant, "gvx check");
     normes::VerifieEnregistrement();
@@ -238,8 +238,8 @@ int Verifie(const Options& o, const std::string& chemin, bool apres) {
       statut = 1;
     }
   }
-  if (o.format == Format::Texte && !sortie.empty()) sortie = (apres ? "\n" : "") + Affichable(chemin) + "\n" + sortie;
-  std::fputs(sortie.c_str(), stdout);
+  if (o.format == Format::Texte && !sortie.empty()) sortie = Affichable(chemin) + "\n" + sortie;
+  EcritEnregistrement(sortie);
   // Motion the verdicts did not see is said beside them.
   if (!sortie.empty()) {
     VideSortie();
@@ -262,8 +262,8 @@ int RunCheck(const std::vector<std::string>& args) {
   const int jobs = o.jobs > 0 ? o.jobs : ProcesseursDisponibles();
   const auto statuts = EnParallele(
       o.enregistrements.size(), jobs,
-      [&](size_t i) { return Verifie(o, o.enregistrements[i], i > 0); },
-      [&](size_t i) { return o.enregistrements[i]; }, "gvx check");
+      [&](size_t i) { return Verifie(o, o.enregistrements[i]); },
+      [&](size_t i) { return o.enregistrements[i]; }, "gvx check", o.format == Format::Texte ? "\n" : nullptr);
   int statut = 0;
   for (int s : statuts) {
     if (s == 1 || s == 2) statut = 1;

@@ -109,6 +109,9 @@ int g_reveil = -1;  // write end of the parent's wake-up pipe
 std::atomic<const char*> g_nonFinis{nullptr};
 std::atomic<const size_t*> g_debuts{nullptr};
 std::atomic<size_t> g_nombre{0}, g_courant{0};
+// The separator between records run in this process, and whether one wrote.
+const char* g_entre = nullptr;
+bool g_dejaEcrit = false;
 
 void NommeNonFinis(int) {
   const size_t n = g_nombre.load(), i = g_courant.load();
@@ -229,7 +232,10 @@ bool LitRapports(Ouvriers& o, std::vector<Resultat>& resultats) {
 // is flushed before the next starts, so that its text and another record's
 // errors never share a line when both streams go to one file.
 std::vector<int> EnProcessus(size_t n, const std::function<int(size_t)>& traite,
-                             const std::function<std::string(size_t)>& sujet, const char* commande) {
+                             const std::function<std::string(size_t)>& sujet, const char* commande,
+                             const char* entre) {
+  g_entre = entre;
+  g_dejaEcrit = false;
   std::string texte;
   std::vector<size_t> debuts;
   for (size_t i = 0; i < n; ++i) {
@@ -249,6 +255,7 @@ std::vector<int> EnProcessus(size_t n, const std::function<int(size_t)>& traite,
     VideSortie();
   }
   g_nombre.store(0);
+  g_entre = nullptr;
   NettoieSurSignal();
   g_nonFinis.store(nullptr);
   g_debuts.store(nullptr);
@@ -260,7 +267,7 @@ std::vector<int> EnProcessus(size_t n, const std::function<int(size_t)>& traite,
 // other record is named, and the process ends with 128 + the signal.
 [[noreturn]] void Interrompt(int signal, std::vector<Ouvriers>& ouvriers, std::vector<Resultat>& resultats,
                              size_t suivant, const std::function<std::string(size_t)>& sujet,
-                             const char* commande) {
+                             const char* commande, const char* entre, bool dejaEcrit) {
   for (Ouvriers& o : ouvriers)
     if (o.pid > 0) ::kill(o.pid, signal);
   for (Ouvriers& o : ouvriers) {
@@ -277,6 +284,8 @@ std::vector<int> EnProcessus(size_t n, const std::function<int(size_t)>& traite,
   for (size_t i = suivant; i < resultats.size(); ++i) {
     const Resultat& r = resultats[i];
     if (r.fini) {
+      if (!r.sortie.empty() && entre && dejaEcrit) EcritSortie(entre, std::strlen(entre));
+      dejaEcrit = dejaEcrit || !r.sortie.empty();
       EcritSortie(r.sortie.data(), r.sortie.size());
       std::fwrite(r.erreurs.data(), 1, r.erreurs.size(), stderr);
     } else {
@@ -312,11 +321,12 @@ int ProcesseursDisponibles() {
 }
 
 std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)>& traite,
-                             const std::function<std::string(size_t)>& sujet, const char* commande) {
+                             const std::function<std::string(size_t)>& sujet, const char* commande,
+                             const char* entre) {
   // More workers than records would only cost memory (-j 2147483647 once
   // ran out of it).
   if (jobs > 1 && static_cast<size_t>(jobs) > n) jobs = static_cast<int>(n);
-  if (jobs <= 1 || n <= 1) return EnProcessus(n, traite, sujet, commande);
+  if (jobs <= 1 || n <= 1) return EnProcessus(n, traite, sujet, commande, entre);
   std::vector<int> statuts(n, 0);
 
   int reveil[2];
@@ -337,13 +347,14 @@ std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)
   std::vector<Ouvriers> ouvriers(static_cast<size_t>(jobs));
   size_t prochain = 0;  // the next record to hand out
   size_t suivant = 0;   // the next record whose output is passed on
+  bool dejaEcrit = false;  // some record's output has been passed on
   auto echoue = [&](size_t i, const std::string& pourquoi) {
     resultats[i].fini = true;
     resultats[i].statut = 1;
     resultats[i].erreurs += std::string(commande) + ": " + Affichable(sujet(i)) + ": " + pourquoi + "\n";
   };
   while (suivant < n) {
-    if (g_signal != 0) Interrompt(g_signal, ouvriers, resultats, suivant, sujet, commande);
+    if (g_signal != 0) Interrompt(g_signal, ouvriers, resultats, suivant, sujet, commande, entre, dejaEcrit);
     // Every idle worker gets the next record; a worker is started when needed.
     for (Ouvriers& o : ouvriers) {
       if (prochain >= n) break;
@@ -374,7 +385,7 @@ std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)
     if (reveil[0] >= 0) attente.push_back({reveil[0], POLLIN, 0});
     if (!qui.empty() && ::poll(attente.data(), attente.size(), -1) > 0) {
       // A worker that ended on the signal is not a failure of its record.
-      if (g_signal != 0) Interrompt(g_signal, ouvriers, resultats, suivant, sujet, commande);
+      if (g_signal != 0) Interrompt(g_signal, ouvriers, resultats, suivant, sujet, commande, entre, dejaEcrit);
       for (size_t k = 0; k < qui.size(); ++k) {
         if (!attente[k].revents) continue;
         Ouvriers& o = *qui[k];
@@ -400,6 +411,8 @@ std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)
     // Pass on, in order, what the finished records wrote.
     while (suivant < n && resultats[suivant].fini) {
       Resultat& r = resultats[suivant];
+      if (!r.sortie.empty() && entre && dejaEcrit) EcritSortie(entre, std::strlen(entre));
+      dejaEcrit = dejaEcrit || !r.sortie.empty();
       EcritSortie(r.sortie.data(), r.sortie.size());
       std::fwrite(r.erreurs.data(), 1, r.erreurs.size(), stderr);
       statuts[suivant] = r.statut;
@@ -415,6 +428,13 @@ std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)
   for (int fd : reveil)
     if (fd >= 0) ::close(fd);
   return statuts;
+}
+
+void EcritEnregistrement(const std::string& texte) {
+  if (texte.empty()) return;
+  if (g_entre && g_dejaEcrit) std::fputs(g_entre, stdout);
+  g_dejaEcrit = true;
+  std::fwrite(texte.data(), 1, texte.size(), stdout);
 }
 
 }  // namespace gvx::cli

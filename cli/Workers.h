@@ -21,7 +21,16 @@ int ProcesseursDisponibles();
 // each exit status; a record whose worker could not start or ended on a
 // signal gives 1, after a line on standard error naming `sujet(i)`. With
 // jobs <= 1 or n <= 1, traite runs in this process, one i after the other.
+// `entre`, when given, is written between two records' outputs that are both
+// not empty (a record that printed nothing leaves no blank line): traite
+// writes its text through EcritEnregistrement for that.
 std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)>& traite,
-                             const std::function<std::string(size_t)>& sujet, const char* commande);
+                             const std::function<std::string(size_t)>& sujet, const char* commande,
+                             const char* entre = nullptr);
+
+// One record's text to standard output, after EnParallele's `entre` when an
+// earlier record of this process wrote something (in a worker, the parent
+// puts it in instead).
+void EcritEnregistrement(const std::string& texte);
 
 }  // namespace gvx::cli

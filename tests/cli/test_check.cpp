@@ -338,13 +338,13 @@ TEST_F(GvxCheck, OnTheLimitCompliesInEveryFormat) {
   EXPECT_NE(csv.out.find(",complies,radial,19.05,19.05,mm/s,19.05,19.05,"), std::string::npos) << csv.out;
 }
 
-// A record that printed nothing adds no blank line; records that did are
-// parted by one.
+// A record that printed nothing adds no blank line, also when it comes first;
+// records that did are parted by one.
 TEST_F(GvxCheck, BlankLinesOnlyBetweenRecordsThatPrinted) {
   const std::string a = Enregistrement("a.gvx", 1000), b = Enregistrement("b.gvx", 1000);
   const std::string absent = (dossier_ / "absent.gvx").string();
   for (const char* jobs : {"1", "2"}) {
-    const auto run = Lance("check", {"-j", jobs, "--standard", "fr1994", a, absent, absent, b});
+    const auto run = Lance("check", {"-j", jobs, "--standard", "fr1994", absent, a, absent, absent, b});
     EXPECT_EQ(run.status, 1);
     const auto l = Lignes(run.out);
     ASSERT_EQ(l.size(), 7u) << run.out;  // name, verdict, method; a blank line; name, verdict, method
