@@ -62,7 +62,7 @@ std::string LitFichier(const std::string& chemin) {
 }
 
 // True when `chemin` is `racine` or lies under it.
-bool Sous(const std::string& chemin, const std::string& racine) {
+bool IsUnder(const std::string& chemin, const std::string& racine) {
   if (racine == "/") return !chemin.empty() && chemin[0] == '/';
   return chemin.compare(0, racine.size(), racine) == 0 && (chemin.size() == racine.size() || chemin[racine.size()] == '/');
 }
@@ -70,25 +70,25 @@ bool Sous(const std::string& chemin, const std::string& racine) {
 // The folder tree; a move of its current folder by the keyboard (arrows,
 // pages, typed names) is reported, as a click is, and so is any use of the
 // mouse or the keyboard in it.
-class ArbreDossiers : public QTreeView {
+class FolderTree : public QTreeView {
  public:
   using QTreeView::QTreeView;
-  std::function<void()> DeplacementClavier;
-  std::function<void()> Utilise;
+  std::function<void()> KeyboardMove;
+  std::function<void()> Touched;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (Utilise) Utilise();
+    if (Touched) Touched();
     const QPersistentModelIndex avant = currentIndex();
     QTreeView::keyPressEvent(event);
-    if (currentIndex() != avant && DeplacementClavier) DeplacementClavier();
+    if (currentIndex() != avant && KeyboardMove) KeyboardMove();
   }
   void mousePressEvent(QMouseEvent* event) override {
-    if (Utilise) Utilise();
+    if (Touched) Touched();
     QTreeView::mousePressEvent(event);
   }
   void wheelEvent(QWheelEvent* event) override {
-    if (Utilise) Utilise();
+    if (Touched) Touched();
     QTreeView::wheelEvent(event);
   }
 };
@@ -108,9 +108,9 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
   Liste_des_lecteurs = Bouton(Panel1, "Update Drive List", 15, 5, 209, 25);
   ListBox1 = new QListWidget(Panel1);
   ListBox1->setGeometry(15, 35, 209, 154);
-  auto* arbre = new ArbreDossiers(Panel1);
-  arbre->DeplacementClavier = [this] { Liste_des_tirsClick(); };
-  arbre->Utilise = [this] { aMontrer_ = false; };
+  auto* arbre = new FolderTree(Panel1);
+  arbre->KeyboardMove = [this] { Liste_des_tirsClick(); };
+  arbre->Touched = [this] { revealPending_ = false; };
   DirectoryOutline = arbre;
   DirectoryOutline->setGeometry(15, 195, 209, 377);
   Liste_des_tirs = Bouton(Panel1, "Update records List", 15, 578, 201, 25);
@@ -136,11 +136,11 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
   rangee->addWidget(BoutonArret);
   Progression->hide();
 
-  EtatClasseur = new QLabel(Panel2);
-  EtatClasseur->setAutoFillBackground(true);
-  EtatClasseur->setContentsMargins(6, 0, 6, 0);
-  EtatClasseur->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  EtatClasseur->hide();
+  WorkbookStatus = new QLabel(Panel2);
+  WorkbookStatus->setAutoFillBackground(true);
+  WorkbookStatus->setContentsMargins(6, 0, 6, 0);
+  WorkbookStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  WorkbookStatus->hide();
 
   // Folders only, loaded as they are opened, so a large disk shows at once.
   modeleDossiers_ = new QFileSystemModel(this);
@@ -175,9 +175,9 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
   // are read (the model reads folders in the background); the user's own
   // scrolling and clicks end that.
   connect(modeleDossiers_, &QFileSystemModel::directoryLoaded, this, [this] {
-    if (aMontrer_ && DirectoryOutline->currentIndex().isValid()) DirectoryOutline->scrollTo(DirectoryOutline->currentIndex());
+    if (revealPending_ && DirectoryOutline->currentIndex().isValid()) DirectoryOutline->scrollTo(DirectoryOutline->currentIndex());
   });
-  connect(DirectoryOutline->verticalScrollBar(), &QAbstractSlider::sliderPressed, this, [this] { aMontrer_ = false; });
+  connect(DirectoryOutline->verticalScrollBar(), &QAbstractSlider::sliderPressed, this, [this] { revealPending_ = false; });
   connect(Liste_des_tirs, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::Liste_des_tirsClick);
   connect(Charger_tir, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::Charger_tirClick);
   connect(Btnexportdonnees, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::BtnexportdonneesClick);
@@ -192,16 +192,16 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
 
   // The tree starts on the working folder, under the mount that holds it.
   const std::string travail = QDir::currentPath().toStdString();
-  ChoisitLecteur(MontageDe(travail));
+  ChoisitLecteur(MountOf(travail));
   ChoisitDossier(travail);
   Place();
 }
 
-std::string TFAffichage_donnees_sismo::MontageDe(const std::string& chemin) const {
+std::string TFAffichage_donnees_sismo::MountOf(const std::string& chemin) const {
   std::string racine = "/";
   for (const auto& l : LecteursMontes(LitFichier(FichierMontages), RacineSys)) {
     const std::string& p = l.PointMontage;
-    if (p.size() > racine.size() && Sous(chemin, p)) racine = p;
+    if (p.size() > racine.size() && IsUnder(chemin, p)) racine = p;
   }
   return racine;
 }
@@ -230,7 +230,7 @@ void TFAffichage_donnees_sismo::Place() {
   StringGrid->setGeometry(1, 1, l2, h2 - kHauteurApercu);
   PaintBoxAfficheSignal->setGeometry(1, 1 + h2 - kHauteurApercu, l2, kHauteurApercu);
   Progression->setGeometry(1, 1 + h2 - kHauteurApercu - 30, l2, 30);
-  EtatClasseur->setGeometry(1, 1 + h2 - kHauteurApercu - 24, l2, 24);
+  WorkbookStatus->setGeometry(1, 1 + h2 - kHauteurApercu - 24, l2, 24);
 }
 
 void TFAffichage_donnees_sismo::showEvent(QShowEvent* event) {
@@ -247,19 +247,19 @@ void TFAffichage_donnees_sismo::FormShow() {
   // A record loaded since the last showing (through this window, the command
   // line or the file manager): the browser opens on its folder.
   const std::string charge = Etat.CheminEnregistrement;
-  if (!charge.empty() && charge != dernierCharge_) {
-    dernierCharge_ = charge;
-    MontreDossierDe(charge);
+  if (!charge.empty() && charge != lastLoaded_) {
+    lastLoaded_ = charge;
+    ShowRecordFolder(charge);
   }
 }
 
-void TFAffichage_donnees_sismo::MontreDossierDe(const std::string& chemin) {
+void TFAffichage_donnees_sismo::ShowRecordFolder(const std::string& chemin) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path p(chemin);
   const std::string dossier = p.parent_path().string();
   if (dossier.empty() || !fs::is_directory(dossier, ec)) return;
-  if (!Sous(dossier, racine_)) ChoisitLecteur(MontageDe(dossier));
+  if (!IsUnder(dossier, racine_)) ChoisitLecteur(MountOf(dossier));
   ChoisitDossier(dossier);
   if (DossierCourant() != dossier) return;
   Liste_des_tirsClick();
@@ -309,7 +309,7 @@ void TFAffichage_donnees_sismo::ChoisitDossier(const std::string& dossier) {
   if (i.isValid()) {
     DirectoryOutline->setCurrentIndex(i);
     DirectoryOutline->scrollTo(i);
-    aMontrer_ = true;
+    revealPending_ = true;
   }
 }
 
@@ -334,7 +334,7 @@ void TFAffichage_donnees_sismo::Liste_des_tirsClick() {
   if (dossier == RepertoireEnregistrements && ligne > 0 && ligne < static_cast<int>(Table().size()))
     nomARetrouver_ = Table()[static_cast<size_t>(ligne)][0];
   RepertoireEnregistrements = dossier;
-  EtatClasseur->hide();
+  WorkbookStatus->hide();
   StringGrid->Modele()->Remplace({TitresColonnes()});
   enCours_ = true;
   const uint64_t generation = ++generation_;
@@ -460,7 +460,7 @@ void TFAffichage_donnees_sismo::StringGridClick() {
   PaintBoxAfficheSignal->Dessine(*apercu_);
 }
 
-std::string TFAffichage_donnees_sismo::DossierDocuments() const {
+std::string TFAffichage_donnees_sismo::DocumentsFolder() const {
   QString d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (d.isEmpty()) d = QDir::homePath();
   if (!QDir().mkpath(d)) throw FileError("Cannot create the documents folder \"" + d.toStdString() + "\"");
@@ -475,7 +475,7 @@ void TFAffichage_donnees_sismo::BtnexportdonneesClick() {
   std::string chemin;
   try {
     const std::string nom = std::filesystem::path(RepertoireEnregistrements).parent_path().filename().string();
-    chemin = NouveauClasseur(DossierDocuments(), nom, QDate::currentDate().toString(Qt::ISODate).toStdString());
+    chemin = NewWorkbookPath(DocumentsFolder(), nom, QDate::currentDate().toString(Qt::ISODate).toStdString());
     CopyStringGridVersExcel(Table(), chemin);
   } catch (const std::exception& e) {
     if (!chemin.empty()) std::remove(chemin.c_str());
@@ -483,10 +483,10 @@ void TFAffichage_donnees_sismo::BtnexportdonneesClick() {
     return;
   }
   const QString fichier = QFile::decodeName(chemin.c_str());
-  EtatClasseur->setText("Workbook written to " + fichier);
-  EtatClasseur->setToolTip(fichier);
-  EtatClasseur->raise();
-  EtatClasseur->show();
+  WorkbookStatus->setText("Workbook written to " + fichier);
+  WorkbookStatus->setToolTip(fichier);
+  WorkbookStatus->raise();
+  WorkbookStatus->show();
   if (!OuvreClasseur(fichier)) Message("No application could open the workbook. The table was written to " + fichier);
 }
 

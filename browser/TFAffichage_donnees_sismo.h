@@ -57,7 +57,7 @@ class TFAffichage_donnees_sismo : public QDialog {
   QProgressBar* BarreProgression;
   QPushButton* BoutonArret;
   // The window's status after an export: where the workbook was written.
-  QLabel* EtatClasseur;
+  QLabel* WorkbookStatus;
 
   // Folder of the rows in the table, always ending with "/".
   std::string RepertoireEnregistrements;
@@ -74,7 +74,7 @@ class TFAffichage_donnees_sismo : public QDialog {
 
   // The user's documents folder, where workbooks are written (created when
   // missing). Raises FileError when it cannot be made.
-  std::string DossierDocuments() const;
+  std::string DocumentsFolder() const;
   // The tree's current folder (the chosen mount point until a folder is chosen).
   std::string DossierCourant() const;
   // Makes `dossier` the tree's current folder without listing it.
@@ -118,9 +118,9 @@ class TFAffichage_donnees_sismo : public QDialog {
  private:
   void Place();
   // The mount point that holds `chemin`.
-  std::string MontageDe(const std::string& chemin) const;
+  std::string MountOf(const std::string& chemin) const;
   // Shows and lists the folder of the record `chemin`, its row current.
-  void MontreDossierDe(const std::string& chemin);
+  void ShowRecordFolder(const std::string& chemin);
   void AttendTravail();
   void Travail(std::string dossier, uint64_t generation);
   void RecoitLot(uint64_t generation, std::shared_ptr<std::vector<LigneTable>> lot, int fait, int total);
@@ -131,8 +131,8 @@ class TFAffichage_donnees_sismo : public QDialog {
   std::string racine_;
   std::string dossierCourant_;
   std::string nomARetrouver_;  // the current record of a folder being listed again
-  std::string dernierCharge_;  // the loaded record at the last showing
-  bool aMontrer_ = false;      // the tree's current folder is still to be brought into view
+  std::string lastLoaded_;  // the loaded record at the last showing
+  bool revealPending_ = false;      // the tree's current folder is still to be brought into view
   std::unique_ptr<ApercuEnregistrement> apercu_;
 
   std::thread travail_;

@@ -45,13 +45,13 @@ void ModeleTable::Ajoute(std::vector<LigneTable>& lignes) {
 namespace {
 
 // A cell's tooltip only where the grid has one: a file name, or a text its column cuts.
-class DelegueInfoBulle : public QStyledItemDelegate {
+class TooltipDelegate : public QStyledItemDelegate {
  public:
-  explicit DelegueInfoBulle(TextGrid* grille) : QStyledItemDelegate(grille), grille_(grille) {}
+  explicit TooltipDelegate(TextGrid* grille) : QStyledItemDelegate(grille), grille_(grille) {}
   bool helpEvent(QHelpEvent* e, QAbstractItemView* vue, const QStyleOptionViewItem& option,
                  const QModelIndex& index) override {
     if (e->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(e, vue, option, index);
-    const QString texte = grille_->InfoBulle(index);
+    const QString texte = grille_->CellTooltip(index);
     if (texte.isEmpty())
       QToolTip::hideText();
     else
@@ -65,9 +65,9 @@ class DelegueInfoBulle : public QStyledItemDelegate {
 
 // The title row: a title its column cuts shows its start, then "…", and
 // shows whole in a tooltip.
-class LigneTitres : public QHeaderView {
+class TitleRow : public QHeaderView {
  public:
-  explicit LigneTitres(TextGrid* grille) : QHeaderView(Qt::Horizontal), grille_(grille) {}
+  explicit TitleRow(TextGrid* grille) : QHeaderView(Qt::Horizontal), grille_(grille) {}
 
  protected:
   void paintSection(QPainter* peintre, const QRect& rect, int section) const override {
@@ -88,7 +88,7 @@ class LigneTitres : public QHeaderView {
     if (e->type() != QEvent::ToolTip) return QHeaderView::viewportEvent(e);
     const auto* aide = static_cast<QHelpEvent*>(e);
     const int colonne = logicalIndexAt(aide->pos());
-    const QString texte = colonne < 0 ? QString() : grille_->InfoBulleTitre(colonne);
+    const QString texte = colonne < 0 ? QString() : grille_->TitleTooltip(colonne);
     if (texte.isEmpty())
       QToolTip::hideText();
     else
@@ -101,8 +101,8 @@ class LigneTitres : public QHeaderView {
 };
 
 void PrepareVue(TextGrid* grille, QTableView* v) {
-  v->setHorizontalHeader(new LigneTitres(grille));
-  v->setItemDelegate(new DelegueInfoBulle(grille));
+  v->setHorizontalHeader(new TitleRow(grille));
+  v->setItemDelegate(new TooltipDelegate(grille));
   // The titles as a fixed row of the grid's row height; a drag on a title's edge widens its column.
   QHeaderView* titres = v->horizontalHeader();
   titres->setFixedHeight(20);
@@ -156,9 +156,9 @@ TextGrid::TextGrid(QWidget* parent) : QTableView(parent), modele_(new ModeleTabl
   connect(verticalHeader(), &QHeaderView::sectionResized, this,
           [this](int section, int, int taille) { fixe_->setRowHeight(section, taille); });
   // Row 0 holds the titles, shown by the title row instead.
-  connect(modele_, &QAbstractItemModel::modelReset, this, &TextGrid::CacheLigneTitres);
-  connect(modele_, &QAbstractItemModel::rowsInserted, this, &TextGrid::CacheLigneTitres);
-  CacheLigneTitres();
+  connect(modele_, &QAbstractItemModel::modelReset, this, &TextGrid::HideTitleRow);
+  connect(modele_, &QAbstractItemModel::rowsInserted, this, &TextGrid::HideTitleRow);
+  HideTitleRow();
   connect(fixe_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
   connect(verticalScrollBar(), &QAbstractSlider::valueChanged, fixe_->verticalScrollBar(), &QAbstractSlider::setValue);
   PlaceColonneFixe();
@@ -187,7 +187,7 @@ void TextGrid::PlaceColonneFixe() {
   fixe_->setGeometry(v.x(), v.y() - titres, columnWidth(0), v.height() + titres);
 }
 
-void TextGrid::CacheLigneTitres() {
+void TextGrid::HideTitleRow() {
   if (modele_->rowCount() == 0) return;
   setRowHidden(0, true);
   fixe_->setRowHidden(0, true);
@@ -195,26 +195,26 @@ void TextGrid::CacheLigneTitres() {
 
 namespace {
 // True when `texte` fits `largeur` pixels less `marge` on each side in `police`.
-bool Tient(const QString& texte, const QFont& police, int largeur, int marge) {
+bool Fits(const QString& texte, const QFont& police, int largeur, int marge) {
   return QFontMetrics(police).horizontalAdvance(texte) <= largeur - 2 * marge;
 }
 }  // namespace
 
-QString TextGrid::InfoBulle(const QModelIndex& index) const {
+QString TextGrid::CellTooltip(const QModelIndex& index) const {
   if (!index.isValid()) return {};
   const QString texte = index.data().toString();
   if (texte.isEmpty()) return {};
   // A record and its derived records differ at the end of their names: a name always shows whole.
   if (index.column() == 0 && index.row() > 0) return texte;
   const int marge = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-  return Tient(texte, font(), columnWidth(index.column()), marge) ? QString() : texte;
+  return Fits(texte, font(), columnWidth(index.column()), marge) ? QString() : texte;
 }
 
-QString TextGrid::InfoBulleTitre(int colonne) const {
+QString TextGrid::TitleTooltip(int colonne) const {
   const QString texte = modele_->headerData(colonne, Qt::Horizontal).toString();
   if (texte.isEmpty()) return {};
   const int marge = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
-  return Tient(texte, horizontalHeader()->font(), columnWidth(colonne), marge) ? QString() : texte;
+  return Fits(texte, horizontalHeader()->font(), columnWidth(colonne), marge) ? QString() : texte;
 }
 
 // Keeps the current cell clear of the fixed column when moving left.

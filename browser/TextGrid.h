@@ -49,9 +49,9 @@ class TextGrid : public QTableView {
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   // The tooltip of a cell: the whole text of a file name, or of a text wider
   // than its column; empty when there is nothing more to show.
-  QString InfoBulle(const QModelIndex& index) const;
+  QString CellTooltip(const QModelIndex& index) const;
   // The tooltip of a title: the whole title when its column cuts it.
-  QString InfoBulleTitre(int colonne) const;
+  QString TitleTooltip(int colonne) const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -60,7 +60,7 @@ class TextGrid : public QTableView {
 
  private:
   void PlaceColonneFixe();
-  void CacheLigneTitres();
+  void HideTitleRow();
 
   ModeleTable* modele_;
   QTableView* fixe_;

@@ -209,7 +209,7 @@ std::string NouveauClasseurTemporaire() {
   return modele;
 }
 
-std::string NouveauClasseur(const std::string& dossier, const std::string& nom, const std::string& date) {
+std::string NewWorkbookPath(const std::string& dossier, const std::string& nom, const std::string& date) {
   std::string base;
   for (const char c : nom) base += (c == '/' || c == '\0') ? '_' : c;
   // A hidden folder's name would hide the workbook.

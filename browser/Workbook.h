@@ -24,7 +24,7 @@ std::string NouveauClasseurTemporaire();
 // replaces an earlier one. The file is created empty, so that no other export
 // takes the name. `nom` is the listed folder's name ("records" when it has
 // none); characters a file name cannot hold become "_". Raises FileError.
-std::string NouveauClasseur(const std::string& dossier, const std::string& nom, const std::string& date);
+std::string NewWorkbookPath(const std::string& dossier, const std::string& nom, const std::string& date);
 
 // True when `texte` is a plain decimal number written with the separator
 // `separateur` (an optional minus, digits without a needless leading zero, an

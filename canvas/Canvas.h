@@ -31,7 +31,7 @@ inline constexpr const char* kPoliceFenetre = "Tahoma";
 // The width in device pixels of a text drawn in the font of that name and
 // size in points: the toolkit's own measure, handed to canvases that only
 // keep calls (a page laid out before it reaches the printer, a test's page).
-using MesureTexte = std::function<int32_t(const std::string& police, int32_t points, const std::string& texte)>;
+using TextMeasure = std::function<int32_t(const std::string& police, int32_t points, const std::string& texte)>;
 
 // A drawing surface in integer device pixels, origin at the top-left corner,
 // y growing downwards. Views and reports draw through it and never see the

@@ -11,7 +11,7 @@ Couleur Unpack(int32_t v) {
 }
 }  // namespace
 
-DeferredCanvas::DeferredCanvas(int32_t width, int32_t height, double dpiX, double dpiY, MesureTexte mesure)
+DeferredCanvas::DeferredCanvas(int32_t width, int32_t height, double dpiX, double dpiY, TextMeasure mesure)
     : width_(width), height_(height), dpiX_(dpiX), dpiY_(dpiY), mesure_(std::move(mesure)) {}
 
 int32_t DeferredCanvas::TextWidth(const std::string& text) const {

@@ -14,7 +14,7 @@ namespace gvx {
 class DeferredCanvas : public Canvas {
  public:
   // `mesure` measures texts as the target device will draw them.
-  DeferredCanvas(int32_t width, int32_t height, double dpiX, double dpiY, MesureTexte mesure = {});
+  DeferredCanvas(int32_t width, int32_t height, double dpiX, double dpiY, TextMeasure mesure = {});
 
   void SetPenColor(Couleur c) override;
   void SetPenWidth(int32_t pixels) override;
@@ -53,7 +53,7 @@ class DeferredCanvas : public Canvas {
 
   int32_t width_, height_;
   double dpiX_, dpiY_;
-  MesureTexte mesure_;
+  TextMeasure mesure_;
   // The font in force, for measuring.
   std::string police_ = kPoliceFenetre;
   int32_t taille_ = 8;

@@ -133,7 +133,7 @@ int32_t QPainterCanvas::TextWidth(const std::string& text) const {
   return QFontMetrics(qfont_, painter_.device()).horizontalAdvance(QString::fromStdString(text));
 }
 
-MesureTexte MesureSur(const QPaintDevice& device) {
+TextMeasure MeasureOn(const QPaintDevice& device) {
   return [&device](const std::string& police, int32_t points, const std::string& texte) -> int32_t {
     // The font as the canvas builds it: the family asked for, the nearest sans serif otherwise.
     QFont f(QString::fromStdString(police));

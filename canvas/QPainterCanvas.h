@@ -59,6 +59,6 @@ class QPainterCanvas : public Canvas {
 
 // Texts measured as a QPainter canvas on `device` draws them, for a page laid
 // out before the painter begins. The device must outlive the measure.
-MesureTexte MesureSur(const QPaintDevice& device);
+TextMeasure MeasureOn(const QPaintDevice& device);
 
 }  // namespace gvx

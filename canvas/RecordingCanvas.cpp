@@ -6,7 +6,7 @@ RecordingCanvas::RecordingCanvas(int32_t width, int32_t height, double dpi)
     : width_(width), height_(height), dpi_(dpi) {}
 
 int32_t RecordingCanvas::TextWidth(const std::string& text) const {
-  return Mesure ? Mesure(fontName_, fontSize_, text) : 0;
+  return Measure ? Measure(fontName_, fontSize_, text) : 0;
 }
 
 void RecordingCanvas::Resize(int32_t width, int32_t height) {

@@ -93,7 +93,7 @@ class RecordingCanvas : public Canvas {
 
   // How texts are measured: set by a test that lays out a page as the
   // printer does; without it every text measures 0.
-  MesureTexte Mesure;
+  TextMeasure Measure;
 
   Couleur PenColor() const { return pen_; }
   Couleur FontColor() const { return font_; }

@@ -18,20 +18,20 @@ namespace gvx {
 namespace {
 
 // Left ends of the traces beside the charts, cm.
-constexpr double kTraceVF = 7, kTraceFFT = 6;
+constexpr double kVfTraceX = 7, kFftTraceX = 6;
 
 // The column of a trace beside a chart begins where its start label stands;
 // the chart's column ends a frame line's width before it.
-Colonne ColonneTrace(double x) { return {PointsX(x) - PointsX(0.2), ColonneCadre().droite}; }
-Colonne ColonneGraphe(double xTrace) {
-  return {ColonneCadre().gauche, ColonneTrace(xTrace).gauche - PointsX(0.025)};
+LabelColumn TraceColumn(double x) { return {PointsX(x) - PointsX(0.2), FrameColumn().right}; }
+LabelColumn ChartColumn(double xTrace) {
+  return {FrameColumn().left, TraceColumn(xTrace).left - PointsX(0.025)};
 }
 
-constexpr const char* kTitreVF = "Frecuency Velocity Curve French Regulation 22/09/94";
+constexpr const char* kVfTitle = "Frecuency Velocity Curve French Regulation 22/09/94";
 
 // A chart label, moved inward only as far as needed to stay in its column.
-void Etiquette(Canvas& canvas, const Colonne& colonne, int32_t x, int32_t y, const std::string& texte) {
-  canvas.TextOut(DansColonne(x, canvas.TextWidth(texte), colonne), y, texte);
+void Label(Canvas& canvas, const LabelColumn& colonne, int32_t x, int32_t y, const std::string& texte) {
+  canvas.TextOut(InsideColumn(x, canvas.TextWidth(texte), colonne), y, texte);
 }
 
 // Positions far off the page are pinned (see ImpressionSignal).
@@ -62,12 +62,12 @@ void ImprimeTableauVitesseFrequence(Canvas& canvas, const TableauCourbeVitesseFr
   const AxesVF a{W, H, PositionY, PointsX(1.25), PositionY + Round(H / 2)};
   const int32_t haut = PositionY - Round(H / 2);
 
-  const Colonne colonne = ColonneGraphe(kTraceVF);
+  const LabelColumn colonne = ChartColumn(kVfTraceX);
   canvas.SetPenColor(clBlack);
   canvas.SetFontName("Arial");
   canvas.SetFontSize(7);
   if (PositionY == PointsY(12.5))
-    Etiquette(canvas, colonne, PointsX(1.25), PointsY(12.0) - Round(H / 2), kTitreVF);
+    Label(canvas, colonne, PointsX(1.25), PointsY(12.0) - Round(H / 2), kVfTitle);
 
   canvas.MoveTo(a.x0, a.yb);
   canvas.LineTo(a.x0, haut);
@@ -90,15 +90,15 @@ void ImprimeTableauVitesseFrequence(Canvas& canvas, const TableauCourbeVitesseFr
   canvas.SetPenColor(clBlack);
   canvas.SetFontSize(5);
   const int32_t yHz = a.yb - PointsY(0.3), xMm = PointsX(1.3), dessus = PointsY(0.1);
-  Etiquette(canvas, colonne, PointsX(1.3), yHz, "1 Hz");
-  Etiquette(canvas, colonne, a.x(5), yHz, "5 Hz");
-  Etiquette(canvas, colonne, a.x(30), yHz, "30 Hz");
-  Etiquette(canvas, colonne, PointsX(6.75), yHz, "100 Hz");
-  Etiquette(canvas, colonne, a.x0, a.yb + PointsY(0.05), "0.1 mm/s");
-  Etiquette(canvas, colonne, xMm, a.yb - a.hauteur(2) - dessus, "2 mm/s");
-  Etiquette(canvas, colonne, xMm, a.yb - a.hauteur(10) - dessus, "10 mm/s");
-  Etiquette(canvas, colonne, xMm, a.yb - a.hauteur(33) - dessus, "33 mm/s");
-  Etiquette(canvas, colonne, xMm, haut - dessus, "100 mm/s");
+  Label(canvas, colonne, PointsX(1.3), yHz, "1 Hz");
+  Label(canvas, colonne, a.x(5), yHz, "5 Hz");
+  Label(canvas, colonne, a.x(30), yHz, "30 Hz");
+  Label(canvas, colonne, PointsX(6.75), yHz, "100 Hz");
+  Label(canvas, colonne, a.x0, a.yb + PointsY(0.05), "0.1 mm/s");
+  Label(canvas, colonne, xMm, a.yb - a.hauteur(2) - dessus, "2 mm/s");
+  Label(canvas, colonne, xMm, a.yb - a.hauteur(10) - dessus, "10 mm/s");
+  Label(canvas, colonne, xMm, a.yb - a.hauteur(33) - dessus, "33 mm/s");
+  Label(canvas, colonne, xMm, haut - dessus, "100 mm/s");
 
   // Limit curve: from pair 0 up to the first later pair of frequency 0.
   const auto& lim = Etat.CourbeReglementaire;
@@ -130,14 +130,14 @@ void ImprimeSignalCourbe(PrintJob& imprimante, TextesPanneau& panneau) {
     ImprimeTableauVitesseFrequence(c, Etat.CourbeVFRadiale, clBlue, PointsY(12.5));
     ImprimeTableauVitesseFrequence(c, Etat.CourbeVFTransverse, clBlue, PointsY(18.5));
     ImprimeTableauVitesseFrequence(c, Etat.CourbeVFVerticale, clGreen, PointsY(24.5));
-    const int32_t x = PointsX(kTraceVF), largeur = PointsX(12.75), h = PointsY(2.75);
-    const Colonne colonne = ColonneTrace(kTraceVF);
+    const int32_t x = PointsX(kVfTraceX), largeur = PointsX(12.75), h = PointsY(2.75);
+    const LabelColumn colonne = TraceColumn(kVfTraceX);
     // The title may reach past the chart's column, at the height of a full-scale
     // peak's label: the traces' column starts after it, the same on every row.
     c.SetFontSize(7);
-    const int32_t l = c.TextWidth(kTitreVF);
-    const int32_t finTitre = DansColonne(PointsX(1.25), l, ColonneGraphe(kTraceVF)) + l + PointsX(0.025);
-    const Colonne traces{std::max(colonne.gauche, finTitre), colonne.droite};
+    const int32_t l = c.TextWidth(kVfTitle);
+    const int32_t finTitre = InsideColumn(PointsX(1.25), l, ChartColumn(kVfTraceX)) + l + PointsX(0.025);
+    const LabelColumn traces{std::max(colonne.left, finTitre), colonne.right};
     ImpressionSignal(c, panneau, Etat.VoieRadiale, clBlue, x, PointsY(12.5), largeur, h, sol, "vitesse", traces);
     ImpressionSignal(c, panneau, Etat.VoieTransverse, clBlue, x, PointsY(18.5), largeur, h, sol, "vitesse", traces);
     ImpressionSignal(c, panneau, Etat.VoieVerticale, clGreen, x, PointsY(24.5), largeur, h, sol, "vitesse", traces);
@@ -158,14 +158,14 @@ void ImprimeAnalyseFFT(Canvas& canvas, const TableauTransformeeFourrier& DFT, Co
   canvas.LineTo(x0, haut);
   canvas.MoveTo(x0, yb);
   canvas.LineTo(PointsX(5.25), yb);
-  const Colonne colonne = ColonneGraphe(kTraceFFT);
-  Etiquette(canvas, colonne, PointsX(1.1), yb - PointsY(0.2), "0");
-  Etiquette(canvas, colonne, PointsX(1.1), haut - PointsY(0.2), "1");
+  const LabelColumn colonne = ChartColumn(kFftTraceX);
+  Label(canvas, colonne, PointsX(1.1), yb - PointsY(0.2), "0");
+  Label(canvas, colonne, PointsX(1.1), haut - PointsY(0.2), "1");
   for (int32_t c = 0; c <= 4; ++c) {
     const int32_t x = x0 + Round(W / 100 * 25 * c);
     canvas.MoveTo(x, yb + PointsY(0.05));
     canvas.LineTo(x, yb);
-    Etiquette(canvas, colonne, x - PointsX(0.1), yb + PointsY(0.1), IntToStr(25 * c) + "Hz");
+    Label(canvas, colonne, x - PointsX(0.1), yb + PointsY(0.1), IntToStr(25 * c) + "Hz");
   }
 
   canvas.SetPenColor(couleur);
@@ -193,7 +193,7 @@ void ImprimeAnalyseFFT(Canvas& canvas, const TableauTransformeeFourrier& DFT, Co
   for (int32_t i = i0 + 1; i <= i1; ++i) canvas.LineTo(x0 + Round(i * pas * W / 100), y(i));
 
   canvas.SetFontSize(7);
-  if (pic) Etiquette(canvas, colonne, x0 + Round(W / 100 * fpic), haut - PointsY(0.2), IntToStr(fpic) + " Hz");
+  if (pic) Label(canvas, colonne, x0 + Round(W / 100 * fpic), haut - PointsY(0.2), IntToStr(fpic) + " Hz");
 }
 
 void ImprimeSignalavecFFT(PrintJob& imprimante, TextesPanneau& panneau) {
@@ -207,8 +207,8 @@ void ImprimeSignalavecFFT(PrintJob& imprimante, TextesPanneau& panneau) {
     ImprimeAnalyseFFT(c, Etat.DFTRadiale, clBlue, PointsY(16.25));
     ImprimeAnalyseFFT(c, Etat.DFTTransverse, clBlue, PointsY(20.75));
     ImprimeAnalyseFFT(c, Etat.DFTVerticale, clGreen, PointsY(25.25));
-    const int32_t x = PointsX(kTraceFFT), largeur = PointsX(13.75), h = PointsY(2);
-    const Colonne colonne = ColonneTrace(kTraceFFT);
+    const int32_t x = PointsX(kFftTraceX), largeur = PointsX(13.75), h = PointsY(2);
+    const LabelColumn colonne = TraceColumn(kFftTraceX);
     ImpressionSignal(c, panneau, Etat.VoieAcoustique, clRed, x, PointsY(11.75), largeur, h, acoustique, "acoustique",
                      colonne);
     ImpressionSignal(c, panneau, Etat.VoieRadiale, clBlue, x, PointsY(16.25), largeur, h, sol, "vitesse", colonne);

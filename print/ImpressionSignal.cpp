@@ -41,22 +41,22 @@ std::string TexteEtiquette(const std::string& kind, int32_t v, int64_t max, doub
 
 }  // namespace
 
-Colonne ColonneCadre() { return ColonneEntre(1, 20); }
+LabelColumn FrameColumn() { return ColumnBetween(1, 20); }
 
-Colonne ColonneEntre(double gauche, double droite) {
+LabelColumn ColumnBetween(double gauche, double droite) {
   // The frame's pen (a quarter of a millimetre) is the gap left to a line or to the next column.
   const int32_t trait = PointsX(0.025);
   return {PointsX(gauche) + trait, PointsX(droite) - trait};
 }
 
-int32_t DansColonne(int32_t x, int32_t largeur, const Colonne& colonne) {
-  const int64_t fin = static_cast<int64_t>(colonne.droite) - std::max(largeur, 0);
-  return static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(x, fin), colonne.gauche));
+int32_t InsideColumn(int32_t x, int32_t largeur, const LabelColumn& colonne) {
+  const int64_t fin = static_cast<int64_t>(colonne.right) - std::max(largeur, 0);
+  return static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(x, fin), colonne.left));
 }
 
 void ImpressionSignal(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismique& Voie, Couleur couleur,
                       int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage, int32_t HauteurAffichage,
-                      double Echelle, const std::string& DonneeAffichee, const Colonne& colonne) {
+                      double Echelle, const std::string& DonneeAffichee, const LabelColumn& colonne) {
   const double tmin = LitTempsPanneau(panneau.EdtTmin, "Time window start");
   const double tmax = LitTempsPanneau(panneau.EdtTmax, "Time window end");
   const int32_t Fe = Etat.FrequenceEchantillonnage;
@@ -99,7 +99,7 @@ void ImpressionSignal(Canvas& canvas, TextesPanneau& panneau, const TableauSigna
   const int32_t yLabel = Point(py - PointsY(0.4));
   // The time labels overhang the axis's ends; near a column's edge they are moved in.
   auto etiquette = [&](int64_t x, int32_t y, const std::string& texte) {
-    canvas.TextOut(DansColonne(Point(x), canvas.TextWidth(texte), colonne), y, texte);
+    canvas.TextOut(InsideColumn(Point(x), canvas.TextWidth(texte), colonne), y, texte);
   };
   etiquette(px - PointsX(0.2), yLabel, fixed(static_cast<double>(debut) / Fe, 4, 1) + " s");
   etiquette(px + LargeurAffichage - PointsX(0.2), yLabel, fixed(static_cast<double>(fin) / Fe, 4, 1) + " s");

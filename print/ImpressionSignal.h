@@ -9,23 +9,23 @@
 namespace gvx {
 
 // The horizontal room of a label on the page, in dots: its box starts at or
-// after `gauche` and ends at or before `droite`.
-struct Colonne {
-  int32_t gauche = 0;
-  int32_t droite = 0;
+// after `left` and ends at or before `right`.
+struct LabelColumn {
+  int32_t left = 0;
+  int32_t right = 0;
 };
 
 // The inside of the frame, clear of its line by the line's width: the column
 // of a full-width trace.
-Colonne ColonneCadre();
+LabelColumn FrameColumn();
 // The column from x `gauche` to `droite` cm, each side kept clear by the frame
 // line's width: the columns of a page cut in two.
-Colonne ColonneEntre(double gauche, double droite);
+LabelColumn ColumnBetween(double gauche, double droite);
 
 // Where a label of `largeur` dots meant to start at `x` goes: moved inward only
 // as far as needed for its box to lie in `colonne` (at the column's left edge
 // when it is wider than the column).
-int32_t DansColonne(int32_t x, int32_t largeur, const Colonne& colonne);
+int32_t InsideColumn(int32_t x, int32_t largeur, const LabelColumn& colonne);
 
 // Draws one channel as a time trace on the report page, over the panel's time
 // window: the time axis with half-second ticks, the start and end times above
@@ -44,6 +44,6 @@ int32_t DansColonne(int32_t x, int32_t largeur, const Colonne& colonne);
 // when the record has no samples or no sampling rate.
 void ImpressionSignal(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismique& Voie, Couleur couleur,
                       int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage, int32_t HauteurAffichage,
-                      double Echelle, const std::string& DonneeAffichee, const Colonne& colonne = ColonneCadre());
+                      double Echelle, const std::string& DonneeAffichee, const LabelColumn& colonne = FrameColumn());
 
 }  // namespace gvx

@@ -18,7 +18,7 @@ void PaintDeviceJob::SetPortrait() { device_.setPageOrientation(QPageLayout::Por
 Canvas& PaintDeviceJob::Begin() {
   // Texts measured on the device itself, so labels are placed by the widths they will print at.
   page_ = std::make_unique<DeferredCanvas>(device_.width(), device_.height(), device_.logicalDpiX(),
-                                           device_.logicalDpiY(), MesureSur(device_));
+                                           device_.logicalDpiY(), MeasureOn(device_));
   return *page_;
 }
 

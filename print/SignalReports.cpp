@@ -48,7 +48,7 @@ void ImprimeComparaison(PrintJob& imprimante, TextesPanneau& panneau, const std:
   ImprimePage(imprimante, panneau, [&](Canvas& c) {
     for (const Ligne& l : lignes) c.TextOut(PointsX(10.5), PointsY(l.y), l.texte);
     const int32_t largeur = PointsX(9), h = PointsY(hauteur);
-    const Colonne gauche = ColonneEntre(1, 10.5), droite = ColonneEntre(10.5, 20);
+    const LabelColumn gauche = ColumnBetween(1, 10.5), droite = ColumnBetween(10.5, 20);
     for (const Rangee& r : rangees) {
       ImpressionSignal(c, panneau, r.brute, r.couleur, PointsX(1.25), PointsY(r.y), largeur, h, r.echelleBrute,
                        r.kindBrute, gauche);

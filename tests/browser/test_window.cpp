@@ -435,8 +435,8 @@ TEST_F(Fenetre, WorkbookInTheDocumentsFolder) {
   EXPECT_EQ(ouverts_, attendus);
   for (const auto& f : attendus) EXPECT_GT(fs::file_size(f), 1000u) << f;
   EXPECT_TRUE(messages_.empty());
-  EXPECT_TRUE(w_->EtatClasseur->isVisible());
-  EXPECT_EQ(w_->EtatClasseur->text().toStdString(), "Workbook written to " + attendus[1]);
+  EXPECT_TRUE(w_->WorkbookStatus->isVisible());
+  EXPECT_EQ(w_->WorkbookStatus->text().toStdString(), "Workbook written to " + attendus[1]);
 
   // Nothing opens it: the message names it. A new listing clears the status.
   ouvre_ = false;
@@ -445,7 +445,7 @@ TEST_F(Fenetre, WorkbookInTheDocumentsFolder) {
   EXPECT_EQ(messages_[0], "No application could open the workbook. The table was written to " + documents_ + "/a-" +
                               date + "-3.xlsx");
   w_->Liste_des_tirsClick();
-  EXPECT_FALSE(w_->EtatClasseur->isVisible());
+  EXPECT_FALSE(w_->WorkbookStatus->isVisible());
 }
 
 // The titles stay in view as a fixed row when the table scrolls down; a title
@@ -468,9 +468,10 @@ TEST_F(Fenetre, TitleRowTooltipsAndWiderNames) {
   EXPECT_EQ(g->model()->headerData(13, Qt::Horizontal).toString(), "F vert");
 
   const QRect avant = titres->geometry(), coinAvant = g->ColonneFixe()->geometry();
+  // The scroll range follows the rows once the view has laid them out.
+  QTRY_VERIFY(g->verticalScrollBar()->maximum() > 0);
   g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
   QApplication::processEvents();
-  EXPECT_GT(g->verticalScrollBar()->maximum(), 0);
   EXPECT_LT(g->rowViewportPosition(1), 0);  // the first record scrolled away
   EXPECT_EQ(titres->geometry().topLeft(), avant.topLeft());  // narrower only by the scroll bar now shown
   EXPECT_EQ(titres->height(), 20);
@@ -483,10 +484,10 @@ TEST_F(Fenetre, TitleRowTooltipsAndWiderNames) {
     QString titre;  // tooltip of the title, empty when it fits
   };
   for (const Cas& c : {Cas{1, "Equipment Number"}, Cas{2, "Record Number"}, Cas{3, ""}, Cas{9, ""}})
-    EXPECT_EQ(g->InfoBulleTitre(c.colonne), c.titre) << c.colonne;
+    EXPECT_EQ(g->TitleTooltip(c.colonne), c.titre) << c.colonne;
   const QModelIndex cellule = g->model()->index(1, 0);
-  EXPECT_EQ(g->InfoBulle(cellule).toStdString(), "100" + nom);
-  EXPECT_EQ(g->InfoBulle(g->model()->index(1, 3)), "");  // the date fits
+  EXPECT_EQ(g->CellTooltip(cellule).toStdString(), "100" + nom);
+  EXPECT_EQ(g->CellTooltip(g->model()->index(1, 3)), "");  // the date fits
 
   // A real tooltip event over the name in the fixed column.
   g->scrollToTop();

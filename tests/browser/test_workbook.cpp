@@ -173,20 +173,20 @@ TEST(Workbook, NamesThatNeverReplaceAnEarlierExport) {
       {"t\xc3\xa9l\xc3\xa9", "t\xc3\xa9l\xc3\xa9-2026-12-14.xlsx"},
   };
   for (const Cas& c : cas) {
-    const std::string chemin = NouveauClasseur(dossier, c.nom, "2026-12-14");
+    const std::string chemin = NewWorkbookPath(dossier, c.nom, "2026-12-14");
     EXPECT_EQ(chemin, (d.chemin() / c.fichier).string()) << c.nom;
     EXPECT_TRUE(fs::exists(chemin)) << c.nom;  // taken at once
   }
   // An earlier export keeps its content.
   const std::string avant = d.Ecrit("site-2026-12-15.xlsx", "earlier");
-  EXPECT_EQ(NouveauClasseur(dossier, "site", "2026-12-15"), (d.chemin() / "site-2026-12-15-2.xlsx").string());
+  EXPECT_EQ(NewWorkbookPath(dossier, "site", "2026-12-15"), (d.chemin() / "site-2026-12-15-2.xlsx").string());
   EXPECT_EQ(fs::file_size(avant), 7u);
 
   // A long name is cut between characters, within a file name's length.
-  const std::string long_ = NouveauClasseur(dossier, std::string(199, 'a') + "\xc3\xa9\xc3\xa9", "2026-12-14");
+  const std::string long_ = NewWorkbookPath(dossier, std::string(199, 'a') + "\xc3\xa9\xc3\xa9", "2026-12-14");
   EXPECT_EQ(fs::path(long_).filename().string(), std::string(199, 'a') + "-2026-12-14.xlsx");
-  const std::string entier = NouveauClasseur(dossier, std::string(198, 'a') + "\xc3\xa9\xc3\xa9", "2026-12-14");
+  const std::string entier = NewWorkbookPath(dossier, std::string(198, 'a') + "\xc3\xa9\xc3\xa9", "2026-12-14");
   EXPECT_EQ(fs::path(entier).filename().string(), std::string(198, 'a') + "\xc3\xa9-2026-12-14.xlsx");
 
-  EXPECT_THROW(NouveauClasseur((d.chemin() / "missing").string(), "site", "2026-12-14"), FileError);
+  EXPECT_THROW(NewWorkbookPath((d.chemin() / "missing").string(), "site", "2026-12-14"), FileError);
 }

@@ -14,14 +14,14 @@ using namespace gvx::test;
 TEST(Colonnes, LabelMovedInwardOnlyAsFarAsNeeded) {
   FacteurX = FacteurY = 600 / 2.54;
   // The frame from dot 236 to 4724, clear of its 6-dot line; the halves cut at 10.5 cm (2480).
-  EXPECT_EQ(ColonneCadre().gauche, 242);
-  EXPECT_EQ(ColonneCadre().droite, 4718);
-  EXPECT_EQ(ColonneEntre(1, 10.5).droite, 2474);
-  EXPECT_EQ(ColonneEntre(10.5, 20).gauche, 2486);
+  EXPECT_EQ(FrameColumn().left, 242);
+  EXPECT_EQ(FrameColumn().right, 4718);
+  EXPECT_EQ(ColumnBetween(1, 10.5).right, 2474);
+  EXPECT_EQ(ColumnBetween(10.5, 20).left, 2486);
   struct Cas {
     int32_t x, largeur, attendu;
   };
-  const Colonne c{242, 2474};
+  const LabelColumn c{242, 2474};
   const Cas cas[] = {
       {1000, 300, 1000},   // inside: stays
       {242, 300, 242},     // touching the left edge
@@ -31,7 +31,7 @@ TEST(Colonnes, LabelMovedInwardOnlyAsFarAsNeeded) {
       {1000, 5000, 242},   // wider than the column: from its left edge
       {1000, 0, 1000},     // not measured
   };
-  for (const Cas& k : cas) EXPECT_EQ(DansColonne(k.x, k.largeur, c), k.attendu) << k.x << " " << k.largeur;
+  for (const Cas& k : cas) EXPECT_EQ(InsideColumn(k.x, k.largeur, c), k.attendu) << k.x << " " << k.largeur;
 }
 
 #ifdef GVX_HAVE_PRINT_QT
@@ -87,7 +87,7 @@ const Rapport kRapports[] = {
     {"spectrum", ImprimeSignalavecFFT, Forme::Graphe, 3248, 1417 - 47},
 };
 
-constexpr Colonne kCadre{242, 4718}, kGauche{242, 2474}, kDroite{2486, 4718};
+constexpr LabelColumn kCadre{242, 4718}, kGauche{242, 2474}, kDroite{2486, 4718};
 constexpr int32_t kHaut = 236 + 6, kBas = 6614 - 6, kSeparateur = 2173;  // 9.2 cm
 
 class Etiquettes : public PageTest {
@@ -95,7 +95,7 @@ class Etiquettes : public PageTest {
   void SetUp() override {
     PageTest::SetUp();
     EnsureApplication();
-    job.page.Mesure = MesureSur(Pdf600());
+    job.page.Measure = MeasureOn(Pdf600());
     // 16 s at 1024 Hz: the end labels read "16.0 s".
     Etat.NombreEchantillons = 16384;
     Etat.TailleFFT = 16384;
@@ -122,13 +122,13 @@ class Etiquettes : public PageTest {
   // separator, in the frame) or a chart's labels (in the chart's column).
   struct Place {
     RecordingCanvas::Call texte;
-    Colonne colonne;
+    LabelColumn colonne;
   };
   std::vector<Place> Textes(const Rapport& r) const {
     std::vector<Place> out;
     const auto& appels = Page().Calls();
     bool trace = false;
-    Colonne courante{};
+    LabelColumn courante{};
     for (size_t k = 0; k < appels.size(); ++k) {
       const auto& a = appels[k];
       if (a.op == RecordingCanvas::Op::MoveTo && k + 1 < appels.size()) {
@@ -136,21 +136,21 @@ class Etiquettes : public PageTest {
         if (b.op == RecordingCanvas::Op::LineTo && b.pen == clBlack && b.y1 == a.y1 && b.x1 - a.x1 == r.longueur) {
           trace = true;
           courante = r.forme == Forme::Pleine    ? kCadre
-                     : r.forme == Forme::Graphe  ? Colonne{r.coupe, kCadre.droite}
+                     : r.forme == Forme::Graphe  ? LabelColumn{r.coupe, kCadre.right}
                      : a.x1 < 2480               ? kGauche
                                                  : kDroite;
         }
       }
       if (a.op != RecordingCanvas::Op::TextOut) continue;
-      Colonne c = courante;
+      LabelColumn c = courante;
       // The velocity-frequency title heads the whole row, above the chart's square (9.75 cm).
-      if (!trace) c = r.forme == Forme::Graphe && a.y1 >= kSeparateur + 47 ? Colonne{kCadre.gauche, r.coupe - 6} : kCadre;
+      if (!trace) c = r.forme == Forme::Graphe && a.y1 >= kSeparateur + 47 ? LabelColumn{kCadre.left, r.coupe - 6} : kCadre;
       out.push_back({a, c});
     }
     return out;
   }
 
-  int32_t Largeur(const RecordingCanvas::Call& t) const { return job.page.Mesure(t.fontName, t.fontSize, t.text); }
+  int32_t Largeur(const RecordingCanvas::Call& t) const { return job.page.Measure(t.fontName, t.fontSize, t.text); }
 };
 
 }  // namespace
@@ -172,7 +172,7 @@ TEST_F(Etiquettes, EveryLabelInsideItsColumnAndTheFrame) {
         (*v)[static_cast<size_t>(pic.indice)] = pic.valeur;
       }
       job = RecordingJob{};
-      job.page.Mesure = MesureSur(Pdf600());
+      job.page.Measure = MeasureOn(Pdf600());
       r.imprime(job, p);
       ASSERT_EQ(job.ended, 1);
       size_t etiquettes = 0;
@@ -185,8 +185,8 @@ TEST_F(Etiquettes, EveryLabelInsideItsColumnAndTheFrame) {
         if (t.text.empty()) continue;
         const int32_t l = Largeur(t), h = Hauteur(t.fontName, t.fontSize);
         ASSERT_GT(l, 0) << t.text;
-        EXPECT_GE(t.x1, c.gauche) << t.text;
-        EXPECT_LE(t.x1 + l, c.droite) << t.text;
+        EXPECT_GE(t.x1, c.left) << t.text;
+        EXPECT_LE(t.x1 + l, c.right) << t.text;
         EXPECT_GE(t.y1, kHaut) << t.text;
         EXPECT_LE(t.y1 + h, kBas) << t.text;
         etiquettes += t.text.find(" s") != std::string::npos || t.text.find("max : ") != std::string::npos;
@@ -218,7 +218,7 @@ TEST_F(Etiquettes, TwoColumnsMovedOnlyAsFarAsNeeded) {
   const auto textes = Textes(kRapports[2]);
   for (const auto& [t, c] : textes) {
     if (t.y1 != 2953 - 94 && t.text.rfind("Vmax", 0) != 0) continue;  // the first row
-    const bool gauche = c.gauche == kGauche.gauche;
+    const bool gauche = c.left == kGauche.left;
     if (t.text == "0.0 s") debut[gauche ? 0 : 1] = &t;
     if (t.text == "16.0 s") (gauche ? finG : finD) = &t;
     if (t.text.rfind("Vmax : 22.9", 0) == 0) (gauche ? picG : picD) = &t;
@@ -226,11 +226,11 @@ TEST_F(Etiquettes, TwoColumnsMovedOnlyAsFarAsNeeded) {
   ASSERT_TRUE(debut[0] && debut[1] && finG && finD && picG && picD);
   EXPECT_EQ(debut[0]->x1, 295 - 47);   // where the layout puts them
   EXPECT_EQ(debut[1]->x1, 2539 - 47);
-  EXPECT_EQ(finG->x1 + Largeur(*finG), kGauche.droite);  // moved in up to the cut
-  EXPECT_EQ(finD->x1 + Largeur(*finD), kDroite.droite);  // and up to the frame
+  EXPECT_EQ(finG->x1 + Largeur(*finG), kGauche.right);  // moved in up to the cut
+  EXPECT_EQ(finD->x1 + Largeur(*finD), kDroite.right);  // and up to the frame
   EXPECT_LT(finG->x1 + Largeur(*finG), debut[1]->x1);
-  EXPECT_EQ(picG->x1, kGauche.gauche);
-  EXPECT_EQ(picD->x1 + Largeur(*picD), kDroite.droite);
+  EXPECT_EQ(picG->x1, kGauche.left);
+  EXPECT_EQ(picD->x1 + Largeur(*picD), kDroite.right);
   EXPECT_EQ(picG->y1, 2953 - 650 - 118);  // heights as they were
   EXPECT_EQ(picD->y1, 2953 - 650 - 118);
 }
