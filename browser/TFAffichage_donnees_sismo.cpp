@@ -11,11 +11,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QWheelEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -23,6 +22,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -64,7 +64,8 @@ std::string LitFichier(const std::string& chemin) {
 // True when `chemin` is `racine` or lies under it.
 bool IsUnder(const std::string& chemin, const std::string& racine) {
   if (racine == "/") return !chemin.empty() && chemin[0] == '/';
-  return chemin.compare(0, racine.size(), racine) == 0 && (chemin.size() == racine.size() || chemin[racine.size()] == '/');
+  return chemin.compare(0, racine.size(), racine) == 0 &&
+         (chemin.size() == racine.size() || chemin[racine.size()] == '/');
 }
 
 // The folder tree; a move of its current folder by the keyboard (arrows,
@@ -175,9 +176,11 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
   // are read (the model reads folders in the background); the user's own
   // scrolling and clicks end that.
   connect(modeleDossiers_, &QFileSystemModel::directoryLoaded, this, [this] {
-    if (revealPending_ && DirectoryOutline->currentIndex().isValid()) DirectoryOutline->scrollTo(DirectoryOutline->currentIndex());
+    const QModelIndex courant = DirectoryOutline->currentIndex();
+    if (revealPending_ && courant.isValid()) DirectoryOutline->scrollTo(courant);
   });
-  connect(DirectoryOutline->verticalScrollBar(), &QAbstractSlider::sliderPressed, this, [this] { revealPending_ = false; });
+  connect(DirectoryOutline->verticalScrollBar(), &QAbstractSlider::sliderPressed, this,
+          [this] { revealPending_ = false; });
   connect(Liste_des_tirs, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::Liste_des_tirsClick);
   connect(Charger_tir, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::Charger_tirClick);
   connect(Btnexportdonnees, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::BtnexportdonneesClick);

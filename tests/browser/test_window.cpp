@@ -431,7 +431,8 @@ TEST_F(Fenetre, WorkbookInTheDocumentsFolder) {
   const std::string date = QDate::currentDate().toString(Qt::ISODate).toStdString();
   w_->BtnexportdonneesClick();
   w_->BtnexportdonneesClick();
-  const std::vector<std::string> attendus = {documents_ + "/a-" + date + ".xlsx", documents_ + "/a-" + date + "-2.xlsx"};
+  const std::vector<std::string> attendus = {documents_ + "/a-" + date + ".xlsx",
+                                             documents_ + "/a-" + date + "-2.xlsx"};
   EXPECT_EQ(ouverts_, attendus);
   for (const auto& f : attendus) EXPECT_GT(fs::file_size(f), 1000u) << f;
   EXPECT_TRUE(messages_.empty());

@@ -144,7 +144,8 @@ class Etiquettes : public PageTest {
       if (a.op != RecordingCanvas::Op::TextOut) continue;
       LabelColumn c = courante;
       // The velocity-frequency title heads the whole row, above the chart's square (9.75 cm).
-      if (!trace) c = r.forme == Forme::Graphe && a.y1 >= kSeparateur + 47 ? LabelColumn{kCadre.left, r.coupe - 6} : kCadre;
+      if (!trace)
+        c = r.forme == Forme::Graphe && a.y1 >= kSeparateur + 47 ? LabelColumn{kCadre.left, r.coupe - 6} : kCadre;
       out.push_back({a, c});
     }
     return out;
