@@ -31,9 +31,9 @@ class PanneauInformations : public QFrame {
   QPushButton* BtbnImprime;
 
  private:
-  QLabel* Etiquette(const char* nom, int x, int y, const char* texte);
-  QLineEdit* Boite(const char* nom, int x, int y, int largeur);
-  QPlainTextEdit* Memo(const char* nom, int x, int y, int largeur, int hauteur);
+  QLabel* MakeLabel(const char* name, int x, int y, const char* caption);
+  QLineEdit* MakeBox(const char* name, int x, int y, int width);
+  QPlainTextEdit* MakeMemo(const char* name, int x, int y, int width, int height);
 };
 
 }  // namespace gvx

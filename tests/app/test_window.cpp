@@ -582,6 +582,32 @@ class FenetreTest : public QObject {
     QCOMPARE(W().Panel4->EdtDate->toolTip(), QString::fromStdString(t.EdtDate));
   }
 
+  // Every text a routine writes reaches its own box or label and comes back
+  // from it unchanged: no two fields share a control.
+  void panelTextsRoundTrip() {
+    const auto champs = [](TextesPanneau& t) {
+      return std::vector<std::string*>{&t.EdtDate,    &t.EdtHeure,   &t.EdtAcoustique, &t.Label13,   &t.EdtFacous,
+                                       &t.EdtRadiale, &t.EdtFrad,    &t.EdtTransverse, &t.EdtFTrans, &t.EdtVerticale,
+                                       &t.EdtFvert,   &t.Label10,    &t.Label11,       &t.Label12,   &t.EdtTmin,
+                                       &t.EdtTmax,    &t.EdtFinf,    &t.EdtFsup};
+    };
+    TextesPanneau ecrit;
+    const std::vector<std::string*> e = champs(ecrit);
+    for (size_t i = 0; i < e.size(); ++i) *e[i] = "v" + std::to_string(i);
+    ecrit.Memo1 = {"memo", "two"};
+    ecrit.MemoDetailDonnees = {"detail"};
+    W().Panel4->EcritTextes(ecrit);
+    QCOMPARE(W().Panel4->EdtFTrans->text(), QStringLiteral("v8"));
+    QCOMPARE(W().Panel4->Label12->text(), QStringLiteral("v13"));
+
+    TextesPanneau lu;
+    const std::vector<std::string*> l = champs(lu);
+    W().Panel4->LitTextes(lu);
+    for (size_t i = 0; i < l.size(); ++i) QCOMPARE(*l[i], *e[i]);
+    QCOMPARE(lu.Memo1, ecrit.Memo1);
+    QCOMPARE(lu.MemoDetailDonnees, ecrit.MemoDetailDonnees);
+  }
+
   // The picture outlives covering and uncovering; the next drawing after a resize uses the new size.
   void imageConservee() {
     f->Charge(f->Exemple());
