@@ -4,6 +4,7 @@
 
 #include "common/Round.h"
 #include "records/AnalysisState.h"
+#include "records/Quantities.h"
 
 namespace gvx {
 
@@ -24,7 +25,7 @@ void ConvertitAccelerationExport(const TableauSignalsismique& Acc, TableauSignal
   const int32_t n = std::clamp(Etat.NombreEchantillons, 0, TailleMaxSignal);
   const double coef = Etat.CoefVitesse;
   for (int32_t i = 0; i < n; ++i)
-    Export[static_cast<size_t>(i)] = Round(Acc[static_cast<size_t>(i)] * coef * 0.254 / 10);
+    Export[static_cast<size_t>(i)] = Round(MmPerSecond(Acc[static_cast<size_t>(i)], coef) / 10);
 }
 
 }  // namespace gvx

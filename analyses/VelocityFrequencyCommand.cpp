@@ -4,6 +4,7 @@
 #include "analyses/RegulatoryCurve.h"
 #include "dsp/VelocityFrequency.h"
 #include "records/AnalysisState.h"
+#include "records/Quantities.h"
 
 namespace gvx {
 
@@ -15,7 +16,7 @@ void CourbeVitesseFrequenceMenuClick(ContexteCommande& ctx) {
     return;
   }
   const int32_t fs = Etat.FrequenceEchantillonnage;
-  const double echelle = Etat.CoefVitesse * 0.254;
+  const double echelle = MmPerSecondPerCount(Etat.CoefVitesse);
   const int32_t n = Etat.NombreEchantillons;
   CalculCourbeVitesseFrequence(Etat.CourbeVFTransverse, Etat.VoieTransverse, fs, echelle, n);
   CalculCourbeVitesseFrequence(Etat.CourbeVFRadiale, Etat.VoieRadiale, fs, echelle, n);

@@ -13,6 +13,7 @@
 #include "common/Conversions.h"
 #include "common/Errors.h"
 #include "common/Fixed.h"
+#include "records/Quantities.h"
 
 namespace gvx {
 
@@ -27,8 +28,8 @@ bool FinitParGvx(const char* nom, size_t longueur) {
 
 // Velocity of a peak in mm/s; equipment 106 records accelerations in mg.
 std::string Vitesse(int32_t pic, const EnTeteEnregistrement& h) {
-  if (h.NumeroAppareil == 106) return fixed(pic * h.CoefVitesse, 4, 1);
-  return fixed(pic * h.CoefVitesse * 0.254, 4, 1);
+  if (h.NumeroAppareil == 106) return fixed(Milligals(pic, h.CoefVitesse), 4, 1);
+  return fixed(MmPerSecond(pic, h.CoefVitesse), 4, 1);
 }
 
 std::string Frequence(int32_t dixiemes) { return fixed(dixiemes / 10.0, 4, 0); }
@@ -50,7 +51,7 @@ LigneTable LigneEnregistrement(const std::string& nom, const EnTeteEnregistremen
   l[3] = h.DateTexte;
   l[4] = h.HeureTexte;
   if (h.CoefAcoustique == 1.0) {
-    l[5] = h.PicAcoustique > 0 ? fixed(20 * std::log10(h.PicAcoustique / 0.00002), 4, 0) + " dB" : "0 dB";
+    l[5] = fixed(DecibelsOr(h.PicAcoustique, kNoPressureShows0dB), 4, 0) + " dB";
     l[6] = fixed(h.PicAcoustique, 4, 0);
   } else {
     l[5] = fixed(h.PicAcoustique * h.CoefAcoustique / 1000, 4, 0) + " kPa";

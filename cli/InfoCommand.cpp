@@ -18,6 +18,7 @@
 #include "common/Fixed.h"
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
+#include "records/Quantities.h"
 #include "records/RecordReaders.h"
 #include "views/AfficheInfos.h"
 
@@ -67,7 +68,7 @@ const char* UniteMouvement() { return Etat.NumeroAppareil == 106 ? "mg" : "mm/s"
 // Physical peak of a motion channel, as the panel computes it.
 double PicMouvement(const TableauSignalsismique& v) {
   const int32_t pic = ValeurMax(v);
-  return Etat.NumeroAppareil == 106 ? pic * Etat.CoefVitesse : pic * 0.254 * Etat.CoefVitesse;
+  return Etat.NumeroAppareil == 106 ? Milligals(pic, Etat.CoefVitesse) : MmPerSecondPanel(pic, Etat.CoefVitesse);
 }
 
 // The peak vector sum of the velocity channels, in mm/s, with its time in
@@ -79,7 +80,7 @@ struct SommeVitesses {
 std::optional<SommeVitesses> SommeVectorielleVitesses() {
   if (Etat.NumeroAppareil == 106) return std::nullopt;
   const SommeVectorielle s = SommeVectorielleMax(Etat.VoieRadiale, Etat.VoieTransverse, Etat.VoieVerticale);
-  SommeVitesses v{std::sqrt(static_cast<double>(s.carre)) * Etat.CoefVitesse * 0.254, std::nullopt};
+  SommeVitesses v{MmPerSecond(std::sqrt(static_cast<double>(s.carre)), Etat.CoefVitesse), std::nullopt};
   if (s.indice >= 0 && Etat.FrequenceEchantillonnage > 0)
     v.temps = static_cast<double>(s.indice) / Etat.FrequenceEchantillonnage;
   return v;
@@ -126,8 +127,8 @@ std::string LigneJson(const std::string& chemin, const TextesPanneau& p) {
   // Acoustic peak as the panel shows it: a level in dB, or kPa for equipment 120.
   const int32_t pa = ValeurMax(Etat.VoieAcoustique);
   const bool enDecibels = Etat.CoefAcoustique == 1.0;
-  const double picAcoustique = enDecibels ? (pa > 0 ? 20.0 * std::log10(pa / 0.00002) : 94.0)
-                                          : (pa > 0 ? pa * Etat.CoefAcoustique / 1000.0 : 0.0);
+  const double picAcoustique = enDecibels ? DecibelsOr(pa, kNoPressureShows94dB)
+                                          : (pa > 0 ? KiloPascals(pa, Etat.CoefAcoustique) : 0.0);
   nlohmann::ordered_json j;
   j["file"] = chemin;
   // JSON text is UTF-8: a name that is not keeps its exact bytes here.

@@ -138,9 +138,9 @@ void ImprimeSignalCourbe(PrintJob& imprimante, TextesPanneau& panneau) {
     const int32_t l = c.TextWidth(kVfTitle);
     const int32_t finTitre = InsideColumn(PointsX(1.25), l, ChartColumn(kVfTraceX)) + l + PointsX(0.025);
     const LabelColumn traces{std::max(colonne.left, finTitre), colonne.right};
-    ImpressionSignal(c, panneau, Etat.VoieRadiale, clBlue, x, PointsY(12.5), largeur, h, sol, "vitesse", traces);
-    ImpressionSignal(c, panneau, Etat.VoieTransverse, clBlue, x, PointsY(18.5), largeur, h, sol, "vitesse", traces);
-    ImpressionSignal(c, panneau, Etat.VoieVerticale, clGreen, x, PointsY(24.5), largeur, h, sol, "vitesse", traces);
+    ImpressionSignal(c, panneau, Etat.VoieRadiale, clBlue, x, PointsY(12.5), largeur, h, sol, Quantity::Velocity, traces);
+    ImpressionSignal(c, panneau, Etat.VoieTransverse, clBlue, x, PointsY(18.5), largeur, h, sol, Quantity::Velocity, traces);
+    ImpressionSignal(c, panneau, Etat.VoieVerticale, clGreen, x, PointsY(24.5), largeur, h, sol, Quantity::Velocity, traces);
   });
 }
 
@@ -209,11 +209,11 @@ void ImprimeSignalavecFFT(PrintJob& imprimante, TextesPanneau& panneau) {
     ImprimeAnalyseFFT(c, Etat.DFTVerticale, clGreen, PointsY(25.25));
     const int32_t x = PointsX(kFftTraceX), largeur = PointsX(13.75), h = PointsY(2);
     const LabelColumn colonne = TraceColumn(kFftTraceX);
-    ImpressionSignal(c, panneau, Etat.VoieAcoustique, clRed, x, PointsY(11.75), largeur, h, acoustique, "acoustique",
+    ImpressionSignal(c, panneau, Etat.VoieAcoustique, clRed, x, PointsY(11.75), largeur, h, acoustique, Quantity::Pressure,
                      colonne);
-    ImpressionSignal(c, panneau, Etat.VoieRadiale, clBlue, x, PointsY(16.25), largeur, h, sol, "vitesse", colonne);
-    ImpressionSignal(c, panneau, Etat.VoieTransverse, clBlue, x, PointsY(20.75), largeur, h, sol, "vitesse", colonne);
-    ImpressionSignal(c, panneau, Etat.VoieVerticale, clGreen, x, PointsY(25.25), largeur, h, sol, "vitesse", colonne);
+    ImpressionSignal(c, panneau, Etat.VoieRadiale, clBlue, x, PointsY(16.25), largeur, h, sol, Quantity::Velocity, colonne);
+    ImpressionSignal(c, panneau, Etat.VoieTransverse, clBlue, x, PointsY(20.75), largeur, h, sol, Quantity::Velocity, colonne);
+    ImpressionSignal(c, panneau, Etat.VoieVerticale, clGreen, x, PointsY(25.25), largeur, h, sol, Quantity::Velocity, colonne);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "common/Round.h"
 #include "print/PageSetup.h"
 #include "records/AnalysisState.h"
+#include "records/Quantities.h"
 #include "views/DessineVoie.h"
 
 namespace gvx {
@@ -21,21 +22,26 @@ constexpr int64_t kLimite = int64_t{1} << 24;
 int32_t Point(int64_t v) { return static_cast<int32_t>(std::clamp(v, -kLimite, kLimite)); }
 
 // Label text of the peak, or empty when the kind of data has no label.
-std::string TexteEtiquette(const std::string& kind, int32_t v, int64_t max, double temps) {
+std::string TexteEtiquette(Quantity kind, int32_t v, int64_t max, double temps) {
   const std::string T = fixed(temps, 5, 3);
   const double pic = static_cast<double>(max);
   const double valeur = static_cast<double>(v);
-  if (kind == "acoustique" || kind == "acoustiquepond") {
-    if (Etat.CoefAcoustique != 1.0) return "Pmax : " + fixed(pic * Etat.CoefAcoustique / 1000.0, 4, 2) + " kPa at T " + T;
-    return "Pmax : " + fixed(20.0 * std::log10(pic / 0.00002), 4, 0) + (kind == "acoustique" ? " dB at T " : " dBA at T ") +
-           T;
+  switch (kind) {
+    case Quantity::Pressure:
+    case Quantity::WeightedPressure:
+      // max is above 0 here: the label is only written for a trace that moves.
+      if (Etat.CoefAcoustique != 1.0) return "Pmax : " + fixed(KiloPascals(pic, Etat.CoefAcoustique), 4, 2) + " kPa at T " + T;
+      return "Pmax : " + fixed(Decibels(pic), 4, 0) + (kind == Quantity::Pressure ? " dB at T " : " dBA at T ") + T;
+    case Quantity::Velocity: return "Vmax : " + fixed(MmPerSecond(valeur, Etat.CoefVitesse), 4, 1) + " mm/s à T " + T;
+    case Quantity::Displacement:
+      return "Dmax : " + fixed(MmPerSecond(valeur, Etat.CoefVitesse), 4, 0) + " microns à T " + T;
+    // Acceleration counts times CoefVitesse * 0.254 are mm/s2: the page writes m/s2.
+    case Quantity::Acceleration:
+      return "Amax : " + fixed(MmPerSecond(valeur, Etat.CoefVitesse) / 1000.0, 4, 3) + " m/s2 à T " + T;
+    case Quantity::Acceleration106:
+      return "Amax : " + fixed(Milligals(valeur, Etat.CoefVitesse), 4, 1) + " mg à T " + T;
+    case Quantity::None: break;
   }
-  if (kind == "vitesse") return "Vmax : " + fixed(valeur * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s à T " + T;
-  if (kind == "deplacement") return "Dmax : " + fixed(valeur * Etat.CoefVitesse * 0.254, 4, 0) + " microns à T " + T;
-  // Acceleration counts times CoefVitesse * 0.254 are mm/s2: the page writes m/s2.
-  if (kind == "acceleration")
-    return "Amax : " + fixed(valeur * Etat.CoefVitesse * 0.254 / 1000.0, 4, 3) + " m/s2 à T " + T;
-  if (kind == "acceleration_106") return "Amax : " + fixed(valeur * Etat.CoefVitesse, 4, 1) + " mg à T " + T;
   return {};
 }
 
@@ -56,7 +62,7 @@ int32_t InsideColumn(int32_t x, int32_t largeur, const LabelColumn& colonne) {
 
 void ImpressionSignal(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismique& Voie, Couleur couleur,
                       int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage, int32_t HauteurAffichage,
-                      double Echelle, const std::string& DonneeAffichee, const LabelColumn& colonne) {
+                      double Echelle, Quantity DonneeAffichee, const LabelColumn& colonne) {
   const double tmin = LitTempsPanneau(panneau.EdtTmin, "Time window start");
   const double tmax = LitTempsPanneau(panneau.EdtTmax, "Time window end");
   const int32_t Fe = Etat.FrequenceEchantillonnage;

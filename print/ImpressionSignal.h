@@ -5,6 +5,7 @@
 #include "canvas/Canvas.h"
 #include "records/ArrayTypes.h"
 #include "records/PanelTexts.h"
+#include "records/Quantities.h"
 
 namespace gvx {
 
@@ -30,9 +31,8 @@ int32_t InsideColumn(int32_t x, int32_t largeur, const LabelColumn& colonne);
 // Draws one channel as a time trace on the report page, over the panel's time
 // window: the time axis with half-second ticks, the start and end times above
 // its ends (font "Arial" 5), every sample joined in `couleur`, and a label at
-// the largest sample worded by DonneeAffichee ("acoustique", "acoustiquepond",
-// "vitesse", "deplacement", "acceleration", "acceleration_106"; anything else:
-// no label) 2 cm to its left (font "Arial" 7). Texts take the caller's text colour.
+// the largest sample worded by DonneeAffichee (Quantity::None: no label)
+// 2 cm to its left (font "Arial" 7). Texts take the caller's text colour.
 // Each of these labels stays in `colonne`, moved inward from its place only
 // as far as needed (by the width the canvas measures).
 // PositionX/PositionY: left end of the axis (dots); LargeurAffichage: its
@@ -44,6 +44,6 @@ int32_t InsideColumn(int32_t x, int32_t largeur, const LabelColumn& colonne);
 // when the record has no samples or no sampling rate.
 void ImpressionSignal(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismique& Voie, Couleur couleur,
                       int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage, int32_t HauteurAffichage,
-                      double Echelle, const std::string& DonneeAffichee, const LabelColumn& colonne = FrameColumn());
+                      double Echelle, Quantity DonneeAffichee, const LabelColumn& colonne = FrameColumn());
 
 }  // namespace gvx

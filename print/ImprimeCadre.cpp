@@ -9,6 +9,7 @@
 #include "common/Round.h"
 #include "print/PageSetup.h"
 #include "records/AnalysisState.h"
+#include "records/Quantities.h"
 #include "records/RecordReaders.h"
 
 namespace gvx {
@@ -35,9 +36,9 @@ std::string TexteAcoustique() {
   const int32_t A = ValeurMax(Etat.VoieAcoustique);
   const std::string F = fixed(FrequenceduMax(Etat.VoieAcoustique) / 10.0, 4, 1);
   if (Etat.CoefAcoustique != 1.0)
-    return "Acoustic Channel : " + fixed(A * Etat.CoefAcoustique / 1000.0, 4, 2) + " kPa at " + F + " Hz";
+    return "Acoustic Channel : " + fixed(KiloPascals(A, Etat.CoefAcoustique), 4, 2) + " kPa at " + F + " Hz";
   // A silent microphone prints the level of 1 Pa rather than minus infinity.
-  const double L = A <= 0 ? 94.0 : 20.0 * std::log10(A / 0.00002);
+  const double L = DecibelsOr(A, kNoPressureShows94dB);
   return "Acoustic Channel : " + fixed(L, 4, 0) + " dB at " + F + " Hz";
 }
 
@@ -47,7 +48,7 @@ std::string TexteVitesse(const char* titre, const TableauSignalsismique& voie) {
   const std::string F = fixed(FrequenceduMax(voie) / 10.0, 4, 1);
   // Equipment 106 records accelerations in mg on its ground channels.
   if (Etat.NumeroAppareil == 106) return titre + fixed(V * Etat.CoefVitesse, 4, 1) + " mg à " + F + " Hz";
-  return titre + fixed(V * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s at " + F + " Hz";
+  return titre + fixed(MmPerSecond(V, Etat.CoefVitesse), 4, 1) + " mm/s at " + F + " Hz";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "print/ImpressionSignal.h"
 #include "print/PageSetup.h"
 #include "records/AnalysisState.h"
+#include "records/Quantities.h"
 #include "views/Scales.h"
 
 namespace gvx {
@@ -22,8 +23,8 @@ struct Rangee {
   const TableauSignalsismique* derivee;  // none: the left box only
   Couleur couleur;
   double echelleBrute, echelleDerivee;
-  const char* kindBrute;
-  const char* kindDerivee;
+  Quantity kindBrute;
+  Quantity kindDerivee;
 };
 
 // A report line of the middle box: its height in cm and its text.
@@ -36,7 +37,7 @@ struct Ligne {
 // (counts * CoefVitesse * 0.254 / diviseur), frequency.
 std::string LigneVoie(const char* titre, const TableauSignalsismique& voie, int D, const char* unite,
                       double diviseur = 1) {
-  return titre + fixed(ValeurMax(voie) * Etat.CoefVitesse * 0.254 / diviseur, 4, D) + unite +
+  return titre + fixed(MmPerSecond(ValeurMax(voie), Etat.CoefVitesse) / diviseur, 4, D) + unite +
          fixed(FrequenceduMax(voie) / 10.0, 4, 1) + " Hz";
 }
 
@@ -71,13 +72,13 @@ void ImprimeSignal(PrintJob& imprimante, TextesPanneau& panneau) {
   const double acoustique = EchelleAcoustique();
   const double sol = EchelleCommune(mg ? CompteMg(10) : CompteVitesse(0.5),
                                     {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
-  const char* Q = mg ? "acceleration_106" : "vitesse";
+  const Quantity Q = mg ? Quantity::Acceleration106 : Quantity::Velocity;
   ImprimePage(imprimante, panneau, [&](Canvas& c) {
     c.SetFontSize(7);
     const int32_t x = PointsX(2), largeur = PointsX(17.5), h = PointsY(2), xNom = PointsX(1.2);
     c.SetFontColor(clRed);
     c.TextOut(xNom, PointsY(11.5), "Acc");
-    ImpressionSignal(c, panneau, Etat.VoieAcoustique, clRed, x, PointsY(11.75), largeur, h, acoustique, "acoustique");
+    ImpressionSignal(c, panneau, Etat.VoieAcoustique, clRed, x, PointsY(11.75), largeur, h, acoustique, Quantity::Pressure);
     c.SetFontColor(clBlue);
     c.TextOut(xNom, PointsY(16.0), "Rad");
     ImpressionSignal(c, panneau, Etat.VoieRadiale, clBlue, x, PointsY(16.25), largeur, h, sol, Q);
@@ -101,7 +102,7 @@ void ImprimeValeurponderee(PrintJob& imprimante, TextesPanneau& panneau) {
   std::vector<Ligne> lignes = {{5.8, "Weighting following French Regulation 22/09/94"}};
   if (dB) {
     const int32_t P = ValeurMax(e.VoiePondereeAcoustique);
-    const double L = P <= 0 ? 0.0 : 20.0 * std::log10(P / 0.00002);
+    const double L = DecibelsOr(P, kNoPressureShows0dB);
     lignes.push_back({6.5, "Acoustique weighted : " + fixed(L, 4, 0) + " dBa à " +
                                fixed(FrequenceduMax(e.VoiePondereeAcoustique) / 10.0, 4, 1) + " Hz"});
   }
@@ -109,11 +110,11 @@ void ImprimeValeurponderee(PrintJob& imprimante, TextesPanneau& panneau) {
   lignes.push_back({7.9, LigneVoie("Transverse weighted : ", e.VoiePondereeTransverse, 1, " mm/s à ")});
   lignes.push_back({8.6, LigneVoie("Verticale weighted : ", e.VoiePondereeVerticale, 1, " mm/s à ")});
   const std::vector<Rangee> rangees = {
-      {11.75, e.VoieAcoustique, dB ? &e.VoiePondereeAcoustique : nullptr, clRed, acoustique, acoustique, "acoustique",
-       "acoustiquepond"},
-      {16.25, e.VoieRadiale, &e.VoiePondereeRadiale, clBlue, sol, sol, "vitesse", "vitesse"},
-      {20.75, e.VoieTransverse, &e.VoiePondereeTransverse, clBlue, sol, sol, "vitesse", "vitesse"},
-      {25.25, e.VoieVerticale, &e.VoiePondereeVerticale, clGreen, sol, sol, "vitesse", "vitesse"}};
+      {11.75, e.VoieAcoustique, dB ? &e.VoiePondereeAcoustique : nullptr, clRed, acoustique, acoustique, Quantity::Pressure,
+       Quantity::WeightedPressure},
+      {16.25, e.VoieRadiale, &e.VoiePondereeRadiale, clBlue, sol, sol, Quantity::Velocity, Quantity::Velocity},
+      {20.75, e.VoieTransverse, &e.VoiePondereeTransverse, clBlue, sol, sol, Quantity::Velocity, Quantity::Velocity},
+      {25.25, e.VoieVerticale, &e.VoiePondereeVerticale, clGreen, sol, sol, Quantity::Velocity, Quantity::Velocity}};
   ImprimeComparaison(imprimante, panneau, lignes, rangees, 2);
 }
 
@@ -127,9 +128,9 @@ void Imprimesignalfiltre(PrintJob& imprimante, TextesPanneau& panneau) {
       {7.9, LigneVoie("Transverse filtered : ", e.VoieFiltreeTransverse, 1, " mm/s at ")},
       {8.6, LigneVoie("Verticale filtered : ", e.VoieFiltreeVerticale, 1, " mm/s at ")}};
   const std::vector<Rangee> rangees = {
-      {12.5, e.VoieRadiale, &e.VoieFiltreeRadiale, clBlue, sol, sol, "vitesse", "vitesse"},
-      {18.5, e.VoieTransverse, &e.VoieFiltreeTransverse, clBlue, sol, sol, "vitesse", "vitesse"},
-      {24.5, e.VoieVerticale, &e.VoieFiltreeVerticale, clGreen, sol, sol, "vitesse", "vitesse"}};
+      {12.5, e.VoieRadiale, &e.VoieFiltreeRadiale, clBlue, sol, sol, Quantity::Velocity, Quantity::Velocity},
+      {18.5, e.VoieTransverse, &e.VoieFiltreeTransverse, clBlue, sol, sol, Quantity::Velocity, Quantity::Velocity},
+      {24.5, e.VoieVerticale, &e.VoieFiltreeVerticale, clGreen, sol, sol, Quantity::Velocity, Quantity::Velocity}};
   ImprimeComparaison(imprimante, panneau, lignes, rangees, 2.75);
 }
 
@@ -145,9 +146,9 @@ void ImprimeAcceleration(PrintJob& imprimante, TextesPanneau& panneau) {
       {7.9, LigneVoie("Transverse Acceleration : ", e.AccelerationTransverse, 3, " m/s2 at ", 1000)},
       {8.6, LigneVoie("Vertical Acceleration : ", e.AccelerationVerticale, 3, " m/s2 at ", 1000)}};
   const std::vector<Rangee> rangees = {
-      {12.5, e.VoieRadiale, &e.AccelerationRadiale, clBlue, sol, acc, "vitesse", "acceleration"},
-      {18.5, e.VoieTransverse, &e.AccelerationTransverse, clBlue, sol, acc, "vitesse", "acceleration"},
-      {24.5, e.VoieVerticale, &e.AccelerationVerticale, clGreen, sol, acc, "vitesse", "acceleration"}};
+      {12.5, e.VoieRadiale, &e.AccelerationRadiale, clBlue, sol, acc, Quantity::Velocity, Quantity::Acceleration},
+      {18.5, e.VoieTransverse, &e.AccelerationTransverse, clBlue, sol, acc, Quantity::Velocity, Quantity::Acceleration},
+      {24.5, e.VoieVerticale, &e.AccelerationVerticale, clGreen, sol, acc, Quantity::Velocity, Quantity::Acceleration}};
   ImprimeComparaison(imprimante, panneau, lignes, rangees, 2.75);
 }
 
@@ -162,9 +163,9 @@ void ImprimeDeplacement(PrintJob& imprimante, TextesPanneau& panneau) {
       {7.9, LigneVoie("Transverse Displacement : ", e.DeplacementTransverse, 0, " microns at ")},
       {8.6, LigneVoie("Vertical Displacement : ", e.DeplacementVertical, 0, " microns at ")}};
   const std::vector<Rangee> rangees = {
-      {12.5, e.VoieRadiale, &e.DeplacementRadial, clBlue, sol, depl, "vitesse", "deplacement"},
-      {18.5, e.VoieTransverse, &e.DeplacementTransverse, clBlue, sol, depl, "vitesse", "deplacement"},
-      {24.5, e.VoieVerticale, &e.DeplacementVertical, clGreen, sol, depl, "vitesse", "deplacement"}};
+      {12.5, e.VoieRadiale, &e.DeplacementRadial, clBlue, sol, depl, Quantity::Velocity, Quantity::Displacement},
+      {18.5, e.VoieTransverse, &e.DeplacementTransverse, clBlue, sol, depl, Quantity::Velocity, Quantity::Displacement},
+      {24.5, e.VoieVerticale, &e.DeplacementVertical, clGreen, sol, depl, Quantity::Velocity, Quantity::Displacement}};
   ImprimeComparaison(imprimante, panneau, lignes, rangees, 2.75);
 }
 
@@ -177,9 +178,9 @@ void ImprimesignalSimule(PrintJob& imprimante, TextesPanneau& panneau) {
       {7.9, LigneVoie("Transverse Simulated Velocity : ", e.VoieSimuleeTransverse, 1, " mm/s at ")},
       {8.6, LigneVoie("Verticale Simulated Velocity : ", e.VoieSimuleeVerticale, 1, " mm/s at ")}};
   const std::vector<Rangee> rangees = {
-      {12.5, e.VoieRadiale, &e.VoieSimuleeRadiale, clBlue, sol, sol, "vitesse", "vitesse"},
-      {18.5, e.VoieTransverse, &e.VoieSimuleeTransverse, clBlue, sol, sol, "vitesse", "vitesse"},
-      {24.5, e.VoieVerticale, &e.VoieSimuleeVerticale, clGreen, sol, sol, "vitesse", "vitesse"}};
+      {12.5, e.VoieRadiale, &e.VoieSimuleeRadiale, clBlue, sol, sol, Quantity::Velocity, Quantity::Velocity},
+      {18.5, e.VoieTransverse, &e.VoieSimuleeTransverse, clBlue, sol, sol, Quantity::Velocity, Quantity::Velocity},
+      {24.5, e.VoieVerticale, &e.VoieSimuleeVerticale, clGreen, sol, sol, Quantity::Velocity, Quantity::Velocity}};
   ImprimeComparaison(imprimante, panneau, lignes, rangees, 2.75);
 }
 

@@ -14,6 +14,7 @@
 #include "common/Round.h"
 #include "dsp/VelocityFrequency.h"
 #include "records/AnalysisState.h"
+#include "records/Quantities.h"
 #include "records/FieldSplit.h"
 
 namespace gvx::normes {
@@ -31,7 +32,7 @@ const Voie kVoies[] = {{"radial", &Etat.VoieRadiale, &Etat.VoiePondereeRadiale},
                        {"vertical", &Etat.VoieVerticale, &Etat.VoiePondereeVerticale}};
 
 // mm/s per count, in the order the velocity-frequency tables use.
-double Echelle() { return Etat.CoefVitesse * 0.254; }
+double Echelle() { return MmPerSecondPerCount(Etat.CoefVitesse); }
 
 double Temps(int32_t indice) {
   return indice < 0 ? 0.0 : static_cast<double>(indice) / Etat.FrequenceEchantillonnage;
@@ -234,11 +235,11 @@ Verdict Surpression(const Regle& r, const Parametres& p) {
   const double pascals = pic * Etat.CoefAcoustique;
   if (!(pascals > 0))
     throw Error("the acoustic channel holds no overpressure: rule " + r.nom + " cannot be checked");
-  const double niveau = 20.0 * std::log10(pascals / 0.00002);
+  const double niveau = Decibels(pascals);
   Verdict v = Base(r, "acoustic", niveau, c->valeur, "dB", Frequence(Etat.VoieAcoustique),
                    Temps(IndiceDuMax(Etat.VoieAcoustique)));
   // The margin compares pressures: a percentage of decibels means nothing.
-  const double admisPa = 0.00002 * std::pow(10.0, c->valeur / 20.0);
+  const double admisPa = PascalsFromDecibels(c->valeur);
   v.marge = v.mesure == v.admis ? 0.0 : Marge(pascals, admisPa);
   v.methode = "Peak air overpressure level (dB linear, re 20 uPa; first and last 100 samples excluded) against " +
               r.source + ": " + c->texte + "; margin on the pressures (" + Nombre(pascals, 1) + " Pa of " +

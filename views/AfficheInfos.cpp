@@ -6,6 +6,7 @@
 #include "analyses/Peaks.h"
 #include "common/Fixed.h"
 #include "records/AnalysisState.h"
+#include "records/Quantities.h"
 #include "records/RecordReaders.h"
 
 namespace gvx {
@@ -20,11 +21,11 @@ void AfficheInfos(TextesPanneau& p) {
 
   const int32_t pa = ValeurMax(Etat.VoieAcoustique);
   if (Etat.CoefAcoustique == 1.0) {
-    const double level = pa > 0 ? 20.0 * std::log10(pa / 0.00002) : 94.0;
+    const double level = DecibelsOr(pa, kNoPressureShows94dB);
     p.Label13 = "dB at";
     p.EdtAcoustique = fixed(level, 4, 0);
   } else {
-    const double kpa = pa > 0 ? pa * Etat.CoefAcoustique / 1000.0 : 0.0;
+    const double kpa = pa > 0 ? KiloPascals(pa, Etat.CoefAcoustique) : 0.0;
     p.Label13 = "kPa at";
     p.EdtAcoustique = fixed(kpa, 4, 2);
   }
@@ -32,8 +33,8 @@ void AfficheInfos(TextesPanneau& p) {
 
   auto ground = [&](const TableauSignalsismique& voie, std::string& peak, std::string& freq) {
     const int32_t v = ValeurMax(voie);
-    peak = Etat.NumeroAppareil == 106 ? fixed(v * Etat.CoefVitesse, 4, 1)
-                                      : fixed(v * 0.254 * Etat.CoefVitesse, 4, 1);
+    peak = Etat.NumeroAppareil == 106 ? fixed(Milligals(v, Etat.CoefVitesse), 4, 1)
+                                      : fixed(MmPerSecondPanel(v, Etat.CoefVitesse), 4, 1);
     freq = fixed(FrequenceduMax(voie) / 10.0, 4, 1);
   };
   ground(Etat.VoieRadiale, p.EdtRadiale, p.EdtFrad);

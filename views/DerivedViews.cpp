@@ -18,12 +18,12 @@ struct Rangee {
 
 // Three rows at Y, 3Y, 5Y (Y = H/6), left traces from x = 10, right ones from a + 10.
 void TroisRangees(Canvas& canvas, TextesPanneau& panneau, const Rangee (&rangees)[3], double echelleGauche,
-                  double echelleDroite, const char* kindDroite) {
+                  double echelleDroite, Quantity kindDroite) {
   const int32_t a = Round(canvas.Width() / 2.0);
   const int32_t Y = Round(canvas.Height() / 6.0);
   int32_t y = Y;
   for (const Rangee& r : rangees) {
-    DessineVoie(canvas, panneau, r.gauche, r.couleur, 10, y, a - 20, Y - 20, echelleGauche, "vitesse");
+    DessineVoie(canvas, panneau, r.gauche, r.couleur, 10, y, a - 20, Y - 20, echelleGauche, Quantity::Velocity);
     DessineVoie(canvas, panneau, r.droite, r.couleur, a + 10, y, a - 20, Y - 20, echelleDroite, kindDroite);
     y += 2 * Y;
   }
@@ -41,11 +41,11 @@ void AfficheValeurponderee(Canvas& canvas, TextesPanneau& panneau) {
   const int32_t a = Round(canvas.Width() / 2.0);
   const int32_t Y = Round(canvas.Height() / 8.0);
   const double acoustique = EchelleAcoustique();
-  DessineVoie(canvas, panneau, Etat.VoieAcoustique, clRed, 10, Y, a - 20, Y - 20, acoustique, "acoustique");
+  DessineVoie(canvas, panneau, Etat.VoieAcoustique, clRed, 10, Y, a - 20, Y - 20, acoustique, Quantity::Pressure);
   // The weighted acoustic trace is shown only for equipment whose factor is 1 (levels in dB).
   if (Etat.CoefAcoustique == 1.0)
     DessineVoie(canvas, panneau, Etat.VoiePondereeAcoustique, clRed, a + 10, Y, a - 20, Y - 20, acoustique,
-                "acoustiquepond");
+                Quantity::WeightedPressure);
 
   const double sol = EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoiePondereeRadiale,
                                                          &Etat.VoieTransverse, &Etat.VoiePondereeTransverse,
@@ -55,8 +55,8 @@ void AfficheValeurponderee(Canvas& canvas, TextesPanneau& panneau) {
                             {Etat.VoieVerticale, Etat.VoiePondereeVerticale, clGreen}};
   int32_t y = 3 * Y;
   for (const Rangee& r : rangees) {
-    DessineVoie(canvas, panneau, r.gauche, r.couleur, 10, y, a - 20, Y - 20, sol, "vitesse");
-    DessineVoie(canvas, panneau, r.droite, r.couleur, a + 10, y, a - 20, Y - 20, sol, "vitesse");
+    DessineVoie(canvas, panneau, r.gauche, r.couleur, 10, y, a - 20, Y - 20, sol, Quantity::Velocity);
+    DessineVoie(canvas, panneau, r.droite, r.couleur, a + 10, y, a - 20, Y - 20, sol, Quantity::Velocity);
     y += 2 * Y;
   }
 }
@@ -69,7 +69,7 @@ void Affichesignalfiltre(Canvas& canvas, TextesPanneau& panneau) {
   const Rangee rangees[3] = {{Etat.VoieRadiale, Etat.VoieFiltreeRadiale, clBlue},
                              {Etat.VoieTransverse, Etat.VoieFiltreeTransverse, clBlue},
                              {Etat.VoieVerticale, Etat.VoieFiltreeVerticale, clGreen}};
-  TroisRangees(canvas, panneau, rangees, e, e, "vitesse");
+  TroisRangees(canvas, panneau, rangees, e, e, Quantity::Velocity);
 }
 
 void AfficheAcceleration(Canvas& canvas, TextesPanneau& panneau) {
@@ -80,7 +80,7 @@ void AfficheAcceleration(Canvas& canvas, TextesPanneau& panneau) {
   const Rangee rangees[3] = {{Etat.VoieRadiale, Etat.AccelerationRadiale, clBlue},
                              {Etat.VoieTransverse, Etat.AccelerationTransverse, clBlue},
                              {Etat.VoieVerticale, Etat.AccelerationVerticale, clGreen}};
-  TroisRangees(canvas, panneau, rangees, gauche, droite, "acceleration");
+  TroisRangees(canvas, panneau, rangees, gauche, droite, Quantity::Acceleration);
 }
 
 void AfficheDeplacement(Canvas& canvas, TextesPanneau& panneau) {
@@ -91,7 +91,7 @@ void AfficheDeplacement(Canvas& canvas, TextesPanneau& panneau) {
   const Rangee rangees[3] = {{Etat.VoieRadiale, Etat.DeplacementRadial, clBlue},
                              {Etat.VoieTransverse, Etat.DeplacementTransverse, clBlue},
                              {Etat.VoieVerticale, Etat.DeplacementVertical, clGreen}};
-  TroisRangees(canvas, panneau, rangees, gauche, droite, "deplacement");
+  TroisRangees(canvas, panneau, rangees, gauche, droite, Quantity::Displacement);
 }
 
 void AffichesignalSimule(Canvas& canvas, TextesPanneau& panneau) {
@@ -102,7 +102,7 @@ void AffichesignalSimule(Canvas& canvas, TextesPanneau& panneau) {
   const Rangee rangees[3] = {{Etat.VoieRadiale, Etat.VoieSimuleeRadiale, clBlue},
                              {Etat.VoieTransverse, Etat.VoieSimuleeTransverse, clBlue},
                              {Etat.VoieVerticale, Etat.VoieSimuleeVerticale, clGreen}};
-  TroisRangees(canvas, panneau, rangees, e, e, "vitesse");
+  TroisRangees(canvas, panneau, rangees, e, e, Quantity::Velocity);
 }
 
 }  // namespace gvx

@@ -15,13 +15,13 @@ void DessineSignal(Canvas& canvas, TextesPanneau& panneau) {
 
   canvas.SetFontColor(clRed);
   canvas.TextOut(5, Y - 5, "Acc");
-  DessineVoie(canvas, panneau, Etat.VoieAcoustique, clRed, 30, Y, L, h, EchelleAcoustique(), "acoustique");
+  DessineVoie(canvas, panneau, Etat.VoieAcoustique, clRed, 30, Y, L, h, EchelleAcoustique(), Quantity::Pressure);
 
   // Equipment 106 records accelerations in its ground channels (mg).
   const bool mg = Etat.NumeroAppareil == 106;
   const double echelle = EchelleCommune(mg ? CompteMg(10) : CompteVitesse(0.5),
                                         {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
-  const char* kind = mg ? "acceleration_106" : "vitesse";
+  const Quantity kind = mg ? Quantity::Acceleration106 : Quantity::Velocity;
 
   canvas.SetFontColor(clBlue);
   canvas.TextOut(5, 3 * Y - 5, "Rad");

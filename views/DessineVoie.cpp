@@ -8,6 +8,7 @@
 #include "common/Fixed.h"
 #include "common/Round.h"
 #include "records/AnalysisState.h"
+#include "records/Quantities.h"
 
 namespace gvx {
 
@@ -23,20 +24,24 @@ int32_t Pixel(int64_t v) { return static_cast<int32_t>(std::clamp(v, -kPixelLimi
 int64_t Abs64(int32_t v) { return v < 0 ? -static_cast<int64_t>(v) : v; }
 
 // Label text of the peak, or empty when the kind of data has no label.
-std::string TexteEtiquette(const std::string& kind, int32_t valeur, int64_t vmax, double temps) {
+std::string TexteEtiquette(Quantity kind, int32_t valeur, int64_t vmax, double temps) {
   const std::string T = fixed(temps, 5, 3);
   const double pic = static_cast<double>(vmax);
-  if (kind == "acoustique" || kind == "acoustiquepond") {
-    if (Etat.CoefAcoustique == 1.0)
-      return "Pmax : " + fixed(20.0 * std::log10(pic / 0.00002), 4, 0) +
-             (kind == "acoustique" ? " dB at T " : " dBA at T ") + T;
-    return "Pmax : " + fixed(pic * Etat.CoefAcoustique / 1000.0, 4, 2) + " kPa at T " + T;
-  }
   const double v = static_cast<double>(valeur);
-  if (kind == "vitesse") return "Vmax : " + fixed(v * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s at T " + T;
-  if (kind == "deplacement") return "Dmax : " + fixed(v * Etat.CoefVitesse * 0.254, 4, 0) + " microns at T " + T;
-  if (kind == "acceleration") return "Amax : " + fixed(v * Etat.CoefVitesse * 0.254, 4, 0) + " mm/s2 at T " + T;
-  if (kind == "acceleration_106") return "Amax : " + fixed(v * Etat.CoefVitesse, 4, 3) + " mg at T " + T;
+  switch (kind) {
+    case Quantity::Pressure:
+    case Quantity::WeightedPressure:
+      // vmax is above 0 here: the label is only written for a trace that moves.
+      if (Etat.CoefAcoustique == 1.0)
+        return "Pmax : " + fixed(Decibels(pic), 4, 0) + (kind == Quantity::Pressure ? " dB at T " : " dBA at T ") + T;
+      return "Pmax : " + fixed(KiloPascals(pic, Etat.CoefAcoustique), 4, 2) + " kPa at T " + T;
+    case Quantity::Velocity: return "Vmax : " + fixed(MmPerSecond(v, Etat.CoefVitesse), 4, 1) + " mm/s at T " + T;
+    case Quantity::Displacement:
+      return "Dmax : " + fixed(MmPerSecond(v, Etat.CoefVitesse), 4, 0) + " microns at T " + T;
+    case Quantity::Acceleration: return "Amax : " + fixed(MmPerSecond(v, Etat.CoefVitesse), 4, 0) + " mm/s2 at T " + T;
+    case Quantity::Acceleration106: return "Amax : " + fixed(Milligals(v, Etat.CoefVitesse), 4, 3) + " mg at T " + T;
+    case Quantity::None: break;
+  }
   return {};
 }
 
@@ -57,7 +62,7 @@ void InitialisationCanvas(Canvas& canvas) {
 
 void DessineVoie(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismique& Voie, Couleur couleur,
                  int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage, int32_t HauteurAffichage,
-                 double Echelle, const std::string& DonneeAffichee) {
+                 double Echelle, Quantity DonneeAffichee) {
   const double Tmin = LitTempsPanneau(panneau.EdtTmin, "Time window start");
   const double Tmax = LitTempsPanneau(panneau.EdtTmax, "Time window end");
   const int32_t Fe = Etat.FrequenceEchantillonnage;

@@ -80,12 +80,12 @@ void DessineSignalavecFFT(Canvas& canvas, TextesPanneau& panneau) {
     const TableauSignalsismique& voie;
     Couleur couleur;
     double echelle;
-    const char* kind;
+    Quantity kind;
   };
-  const Rangee rangees[] = {{Etat.DFTAcoustique, Etat.VoieAcoustique, clRed, acoustique, "acoustique"},
-                            {Etat.DFTRadiale, Etat.VoieRadiale, clBlue, sol, "vitesse"},
-                            {Etat.DFTTransverse, Etat.VoieTransverse, clBlue, sol, "vitesse"},
-                            {Etat.DFTVerticale, Etat.VoieVerticale, clGreen, sol, "vitesse"}};
+  const Rangee rangees[] = {{Etat.DFTAcoustique, Etat.VoieAcoustique, clRed, acoustique, Quantity::Pressure},
+                            {Etat.DFTRadiale, Etat.VoieRadiale, clBlue, sol, Quantity::Velocity},
+                            {Etat.DFTTransverse, Etat.VoieTransverse, clBlue, sol, Quantity::Velocity},
+                            {Etat.DFTVerticale, Etat.VoieVerticale, clGreen, sol, Quantity::Velocity}};
   int32_t y = Y;
   for (const Rangee& r : rangees) {
     DessineAnalyseFFT(canvas, r.dft, r.couleur, y);

@@ -6,6 +6,7 @@
 #include "common/Errors.h"
 #include "common/Round.h"
 #include "records/AnalysisState.h"
+#include "records/Quantities.h"
 
 namespace gvx {
 
@@ -21,7 +22,7 @@ int32_t Compte(double q, double facteur) {
 
 double EchelleAcoustique() { return std::max(static_cast<double>(ValeurMax(Etat.VoieAcoustique)), 15.0); }
 
-int32_t CompteVitesse(double q) { return Compte(q, Etat.CoefVitesse * 0.254); }
+int32_t CompteVitesse(double q) { return Compte(q, MmPerSecondPerCount(Etat.CoefVitesse)); }
 
 int32_t CompteMg(double q) { return Compte(q, Etat.CoefVitesse); }
 

@@ -6,6 +6,7 @@
 #include "common/Fixed.h"
 #include "common/Round.h"
 #include "records/AnalysisState.h"
+#include "records/Quantities.h"
 #include "views/DessineVoie.h"
 
 namespace gvx {
@@ -39,9 +40,9 @@ void PaintBoxSignalMouseDown(TextesPanneau& panneau, int32_t X, int32_t /*Y*/, i
     memo.push_back("Avert : " + fixed(at(Etat.VoieVerticale) * Etat.CoefVitesse, 4, 1) + " mg");
     return;
   }
-  memo.push_back("Vrad : " + fixed(at(Etat.VoieRadiale) * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s");
-  memo.push_back("Vtrans : " + fixed(at(Etat.VoieTransverse) * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s");
-  memo.push_back("Vvert : " + fixed(at(Etat.VoieVerticale) * Etat.CoefVitesse * 0.254, 4, 1) + " mm/s");
+  memo.push_back("Vrad : " + fixed(MmPerSecond(at(Etat.VoieRadiale), Etat.CoefVitesse), 4, 1) + " mm/s");
+  memo.push_back("Vtrans : " + fixed(MmPerSecond(at(Etat.VoieTransverse), Etat.CoefVitesse), 4, 1) + " mm/s");
+  memo.push_back("Vvert : " + fixed(MmPerSecond(at(Etat.VoieVerticale), Etat.CoefVitesse), 4, 1) + " mm/s");
 }
 
 }  // namespace gvx

@@ -106,7 +106,7 @@ void DessineSignalCourbeVitesseFrequence(Canvas& canvas, TextesPanneau& panneau)
                             {Etat.CourbeVFVerticale, Etat.VoieVerticale, clGreen, 5 * Y}};
   for (const Rangee& r : rangees) {
     DessineTableauVitesseFrequence(canvas, r.table, r.couleur, r.y);
-    DessineVoie(canvas, panneau, r.voie, r.couleur, 200, r.y, W - 200, Y - 20, echelle, "vitesse");
+    DessineVoie(canvas, panneau, r.voie, r.couleur, 200, r.y, W - 200, Y - 20, echelle, Quantity::Velocity);
   }
 }
 

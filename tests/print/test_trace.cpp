@@ -20,7 +20,7 @@ constexpr int32_t kX = 1654, kY = 2953, kL = 3012, kH = 650;
 
 class Trace : public PageTest {
  protected:
-  void Draw(const std::string& kind = "vitesse", double echelle = 1000) {
+  void Draw(Quantity kind = Quantity::Velocity, double echelle = 1000) {
     ImpressionSignal(canvas, p, Etat.VoieRadiale, clBlue, kX, kY, kL, kH, echelle, kind);
   }
   RecordingCanvas::Polyline BlueTrace() {
@@ -108,27 +108,27 @@ TEST_F(Trace, WindowCorrections) {
 
 TEST_F(Trace, PeakLabelKindsAndPlaces) {
   struct Cas {
-    std::string kind;
+    Quantity kind;
     double coefAcoustique;
     int32_t v;
     std::string texte;  // empty: no label
   };
   const Cas cas[] = {
-      {"vitesse", 1, 500, "Vmax : 12.7 mm/s à T 1.000"},
-      {"vitesse", 1, -500, "Vmax : -12.7 mm/s à T 1.000"},
-      {"acoustique", 1, 2, "Pmax : 100 dB at T 1.000"},
-      {"acoustique", 1, -2, "Pmax : 100 dB at T 1.000"},
-      {"acoustiquepond", 1, 2, "Pmax : 100 dBA at T 1.000"},
-      {"acoustique", 1.5, 1000, "Pmax : 1.50 kPa at T 1.000"},
-      {"acoustiquepond", 1.5, 1000, "Pmax : 1.50 kPa at T 1.000"},
-      {"deplacement", 1, 500, "Dmax : 13 microns à T 1.000"},
-      {"acceleration", 1, 500, "Amax : 0.013 m/s2 à T 1.000"},  // 12.7 mm/s2
-      {"acceleration_106", 1, 500, "Amax : 50.0 mg à T 1.000"},
-      {"Vitesse", 1, 500, ""},
+      {Quantity::Velocity, 1, 500, "Vmax : 12.7 mm/s à T 1.000"},
+      {Quantity::Velocity, 1, -500, "Vmax : -12.7 mm/s à T 1.000"},
+      {Quantity::Pressure, 1, 2, "Pmax : 100 dB at T 1.000"},
+      {Quantity::Pressure, 1, -2, "Pmax : 100 dB at T 1.000"},
+      {Quantity::WeightedPressure, 1, 2, "Pmax : 100 dBA at T 1.000"},
+      {Quantity::Pressure, 1.5, 1000, "Pmax : 1.50 kPa at T 1.000"},
+      {Quantity::WeightedPressure, 1.5, 1000, "Pmax : 1.50 kPa at T 1.000"},
+      {Quantity::Displacement, 1, 500, "Dmax : 13 microns à T 1.000"},
+      {Quantity::Acceleration, 1, 500, "Amax : 0.013 m/s2 à T 1.000"},  // 12.7 mm/s2
+      {Quantity::Acceleration106, 1, 500, "Amax : 50.0 mg à T 1.000"},
+      {Quantity::None, 1, 500, ""},
   };
   const int32_t xPic = kX + Round(1024 * (kL / 4095.0));
   for (const Cas& c : cas) {
-    SCOPED_TRACE(c.kind + " " + std::to_string(c.v));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " " + std::to_string(c.v));
     canvas.Clear();
     Etat.CoefAcoustique = c.coefAcoustique;
     Etat.VoieRadiale[1024] = c.v;
@@ -161,7 +161,7 @@ TEST_F(Trace, FirstOfEqualPeaksIsLabelled) {
 
 TEST_F(Trace, ZeroFullScaleDrawsFlat) {
   Etat.VoieRadiale[50] = 300;  // outside the range the peak measure reads
-  Draw("vitesse", 0);
+  Draw(Quantity::Velocity, 0);
   const auto trace = BlueTrace();
   for (const auto& pt : trace.points) EXPECT_EQ(pt.y, kY);
   EXPECT_EQ(Labels().at(2).y, kY - 118);

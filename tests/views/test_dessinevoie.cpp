@@ -18,7 +18,7 @@ namespace {
 class Trace : public VueTest {
  protected:
   // One blue trace at x 30..722 on base line 100, 54 pixels for `echelle` counts.
-  void Draw(const std::string& kind = "vitesse", double echelle = 1, int32_t hauteur = 54) {
+  void Draw(Quantity kind = Quantity::Velocity, double echelle = 1, int32_t hauteur = 54) {
     DessineVoie(canvas, p, Etat.VoieRadiale, clBlue, 30, 100, 692, hauteur, echelle, kind);
   }
   RecordingCanvas::Polyline BlueTrace() {
@@ -164,7 +164,7 @@ TEST_F(Trace, PeakLabelPlace) {
     canvas.Clear();
     Etat.VoieRadiale[1000] = c.first;
     Etat.VoieRadiale[3000] = c.second;
-    Draw("vitesse", 100, 50);
+    Draw(Quantity::Velocity, 100, 50);
     const auto texts = canvas.Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ((Pt{texts[0].x, texts[0].y}), c.label) << texts[0].text;
@@ -174,27 +174,27 @@ TEST_F(Trace, PeakLabelPlace) {
 
 TEST_F(Trace, PeakLabelWording) {
   struct Case {
-    std::string kind;
+    Quantity kind;
     double coefAcoustique, coefVitesse;
     int32_t sample;
     std::string label;  // empty: none
   };
   const Case cases[] = {
-      {"acoustique", 1, 0.1, 200, "Pmax : 140 dB at T 2.000"},
-      {"acoustique", 1, 0.1, -200, "Pmax : 140 dB at T 2.000"},
-      {"acoustique", 71, 0.1, 200, "Pmax : 14.20 kPa at T 2.000"},
-      {"acoustiquepond", 1, 0.1, 200, "Pmax : 140 dBA at T 2.000"},
-      {"acoustiquepond", 71, 0.1, -200, "Pmax : 14.20 kPa at T 2.000"},
-      {"vitesse", 1, 0.1, 484, "Vmax : 12.3 mm/s at T 2.000"},
-      {"vitesse", 1, 0.1, -484, "Vmax : -12.3 mm/s at T 2.000"},
-      {"deplacement", 1, 0.1, 1000, "Dmax : 25 microns at T 2.000"},
-      {"acceleration", 1, 0.1, -1000, "Amax : -25 mm/s2 at T 2.000"},
-      {"acceleration_106", 1, 0.1, 12, "Amax : 1.200 mg at T 2.000"},
-      {"Vitesse", 1, 0.1, 484, ""},
-      {"", 1, 0.1, 484, ""},
+      {Quantity::Pressure, 1, 0.1, 200, "Pmax : 140 dB at T 2.000"},
+      {Quantity::Pressure, 1, 0.1, -200, "Pmax : 140 dB at T 2.000"},
+      {Quantity::Pressure, 71, 0.1, 200, "Pmax : 14.20 kPa at T 2.000"},
+      {Quantity::WeightedPressure, 1, 0.1, 200, "Pmax : 140 dBA at T 2.000"},
+      {Quantity::WeightedPressure, 71, 0.1, -200, "Pmax : 14.20 kPa at T 2.000"},
+      {Quantity::Velocity, 1, 0.1, 484, "Vmax : 12.3 mm/s at T 2.000"},
+      {Quantity::Velocity, 1, 0.1, -484, "Vmax : -12.3 mm/s at T 2.000"},
+      {Quantity::Displacement, 1, 0.1, 1000, "Dmax : 25 microns at T 2.000"},
+      {Quantity::Acceleration, 1, 0.1, -1000, "Amax : -25 mm/s2 at T 2.000"},
+      {Quantity::Acceleration106, 1, 0.1, 12, "Amax : 1.200 mg at T 2.000"},
+      {Quantity::None, 1, 0.1, 484, ""},
+      {static_cast<Quantity>(99), 1, 0.1, 484, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind + " " + c.label);
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " " + c.label);
     canvas.Clear();
     Etat.CoefAcoustique = c.coefAcoustique;
     Etat.CoefVitesse = c.coefVitesse;
@@ -231,7 +231,7 @@ TEST_F(Trace, EverySamplePointIsRoundedOnItsOwn) {
     canvas.Clear();
     p.EdtTmin = "0";
     p.EdtTmax = c.tmax;
-    DessineVoie(canvas, p, Etat.VoieRadiale, clBlue, 30, 100, c.largeur, c.hauteur, c.echelle, "vitesse");
+    DessineVoie(canvas, p, Etat.VoieRadiale, clBlue, 30, 100, c.largeur, c.hauteur, c.echelle, Quantity::Velocity);
     RecordingCanvas::Polyline t;
     for (auto& pl : canvas.Polylines())
       if (pl.pen == clBlue) t = pl;
@@ -248,7 +248,7 @@ TEST_F(Trace, EverySamplePointIsRoundedOnItsOwn) {
 TEST_F(Trace, SamplesFarBeyondTheScaleStayBounded) {
   Etat.VoieRadiale[10] = INT32_MIN;
   Etat.VoieRadiale[20] = INT32_MAX;
-  Draw("vitesse", 1e-300);
+  Draw(Quantity::Velocity, 1e-300);
   for (const auto& pt : BlueTrace().points) {
     EXPECT_LE(std::abs(pt.y), 1 << 20);
     EXPECT_LE(std::abs(pt.x), 1 << 20);
