@@ -89,7 +89,7 @@ TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
                       grille->rowCount(), 0, 1, grille->columnCount());
     boite.exec();
   };
-  dialogues_.ChoixSequence = [this, premiere = true]() mutable -> std::optional<std::string> {
+  dialogues_.ChooseSequence = [this, premiere = true]() mutable -> std::optional<std::string> {
     // It first opens in the loaded record's folder, where its firing sequence usually is.
     if (premiere && !Etat.CheminEnregistrement.empty())
       OpenDialogPonderation->setDirectory(
@@ -103,6 +103,7 @@ TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
     if (resultat != QDialog::Accepted || OpenDialogPonderation->selectedFiles().isEmpty()) return std::nullopt;
     return QFile::encodeName(OpenDialogPonderation->selectedFiles().constFirst()).toStdString();
   };
+  dialogues_.Print = QtPrintDialog;
 
   resize(kLargeurClient, kHauteurClient + menuBar()->sizeHint().height());
   PlaceControles();
@@ -150,7 +151,7 @@ bool TFAnalyseGeovex::eventFilter(QObject* objet, QEvent* event) {
 }
 
 void TFAnalyseGeovex::RelieNavigateur(TFAffichage_donnees_sismo* navigateur) {
-  dialogues_.ChoixEnregistrement = [navigateur]() -> std::string {
+  dialogues_.ChooseRecord = [navigateur]() -> std::string {
     navigateur->MontreModal();
     return navigateur->CheminEnregistrement();
   };
@@ -188,7 +189,7 @@ void TFAnalyseGeovex::OuvreEnregistrement(const std::string& chemin) {
 }
 
 void TFAnalyseGeovex::SignalsismiqueClick() {
-  const std::string chemin = dialogues_.ChoixEnregistrement ? dialogues_.ChoixEnregistrement() : std::string();
+  const std::string chemin = dialogues_.ChooseRecord ? dialogues_.ChooseRecord() : std::string();
   // Closed without a choice: the record shown stays, with its analyses.
   if (chemin.empty()) return;
   OuvreEnregistrement(chemin);
@@ -207,12 +208,12 @@ void TFAnalyseGeovex::BtnSignalBrutClick() { Execute(gvx::BtnSignalBrutClick); }
 
 void TFAnalyseGeovex::Squencedetir1Click() {
   const std::optional<std::string> fichier =
-      dialogues_.ChoixSequence ? dialogues_.ChoixSequence() : std::optional<std::string>();
+      dialogues_.ChooseSequence ? dialogues_.ChooseSequence() : std::optional<std::string>();
   Execute([&](ContexteCommande& ctx) { gvx::Squencedetir1Click(ctx, fichier); });
 }
 
 void TFAnalyseGeovex::BtbnImprimeClick() {
-  Execute([this](ContexteCommande& ctx) { gvx::BtbnImprimeClick(this, ctx.Panneau); });
+  Execute([this](ContexteCommande& ctx) { gvx::BtbnImprimeClick(this, ctx.Panneau, dialogues_.Print); });
 }
 
 void TFAnalyseGeovex::PaintBoxSignalMouseDown(int x, int y) {

@@ -11,22 +11,12 @@
 #include "analyses/Commands.h"
 #include "app/PanneauInformations.h"
 #include "app/ZoneDessin.h"
+#include "print/PrintCommand.h"
 #include "records/PanelTexts.h"
 
 namespace gvx {
 
 class TFAffichage_donnees_sismo;
-
-// What the window asks of the user, behind functions a test can replace.
-struct Dialogues {
-  // A plain message box with an OK button, captioned with the application title.
-  std::function<void(const std::string& texte)> Message;
-  // The record browser, shown modally: the chosen record's path, empty when
-  // it was closed without a choice.
-  std::function<std::string()> ChoixEnregistrement;
-  // The open dialog of "Séquence de tir": the chosen file, nothing when cancelled.
-  std::function<std::optional<std::string>()> ChoixSequence;
-};
 
 // The analysis window: the menu, the two buttons, the information panel and
 // the paint box, each bound to its Qt-free command or view. The window keeps
@@ -37,9 +27,22 @@ class TFAnalyseGeovex : public QMainWindow {
  public:
   explicit TFAnalyseGeovex(QWidget* parent = nullptr);
 
+  // What the window asks of the user, behind functions a test can replace.
+  struct Dialogs {
+    // A plain message box with an OK button, captioned with the application title.
+    std::function<void(const std::string& texte)> Message;
+    // The record browser, shown modally: the chosen record's path, empty when
+    // it was closed without a choice.
+    std::function<std::string()> ChooseRecord;
+    // The open dialog of "Séquence de tir": the chosen file, nothing when cancelled.
+    std::function<std::optional<std::string>()> ChooseSequence;
+    // The print dialog of "Print": true when confirmed, the printer set up.
+    PrintDialog Print;
+  };
+
   // The record browser that "Sismic Signal" shows (created after this window).
   void RelieNavigateur(TFAffichage_donnees_sismo* navigateur);
-  Dialogues& Interactions() { return dialogues_; }
+  Dialogs& Interactions() { return dialogues_; }
 
   // Loads the record at `chemin` as "Sismic Signal" does once the browser
   // has handed it over (a record named on the command line). A record read
@@ -89,7 +92,7 @@ class TFAnalyseGeovex : public QMainWindow {
 
   TextesPanneau textes_;
   ContexteCommande ctx_;
-  Dialogues dialogues_;
+  Dialogs dialogues_;
 };
 
 }  // namespace gvx

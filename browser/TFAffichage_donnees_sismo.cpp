@@ -151,8 +151,10 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
   DirectoryOutline->header()->hide();
   DirectoryOutline->setUniformRowHeights(true);
 
-  Message = [this](const QString& texte) { QMessageBox::information(this, windowTitle(), texte, QMessageBox::Ok); };
-  OuvreClasseur = [](const QString& chemin) { return QDesktopServices::openUrl(QUrl::fromLocalFile(chemin)); };
+  dialogs_.Message = [this](const QString& texte) {
+    QMessageBox::information(this, windowTitle(), texte, QMessageBox::Ok);
+  };
+  dialogs_.OpenWorkbook = [](const QString& chemin) { return QDesktopServices::openUrl(QUrl::fromLocalFile(chemin)); };
 
   connect(Liste_des_lecteurs, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::Liste_des_lecteursClick);
   connect(ListBox1, &QListWidget::itemClicked, this, &TFAffichage_donnees_sismo::ListBox1Click);
@@ -292,7 +294,7 @@ void TFAffichage_donnees_sismo::ListBox1Click() {
   const std::string& point = lecteurs_[static_cast<size_t>(ligne)].PointMontage;
   DIR* d = ::opendir(point.c_str());
   if (!d) {
-    Message(Texte(point) + ": " + QString::fromLocal8Bit(std::strerror(errno)));
+    dialogs_.Message(Texte(point) + ": " + QString::fromLocal8Bit(std::strerror(errno)));
     return;
   }
   ::closedir(d);
@@ -424,7 +426,7 @@ void TFAffichage_donnees_sismo::RecoitFin(uint64_t generation, const std::string
   if (travail_.joinable()) travail_.join();
   enCours_ = false;
   Progression->hide();
-  if (!erreur.empty()) Message(Texte(erreur));
+  if (!erreur.empty()) dialogs_.Message(Texte(erreur));
   emit ListeTerminee();
 }
 
@@ -432,14 +434,14 @@ void TFAffichage_donnees_sismo::RecoitFin(uint64_t generation, const std::string
 // first, and the title row (or an empty one) is no record.
 void TFAffichage_donnees_sismo::Charger_tirClick() {
   if (!ListeFraiche(RepertoireEnregistrements, DossierCourant())) {
-    Message("The current directory has not been updated : select once again the record to analyse");
+    dialogs_.Message("The current directory has not been updated : select once again the record to analyse");
     Liste_des_tirsClick();
     return;
   }
   const int ligne = StringGrid->LigneCourante();
   const auto& table = Table();
   if (ligne < 1 || ligne >= static_cast<int>(table.size()) || table[static_cast<size_t>(ligne)][0].empty()) {
-    Message("Select a record in the table first");
+    dialogs_.Message("Select a record in the table first");
     return;
   }
   cheminEnregistrement_ = RepertoireEnregistrements + table[static_cast<size_t>(ligne)][0];
@@ -457,7 +459,7 @@ void TFAffichage_donnees_sismo::StringGridClick() {
   try {
     LectureTotaleFichierSismique(RepertoireEnregistrements + table[static_cast<size_t>(ligne)][0], *apercu_);
   } catch (const std::exception& e) {
-    Message(Texte(e.what()));
+    dialogs_.Message(Texte(e.what()));
     return;
   }
   PaintBoxAfficheSignal->Dessine(*apercu_);
@@ -482,7 +484,7 @@ void TFAffichage_donnees_sismo::BtnexportdonneesClick() {
     CopyStringGridVersExcel(Table(), chemin);
   } catch (const std::exception& e) {
     if (!chemin.empty()) std::remove(chemin.c_str());
-    Message(Texte(e.what()));
+    dialogs_.Message(Texte(e.what()));
     return;
   }
   const QString fichier = QFile::decodeName(chemin.c_str());
@@ -490,7 +492,8 @@ void TFAffichage_donnees_sismo::BtnexportdonneesClick() {
   WorkbookStatus->setToolTip(fichier);
   WorkbookStatus->raise();
   WorkbookStatus->show();
-  if (!OuvreClasseur(fichier)) Message("No application could open the workbook. The table was written to " + fichier);
+  if (!dialogs_.OpenWorkbook(fichier))
+    dialogs_.Message("No application could open the workbook. The table was written to " + fichier);
 }
 
 }  // namespace gvx

@@ -62,12 +62,17 @@ class TFAffichage_donnees_sismo : public QDialog {
   // Folder of the rows in the table, always ending with "/".
   std::string RepertoireEnregistrements;
 
-  // Seams: how a message is shown (a box with an OK button), how a written
-  // workbook is opened (false when nothing could open it), where the mount
-  // table and the kernel's device tree are read, and how long a listing runs
-  // before its progress is shown.
-  std::function<void(const QString&)> Message;
-  std::function<bool(const QString&)> OuvreClasseur;
+  // What the window asks of the user, behind functions a test can replace.
+  struct Dialogs {
+    // A message box with an OK button.
+    std::function<void(const QString&)> Message;
+    // Opens a written workbook; false when nothing could open it.
+    std::function<bool(const QString&)> OpenWorkbook;
+  };
+  Dialogs& Interactions() { return dialogs_; }
+
+  // Seams: where the mount table and the kernel's device tree are read, and
+  // how long a listing runs before its progress is shown.
   std::string FichierMontages = "/proc/self/mounts";
   std::string RacineSys = "/sys";
   int DelaiProgressionMs = 300;
@@ -126,6 +131,7 @@ class TFAffichage_donnees_sismo : public QDialog {
   void RecoitLot(uint64_t generation, std::shared_ptr<std::vector<LigneTable>> lot, int fait, int total);
   void RecoitFin(uint64_t generation, const std::string& erreur);
 
+  Dialogs dialogs_;
   QFileSystemModel* modeleDossiers_;
   std::vector<Lecteur> lecteurs_;
   std::string racine_;

@@ -13,21 +13,12 @@
 
 namespace gvx {
 
-namespace {
-
-DialogueImpression& Dialogue() {
-  static DialogueImpression dialogue;
-  return dialogue;
-}
-
-bool DialogueQt(QPrinter& printer, QWidget* parent) {
+bool QtPrintDialog(QPrinter& printer, QWidget* parent) {
   QPrintDialog dialogue(&printer, parent);
   // One page per press: page ranges and copies of several pages have no use here.
   dialogue.setOption(QAbstractPrintDialog::PrintPageRange, false);
   return dialogue.exec() == QDialog::Accepted;
 }
-
-}  // namespace
 
 QPrinter& ImprimanteCourante() {
   // Made on first use, with the application object there, and gone with it.
@@ -42,13 +33,11 @@ QPrinter& ImprimanteCourante() {
   return *printer;
 }
 
-void DefinitDialogueImpression(DialogueImpression dialogue) { Dialogue() = std::move(dialogue); }
-
-void BtbnImprimeClick(QWidget* parent, TextesPanneau& panneau) {
+void BtbnImprimeClick(QWidget* parent, TextesPanneau& panneau, const PrintDialog& dialog) {
   const int32_t kind = Etat.TypeAffichage;
   VerifieVue(kind);
   QPrinter& printer = ImprimanteCourante();
-  const bool ok = Dialogue() ? Dialogue()(printer, parent) : DialogueQt(printer, parent);
+  const bool ok = dialog ? dialog(printer, parent) : QtPrintDialog(printer, parent);
   if (!ok) return;
   PaintDeviceJob job(printer);
   if (!ImprimeVue(job, panneau, kind)) return;

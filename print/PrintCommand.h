@@ -13,17 +13,18 @@ struct TextesPanneau;
 QPrinter& ImprimanteCourante();
 
 // Shows the print dialog for `printer` over `parent`; true when the user
-// confirms. Tests put their own in place of Qt's dialog; empty restores it.
-using DialogueImpression = std::function<bool(QPrinter& printer, QWidget* parent)>;
-void DefinitDialogueImpression(DialogueImpression dialogue);
+// confirms. A window holds one among its dialogs, so a test can answer it.
+using PrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
+// Qt's print dialog, one page per job.
+bool QtPrintDialog(QPrinter& printer, QWidget* parent);
 
-// "Print" (BtbnImprime): the print dialog, then the report of the current view
+// "Print" (BtbnImprime): `dialog` (Qt's when empty), then the report of the current view
 // kind (Etat.TypeAffichage) as one portrait page in one job on the chosen
 // printer or PDF file; nothing when the dialog is cancelled or the kind is 0.
 // Raises gvx::Error, for the window to show, when no record is loaded, the
 // view's arrays were not computed (both before the dialog), a time box is not
 // a number, or the printer refuses the job; a report that stops sends nothing
 // to the printer.
-void BtbnImprimeClick(QWidget* parent, TextesPanneau& panneau);
+void BtbnImprimeClick(QWidget* parent, TextesPanneau& panneau, const PrintDialog& dialog);
 
 }  // namespace gvx

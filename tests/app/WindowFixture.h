@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,13 +41,20 @@ class FenetreTestee {
     ReinitialiseEtat();
     SetDecimalSeparator('.');
     w = std::make_unique<TFAnalyseGeovex>();
-    Dialogues& d = w->Interactions();
+    TFAnalyseGeovex::Dialogs& d = w->Interactions();
     d.Message = [this](const std::string& m) { messages.push_back(m); };
-    d.ChoixEnregistrement = [this] {
+    d.ChooseRecord = [this] {
       ++navigateurMontre;
       return choixEnregistrement;
     };
-    d.ChoixSequence = [this] { return choixSequence; };
+    d.ChooseSequence = [this] { return choixSequence; };
+    // The print dialog sends the page to a PDF file of the private folder, or is cancelled.
+    d.Print = [this](QPrinter& printer, QWidget*) {
+      ++impressions;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(dossier.filePath(QStringLiteral("printed.pdf")));
+      return confirmeImpression;
+    };
   }
 
   // A copy of an example record in the private folder; returns its path.
@@ -88,6 +96,8 @@ class FenetreTestee {
   std::string choixEnregistrement;
   std::optional<std::string> choixSequence;
   int navigateurMontre = 0;
+  bool confirmeImpression = true;
+  int impressions = 0;  // print dialogs shown
 };
 
 // The view of `kind` drawn straight on an image of the given size from the

@@ -308,6 +308,32 @@ class FenetreTest : public QObject {
     QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSpectres));
   }
 
+  // "Print" asks through the window's own print dialog: nothing shown yet
+  // or cancelled, no file; confirmed, one PDF page.
+  void printThroughTheWindow() {
+    const QString pdf = f->dossier.filePath(QStringLiteral("printed.pdf"));
+    QTest::mouseClick(W().Panel4->BtbnImprime, Qt::LeftButton);
+    QCOMPARE(f->impressions, 1);
+    QVERIFY(!QFile::exists(pdf));
+
+    f->Charge(f->Exemple());
+    f->messages.clear();
+    f->confirmeImpression = false;
+    QTest::mouseClick(W().Panel4->BtbnImprime, Qt::LeftButton);
+    QCOMPARE(f->impressions, 2);
+    QVERIFY(!QFile::exists(pdf));
+
+    f->confirmeImpression = true;
+    QTest::mouseClick(W().Panel4->BtbnImprime, Qt::LeftButton);
+    QCOMPARE(f->impressions, 3);
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    QFile page(pdf);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QByteArray octets = page.readAll();
+    QVERIFY(octets.startsWith("%PDF"));
+    QCOMPARE(octets.count("/Type /Page\n") + octets.count("/Type /Page\r") + octets.count("/Type /Page "), 1);
+  }
+
   void signalInitial() {
     f->Charge(f->Exemple());
     W().Acceleration->trigger();

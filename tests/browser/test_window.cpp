@@ -89,8 +89,8 @@ class Fenetre : public ::testing::Test {
     dossier_.Ecrit("a/two.gvx", Signal(10, "7,25,18,14,32,13,120"));
     dossier_.Ecrit("b/three.gvx", Signal(300));
     w_ = std::make_unique<TFAffichage_donnees_sismo>();
-    w_->Message = [this](const QString& m) { messages_.push_back(m.toStdString()); };
-    w_->OuvreClasseur = [this](const QString& chemin) {
+    w_->Interactions().Message = [this](const QString& m) { messages_.push_back(m.toStdString()); };
+    w_->Interactions().OpenWorkbook = [this](const QString& chemin) {
       ouverts_.push_back(chemin.toStdString());
       return ouvre_;
     };

@@ -37,14 +37,13 @@ class FileImpression : public PageTest {
     for (int i = 0; i < 4096; ++i) Etat.VoieVerticale[static_cast<size_t>(i)] = (i % 50) - 25;
     Etat.TypeAffichage = VueSignalBrut;
     // The dialog as a user leaves it: the CUPS-PDF queue chosen, the job named.
-    DefinitDialogueImpression([this](QPrinter& printer, QWidget*) {
+    dialogue = [this](QPrinter& printer, QWidget*) {
       printer.setOutputFormat(QPrinter::NativeFormat);
       printer.setPrinterName(PrivateCups::kQueue);
       printer.setDocName(QString::fromStdString(titre));
       return true;
-    });
+    };
   }
-  void TearDown() override { DefinitDialogueImpression({}); }
 
   // Jobs the queue has seen, finished or not.
   size_t Travaux() {
@@ -73,6 +72,7 @@ class FileImpression : public PageTest {
   }
 
   Scratch scratch;
+  PrintDialog dialogue;
   std::string titre = "gvx-print-test-" + std::to_string(::getpid());
 };
 
@@ -80,7 +80,7 @@ class FileImpression : public PageTest {
 
 TEST_F(FileImpression, ReportThroughACupsPdfQueue) {
   ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(PrivateCups::kQueue));
-  BtbnImprimeClick(nullptr, p);
+  BtbnImprimeClick(nullptr, p, dialogue);
   const QPrinter& printer = ImprimanteCourante();
   EXPECT_EQ(printer.printerName().toStdString(), PrivateCups::kQueue);
   EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
@@ -110,7 +110,7 @@ TEST_F(FileImpression, ReportThroughACupsPdfQueue) {
 TEST_F(FileImpression, AbandonedReportSendsNoJob) {
   const size_t avant = Travaux();
   p.EdtTmin = "start";
-  EXPECT_THROW(BtbnImprimeClick(nullptr, p), ConversionError);
+  EXPECT_THROW(BtbnImprimeClick(nullptr, p, dialogue), ConversionError);
   EXPECT_EQ(Travaux(), avant);
 }
 #endif

@@ -38,19 +38,18 @@ class PageReelle : public PageTest {
     for (int i = 0; i < 4096; ++i) Etat.VoieRadiale[static_cast<size_t>(i)] = (i % 64) - 32;
     Etat.TypeAffichage = VueSignalBrut;
   }
-  void TearDown() override { DefinitDialogueImpression({}); }
-
   // A dialog that picks a PDF file and confirms; counts its calls.
   void DialogueVers(const fs::path& pdf, bool confirme = true) {
-    DefinitDialogueImpression([this, pdf, confirme](QPrinter& printer, QWidget*) {
+    dialogue = [this, pdf, confirme](QPrinter& printer, QWidget*) {
       ++dialogues;
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(QString::fromStdString(pdf.string()));
       return confirme;
-    });
+    };
   }
 
   Scratch scratch;
+  PrintDialog dialogue;  // empty: Qt's own
   int dialogues = 0;
 };
 
@@ -105,7 +104,7 @@ TEST_F(PageReelle, PrintCommandThroughTheDialog) {
   const fs::path a = scratch / "a.pdf";
   DialogueVers(a);
   ImprimanteCourante().setPageOrientation(QPageLayout::Landscape);
-  BtbnImprimeClick(nullptr, p);
+  BtbnImprimeClick(nullptr, p, dialogue);
   EXPECT_EQ(dialogues, 1);
   EXPECT_EQ(PdfInfo(a, scratch).first, "1");
   EXPECT_EQ(PdfInfo(a, scratch).second.substr(0, 9), "595 x 842");
@@ -113,20 +112,20 @@ TEST_F(PageReelle, PrintCommandThroughTheDialog) {
   // Cancelled, view kind 0, a time box that is not a number: no file at all.
   const fs::path b = scratch / "b.pdf";
   DialogueVers(b, false);
-  BtbnImprimeClick(nullptr, p);
+  BtbnImprimeClick(nullptr, p, dialogue);
   Etat.TypeAffichage = VueAucune;
   DialogueVers(b);
-  BtbnImprimeClick(nullptr, p);
+  BtbnImprimeClick(nullptr, p, dialogue);
   EXPECT_EQ(dialogues, 3);  // shown for kind 0 too, and nothing printed
   Etat.TypeAffichage = VueSignalBrut;
   p.EdtTmax = "4 s";
-  EXPECT_THROW(BtbnImprimeClick(nullptr, p), ConversionError);
+  EXPECT_THROW(BtbnImprimeClick(nullptr, p, dialogue), ConversionError);
   EXPECT_EQ(dialogues, 4);
   EXPECT_FALSE(fs::exists(b));
 
   // A view not computed is refused before the dialog.
   Etat.TypeAffichage = VuePonderee;
-  EXPECT_THROW(BtbnImprimeClick(nullptr, p), Error);
+  EXPECT_THROW(BtbnImprimeClick(nullptr, p, dialogue), Error);
   EXPECT_EQ(dialogues, 4);
 }
 
@@ -151,7 +150,7 @@ TEST_F(PageReelle, QtPrintDialogToAPdfFile) {
     d->accept();
   });
   minuterie.start();
-  BtbnImprimeClick(nullptr, p);
+  BtbnImprimeClick(nullptr, p, dialogue);
   minuterie.stop();
   EXPECT_TRUE(vu);
   EXPECT_EQ(PdfInfo(c, scratch).first, "1");
