@@ -27,9 +27,8 @@ void VideTable() { std::fill(Etat.TempsDeDepart.begin(), Etat.TempsDeDepart.end(
 thread_local FinListeSequence derniereFin;
 
 // Reads the times; raises on the first fault, leaving the table part-written.
-FinListeSequence Lit(const std::string& fichierTemps) {
-  thread_local std::vector<char> tampon;
-  detail::LineSource entree(fichierTemps, tampon);  // regular files only
+FinListeSequence Lit(detail::LineSource& entree) {
+  const std::string& fichierTemps = entree.Name();
   entree.Suivante();  // header
   int32_t k = 0;
   int32_t numero = 1;
@@ -67,7 +66,19 @@ FinListeSequence Lit(const std::string& fichierTemps) {
 FinListeSequence LectureValeurTempsDeDepart(const std::string& fichierTemps) {
   derniereFin = {};
   try {
-    derniereFin = Lit(fichierTemps);
+    thread_local std::vector<char> tampon;
+    detail::LineSource entree(fichierTemps, tampon);  // regular files only
+    return LectureValeurTempsDeDepart(entree);
+  } catch (...) {
+    VideTable();  // also when the file does not open
+    throw;
+  }
+}
+
+FinListeSequence LectureValeurTempsDeDepart(detail::LineSource& entree) {
+  derniereFin = {};
+  try {
+    derniereFin = Lit(entree);
   } catch (...) {
     VideTable();
     throw;

@@ -5,6 +5,10 @@
 
 namespace gvx {
 
+namespace detail {
+class LineSource;
+}
+
 // Most firing times a sequence file may hold: one entry of the 1000-entry
 // table always stays free for the end mark -1.
 constexpr int32_t MaxTempsDeDepart = 999;
@@ -34,6 +38,9 @@ struct FinListeSequence {
 // a file that cannot be opened or read, a field 2 that is not a whole number,
 // and a list of more than MaxTempsDeDepart times.
 FinListeSequence LectureValeurTempsDeDepart(const std::string& fichierTemps);
+// The same from lines already open (bytes in memory for tests and fuzzing);
+// their Name() stands for the file in messages.
+FinListeSequence LectureValeurTempsDeDepart(detail::LineSource& entree);
 
 // What the last read of this thread returned (line 0 after a failed read), for
 // the callers of "Séquence de tir" that report it.

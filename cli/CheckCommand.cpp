@@ -89,11 +89,8 @@ int Usage(const std::string& message) {
   return 2;
 }
 
-// A number given on the command line, as every command takes it.
-std::optional<double> Nombre(const std::string& texte) { return NombreOption(texte); }
-
 // 0 when usable, -1 for the help or the list, else the exit status.
-int Analyse(const std::vector<std::string>& args, Options& o) {
+int ParseArguments(const std::vector<std::string>& args, Options& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto valeur = [&]() -> std::optional<std::string> {
@@ -124,7 +121,7 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--distance" || a == "--microphone") {
       const auto v = valeur();
       if (!v) return Usage(a + " needs a number");
-      const auto n = Nombre(*v);
+      const auto n = NombreOption(*v);
       if (!n) return Usage(a + " needs a number, not '" + *v + "'");
       (a == "--distance" ? o.parametres.distance : o.parametres.microphone) = *n;
     } else if (a == "--json") {
@@ -214,11 +211,12 @@ std::string Texte(const Verdict& v) {
 }
 
 // One record: its verdicts on standard output (in text, a blank line
-// between records that print); 0, 3 or 1.
-int Verifie(const Options& o, const std::string& chemin) {
+// between records that print); 0, 3 or 1. The record is checked once, then
+// each rule gives its verdict or its own refusal.
+int CheckRecord(const Options& o, const std::string& chemin) {
   try {
     ChargeOuErreur(chemin, o.tolerant, "gvx check");
-    normes::VerifieEnregistrement();
+    normes::CheckStatedRate();
     normes::CheckMeasurable(o.regles);
   } catch (const std::exception& e) {
     const std::string m = e.what();
@@ -229,10 +227,9 @@ int Verifie(const Options& o, const std::string& chemin) {
   std::string sortie;
   for (const Regle* r : o.regles) {
     try {
-      for (const Verdict& v : normes::Verifie({r}, o.parametres)) {
-        sortie += o.format == Format::Json ? Json(chemin, v) : o.format == Format::Csv ? Csv(chemin, v) : Texte(v);
-        if (!v.respecte && statut == 0) statut = 3;
-      }
+      const Verdict v = normes::VerdictOf(*r, o.parametres);
+      sortie += o.format == Format::Json ? Json(chemin, v) : o.format == Format::Csv ? Csv(chemin, v) : Texte(v);
+      if (!v.respecte && statut == 0) statut = 3;
     } catch (const std::exception& e) {
       Diagnostic("gvx check", chemin + ": " + e.what());
       statut = 1;
@@ -252,7 +249,7 @@ int Verifie(const Options& o, const std::string& chemin) {
 
 int RunCheck(const std::vector<std::string>& args) {
   Options o;
-  const int usage = Analyse(args, o);
+  const int usage = ParseArguments(args, o);
   if (usage < 0) {
     if (o.liste) ListeRegles();
     return 0;
@@ -262,7 +259,7 @@ int RunCheck(const std::vector<std::string>& args) {
   const int jobs = o.jobs > 0 ? o.jobs : ProcesseursDisponibles();
   const auto statuts = EnParallele(
       o.enregistrements.size(), jobs,
-      [&](size_t i) { return Verifie(o, o.enregistrements[i]); },
+      [&](size_t i) { return CheckRecord(o, o.enregistrements[i]); },
       [&](size_t i) { return o.enregistrements[i]; }, "gvx check", o.format == Format::Texte ? "\n" : nullptr);
   int statut = 0;
   for (int s : statuts) {

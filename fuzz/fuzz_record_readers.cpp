@@ -1,43 +1,35 @@
-// Fuzz target: any bytes as a record file through the three record readers.
-// A reader may refuse a file with gvx::Error; it must never crash, read past
-// an array or hang.
-#include <unistd.h>
-
+// Fuzz target: any bytes as a record through the three record readers, read
+// from memory. A reader may refuse a record with gvx::Error; it must never
+// crash, read past an array or hang.
 #include <cstdint>
-#include <cstdio>
-#include <string>
+#include <string_view>
 
 #include "common/Errors.h"
 #include "records/AnalysisState.h"
+#include "records/LineSource.h"
 #include "records/RecordReaders.h"
 
-namespace {
-const std::string& Chemin() {
-  static const std::string chemin = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/gvx-fuzz-" + std::to_string(::getpid()) + ".gvx";
-  return chemin;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(Chemin().c_str(), "wb");
-  if (f == nullptr) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
-
+  const std::string_view octets(reinterpret_cast<const char*>(data), size);
   gvx::InitialisationFichier();
-  gvx::Etat.CheminEnregistrement = Chemin();
+  gvx::Etat.CheminEnregistrement = "fuzz.gvx";
   try {
-    gvx::LectureFichierSismique();
+    auto source = gvx::detail::LineSource::FromBytes(octets, gvx::Etat.CheminEnregistrement);
+    const gvx::ReadFallbacks& replis = gvx::LectureFichierSismique(source);
+    // The text shown is the values', item for item.
+    if (gvx::FallbackText(replis.items) != gvx::Etat.DefautsEnTete) __builtin_trap();
   } catch (const gvx::Error&) {
   }
   gvx::EnTeteEnregistrement enTete;
   try {
-    gvx::LectureFichierSismique(Chemin(), enTete);
+    auto source = gvx::detail::LineSource::FromBytes(octets, "fuzz.gvx");
+    gvx::LectureFichierSismique(source, enTete);
   } catch (const gvx::Error&) {
   }
   static gvx::ApercuEnregistrement apercu;
   try {
-    gvx::LectureTotaleFichierSismique(Chemin(), apercu);
+    auto source = gvx::detail::LineSource::FromBytes(octets, "fuzz.gvx");
+    gvx::LectureTotaleFichierSismique(source, apercu);
   } catch (const gvx::Error&) {
   }
   return 0;

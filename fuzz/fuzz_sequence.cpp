@@ -1,31 +1,19 @@
-// Fuzz target: any bytes as a firing-sequence file. A bad file may be refused
-// with gvx::Error; it must never crash, read past an array or hang, and a
-// read table always ends with its end mark.
-#include <unistd.h>
-
+// Fuzz target: any bytes as a firing sequence, read from memory. A bad
+// sequence may be refused with gvx::Error; it must never crash, read past an
+// array or hang, and a read table always ends with its end mark.
 #include <cstdint>
-#include <cstdio>
-#include <string>
+#include <string_view>
 
 #include "analyses/FiringSequence.h"
 #include "common/Errors.h"
 #include "records/AnalysisState.h"
-
-namespace {
-const std::string& Chemin() {
-  static const std::string chemin = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/gvx-fuzz-seq-" + std::to_string(::getpid()) + ".txt";
-  return chemin;
-}
-}  // namespace
+#include "records/LineSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(Chemin().c_str(), "wb");
-  if (f == nullptr) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
-
+  const std::string_view octets(reinterpret_cast<const char*>(data), size);
   try {
-    gvx::LectureValeurTempsDeDepart(Chemin());
+    auto source = gvx::detail::LineSource::FromBytes(octets, "fuzz-sequence.txt");
+    gvx::LectureValeurTempsDeDepart(source);
   } catch (const gvx::Error&) {
     return 0;
   }

@@ -1,3 +1,4 @@
+#include <utility>
 #include <vector>
 
 #include "common/Conversions.h"
@@ -11,24 +12,26 @@ namespace gvx {
 
 using detail::CoupeChamp;
 
-// Analysis reader: fills the analysis state from the record named by
-// CheminEnregistrement (the caller has cleared the channels).
-void LectureFichierSismique() {
-  EtatAnalyse& e = Etat;
+namespace {
+
+// What a load starts from, before its file is opened.
+void Prepare(EtatAnalyse& e) {
   e.SignalIncorrect = false;
   e.DefautsEnTete.clear();
+  e.Fallbacks.clear();
   e.DefautsAcceptes = false;
-  auto ajoute = [&e](const std::string& item) {
-    if (!e.DefautsEnTete.empty()) e.DefautsEnTete += "; ";
-    e.DefautsEnTete += item;
-  };
-  auto defaut = [&ajoute](const char* quoi, std::string_view texte) {
-    ajoute(std::string(quoi) + ": '" + Quotable(texte.substr(0, 40)) + "'");
-  };
   e.NomEnregistrement = NomSansExtension(e.CheminEnregistrement);
+}
 
-  static std::vector<char> tampon;  // kept from one load to the next
-  detail::LineSource fichier(e.CheminEnregistrement, tampon);
+void Read(EtatAnalyse& e, detail::LineSource& fichier) {
+  // The text follows each item, so it holds what was found if the read stops.
+  auto ajoute = [&e](Fallback f) {
+    e.Fallbacks.items.push_back(std::move(f));
+    e.DefautsEnTete = FallbackText(e.Fallbacks.items);
+  };
+  auto defaut = [&ajoute](HeaderField champ, std::string_view texte) {
+    ajoute({champ, std::string(texte.substr(0, 40))});
+  };
   fichier.Saute(2);
   e.LigneEnTete.assign(fichier.Suivante());
 
@@ -44,7 +47,7 @@ void LectureFichierSismique() {
       e.NumeroEnregistrement = enregistrement;
       e.NumeroAppareil = appareil;
     } else {
-      defaut("line 3 (record and equipment numbers)", e.LigneEnTete);
+      defaut(HeaderField::RecordNumbers, e.LigneEnTete);
     }
   }
 
@@ -56,19 +59,21 @@ void LectureFichierSismique() {
     int32_t pos = 1;
     CoupeChamp(e.LigneEchantillonnage, pos);
     CoupeChamp(e.LigneEchantillonnage, pos);
-    if (TryStrToInt(CoupeChamp(e.LigneEchantillonnage, pos), frequence) &&
-        TryStrToInt(CoupeChamp(e.LigneEchantillonnage, pos), nombre)) {
+    const bool frequenceLue = TryStrToInt(CoupeChamp(e.LigneEchantillonnage, pos), frequence);
+    // The rate as stated, whatever is kept: a verdict needs the record's own.
+    if (frequenceLue) e.Fallbacks.statedRate = frequence;
+    if (frequenceLue && TryStrToInt(CoupeChamp(e.LigneEchantillonnage, pos), nombre)) {
       // Taken as 1024, every frequency of such a record is off by the ratio:
       // a fallback like the others, so gvx refuses it unless told otherwise.
       if (frequence < 1024) {
-        ajoute("line 4 (sampling rate): " + IntToStr(frequence) + " stated, read as 1024");
+        ajoute({HeaderField::SamplingRate, {}, frequence, 1024});
         frequence = 1024;
       }
       nombreLu = true;
     } else {
       frequence = 1024;
       nombre = 1;
-      defaut("line 4 (sampling rate and sample count)", e.LigneEchantillonnage);
+      defaut(HeaderField::SamplingLine, e.LigneEchantillonnage);
     }
   }
   e.FrequenceEchantillonnage = frequence;
@@ -92,7 +97,7 @@ void LectureFichierSismique() {
     e.Sensibilite.assign(CoupeChamp(ligne, pos));
   }
   e.CoefVitesse = CoefVitesseDepuisSensibilite(e.Sensibilite, e.NumeroAppareil);
-  if (e.NumeroAppareil != 106 && !SensibiliteLisible(e.Sensibilite)) defaut("line 7 (sensitivity)", e.Sensibilite);
+  if (e.NumeroAppareil != 106 && !SensibiliteLisible(e.Sensibilite)) defaut(HeaderField::Sensitivity, e.Sensibilite);
   e.CoefAcoustique = CoefAcoustiqueDepuisAppareil(e.NumeroAppareil);
 
   // Samples; equipment 0 has no microphone: its acoustic column is discarded.
@@ -113,13 +118,31 @@ void LectureFichierSismique() {
   // A file cut short (a copy still running, a full card) reads as zeros in
   // the window; gvx is told so it derives nothing from a half record.
   if (i < nombre && nombreLu)
-    ajoute("line 4 (sample count): " + IntToStr(nombre) + " announced, the file holds " + IntToStr(i) +
-           " sample lines (cut short)");
+    ajoute({HeaderField::SampleCount, {}, nombre, i});
   // Missing sample lines read as zeros; the transform's tail is zero too.
   for (; i < e.TailleFFT; ++i) {
     const auto k = static_cast<size_t>(i);
     e.VoieAcoustique[k] = e.VoieRadiale[k] = e.VoieVerticale[k] = e.VoieTransverse[k] = 0;
   }
+}
+
+}  // namespace
+
+// Analysis reader: fills the analysis state from the record named by
+// CheminEnregistrement (the caller has cleared the channels).
+const ReadFallbacks& LectureFichierSismique() {
+  Prepare(Etat);
+  static std::vector<char> tampon;  // kept from one load to the next
+  detail::LineSource fichier(Etat.CheminEnregistrement, tampon);
+  Read(Etat, fichier);
+  return Etat.Fallbacks;
+}
+
+// The same from lines already open (bytes in memory for tests and fuzzing).
+const ReadFallbacks& LectureFichierSismique(detail::LineSource& fichier) {
+  Prepare(Etat);
+  Read(Etat, fichier);
+  return Etat.Fallbacks;
 }
 
 }  // namespace gvx

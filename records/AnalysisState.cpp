@@ -45,6 +45,7 @@ void ReinitialiseEtat() {
   e.LigneEchantillonnage.clear();
   e.Sensibilite.clear();
   e.DefautsEnTete.clear();
+  e.Fallbacks.clear();
   e.DefautsAcceptes = false;
   e.NumeroEnregistrement = e.NumeroAppareil = e.FrequenceEchantillonnage = 0;
   e.NombreEchantillons = e.TailleFFT = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "records/ArrayTypes.h"
+#include "records/Fallbacks.h"
 
 namespace gvx {
 
@@ -36,6 +37,7 @@ struct EtatAnalyse {
   // The window loads such records as they are (missing samples read as
   // zeros); gvx refuses them unless --lenient accepted them.
   std::string DefautsEnTete;
+  ReadFallbacks Fallbacks;  // the same as values, with the sampling rate line 4 states
   bool DefautsAcceptes = false;  // gvx --lenient: the fallbacks above were accepted
   int32_t NumeroEnregistrement = 0;
   int32_t NumeroAppareil = 0;

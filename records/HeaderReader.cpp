@@ -30,6 +30,10 @@ void LectureFichierSismique(const std::string& Nom_du_Fichier, EnTeteEnregistrem
   constexpr size_t kBlocEnTete = 4096;
   thread_local std::vector<char> tampon;
   detail::LineSource fichier(Nom_du_Fichier, tampon, detail::LineSource::kLigneMax, kBlocEnTete);
+  LectureFichierSismique(fichier, enTete);
+}
+
+void LectureFichierSismique(detail::LineSource& fichier, EnTeteEnregistrement& enTete) {
   fichier.Saute(2);
 
   {

@@ -18,7 +18,7 @@ constexpr size_t kPremierMax = size_t{8} << 20;  // most a first read will size 
 
 LineSource::LineSource(const std::string& chemin, std::vector<char>& tampon, size_t ligneMax, size_t lectureMax)
     : chemin_(chemin),
-      tampon_(tampon),
+      tampon_(&tampon),
       ligneMax_(ligneMax < 1 ? 1 : ligneMax),
       lectureMax_(lectureMax < 1 ? 1 : lectureMax) {
   // Without O_NONBLOCK, opening a FIFO would wait for a writer forever.
@@ -48,30 +48,42 @@ LineSource::LineSource(const std::string& chemin, std::vector<char>& tampon, siz
     if (voulu < kBloc) voulu = kBloc;
   }
   if (voulu > lectureMax_) voulu = lectureMax_;
-  if (tampon_.size() < voulu) tampon_.resize(voulu);
+  if (tampon_->size() < voulu) tampon_->resize(voulu);
 }
+
+LineSource::LineSource(std::string_view octets, std::string nom, size_t ligneMax)
+    : chemin_(std::move(nom)),
+      octets_(octets.empty() ? "" : octets.data()),  // memchr is never given a null pointer
+      ligneMax_(ligneMax < 1 ? 1 : ligneMax),
+      lectureMax_(SIZE_MAX),
+      fin_donnees_(octets.size()) {}
 
 LineSource::~LineSource() {
   if (fd_ >= 0) ::close(fd_);
   // Do not keep a buffer grown for a pathological line.
-  if (tampon_.size() > kPremierMax) std::vector<char>().swap(tampon_);
+  if (tampon_ && tampon_->size() > kPremierMax) std::vector<char>().swap(*tampon_);
 }
 
 void LineSource::Compacte() {
   if (debut_ == 0) return;
-  std::memmove(tampon_.data(), tampon_.data() + debut_, fin_donnees_ - debut_);
+  std::memmove(tampon_->data(), tampon_->data() + debut_, fin_donnees_ - debut_);
   fin_donnees_ -= debut_;
   debut_ = 0;
 }
 
 bool LineSource::Remplit() {
   if (fin_) return false;
+  // Bytes in memory are all there: they end as a file read whole would.
+  if (!tampon_) {
+    fin_ = true;
+    return false;
+  }
   Compacte();
-  if (fin_donnees_ == tampon_.size()) tampon_.resize(tampon_.size() * 2);
+  if (fin_donnees_ == tampon_->size()) tampon_->resize(tampon_->size() * 2);
   for (;;) {
-    size_t place = tampon_.size() - fin_donnees_;
+    size_t place = tampon_->size() - fin_donnees_;
     if (place > lectureMax_) place = lectureMax_;
-    const ssize_t lu = ::read(fd_, tampon_.data() + fin_donnees_, place);
+    const ssize_t lu = ::read(fd_, tampon_->data() + fin_donnees_, place);
     if (lu > 0) {
       fin_donnees_ += static_cast<size_t>(lu);
       return true;
@@ -89,9 +101,9 @@ bool LineSource::Remplit() {
 std::string_view LineSource::Suivante() {
   // The rest of a line that was cut is dropped up to and with its line end.
   while (coupee_) {
-    const void* lf = std::memchr(tampon_.data() + debut_, '\n', fin_donnees_ - debut_);
+    const void* lf = std::memchr(Base() + debut_, '\n', fin_donnees_ - debut_);
     if (lf) {
-      debut_ = static_cast<size_t>(static_cast<const char*>(lf) - tampon_.data()) + 1;
+      debut_ = static_cast<size_t>(static_cast<const char*>(lf) - Base()) + 1;
       coupee_ = false;
     } else {
       debut_ = fin_donnees_ = 0;
@@ -100,7 +112,7 @@ std::string_view LineSource::Suivante() {
   }
   cherche_ = 0;
   for (;;) {
-    const char* base = tampon_.data();
+    const char* base = Base();
     const void* lf = std::memchr(base + debut_ + cherche_, '\n', fin_donnees_ - debut_ - cherche_);
     size_t fin_ligne;
     size_t suite;
@@ -117,7 +129,7 @@ std::string_view LineSource::Suivante() {
       // End of file: what is left is the last line (possibly empty).
       fin_ligne = suite = fin_donnees_;
     }
-    std::string_view ligne(tampon_.data() + debut_, fin_ligne - debut_);
+    std::string_view ligne(Base() + debut_, fin_ligne - debut_);
     debut_ = suite;
     if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
     // Same cut whether the line end was already in the buffer or not.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gvx::detail {
@@ -13,6 +14,8 @@ namespace gvx::detail {
 // valid until the next call. Past the end of the file every line is empty.
 // A line longer than kLigneMax bytes is cut there and the rest of it skipped,
 // so a file without line ends cannot take more memory than that.
+// FromBytes gives the same lines from bytes in memory, so tests and fuzz
+// targets pass a record without writing a file.
 class LineSource {
  public:
   static constexpr size_t kLigneMax = size_t{64} << 20;
@@ -23,6 +26,11 @@ class LineSource {
   // block or two; the default reads a whole record at once.
   LineSource(const std::string& chemin, std::vector<char>& tampon, size_t ligneMax = kLigneMax,
              size_t lectureMax = SIZE_MAX);
+  // The lines of `octets` (kept by the caller while the source is read);
+  // `nom` stands for the file's path in the readers' messages.
+  static LineSource FromBytes(std::string_view octets, std::string nom, size_t ligneMax = kLigneMax) {
+    return LineSource(octets, std::move(nom), ligneMax);
+  }
   ~LineSource();
   LineSource(const LineSource&) = delete;
   LineSource& operator=(const LineSource&) = delete;
@@ -33,13 +41,18 @@ class LineSource {
   }
   // True once the whole file has been handed out.
   bool Fin() const { return fin_ && debut_ == fin_donnees_ && !coupee_; }
+  // The file's path, or the name given to bytes in memory.
+  const std::string& Name() const { return chemin_; }
 
  private:
+  LineSource(std::string_view octets, std::string nom, size_t ligneMax);
+  const char* Base() const { return tampon_ ? tampon_->data() : octets_; }
   bool Remplit();  // reads more; false at the end of the file
   void Compacte();
 
   std::string chemin_;
-  std::vector<char>& tampon_;
+  std::vector<char>* tampon_ = nullptr;  // null for bytes in memory
+  const char* octets_ = nullptr;
   size_t ligneMax_;
   size_t lectureMax_;
   int fd_ = -1;

@@ -16,6 +16,11 @@ using detail::CoupeChamp;
 void LectureTotaleFichierSismique(const std::string& Nom_du_Fichier, ApercuEnregistrement& apercu) {
   thread_local std::vector<char> tampon;  // one per thread: safe beside a load
   detail::LineSource fichier(Nom_du_Fichier, tampon);
+  LectureTotaleFichierSismique(fichier, apercu);
+}
+
+void LectureTotaleFichierSismique(detail::LineSource& fichier, ApercuEnregistrement& apercu) {
+  const std::string& Nom_du_Fichier = fichier.Name();
   fichier.Saute(3);
 
   // The sample count has no default here: a bad one stops the preview.

@@ -4,8 +4,13 @@
 #include <string_view>
 
 #include "records/ArrayTypes.h"
+#include "records/Fallbacks.h"
 
 namespace gvx {
+
+namespace detail {
+class LineSource;
+}
 
 // Field splitter of record lines: from the 1-based position `positionliste`,
 // takes one character whatever it is, then up to the next blank, comma or
@@ -48,6 +53,8 @@ struct EnTeteEnregistrement {
 // Header reader of the record browser (samples are not read).
 // Raises FileError when the file cannot be opened.
 void LectureFichierSismique(const std::string& Nom_du_Fichier, EnTeteEnregistrement& enTete);
+// The same from lines already open (a file, or bytes in memory).
+void LectureFichierSismique(detail::LineSource& fichier, EnTeteEnregistrement& enTete);
 
 // Preview arrays of the record browser.
 struct ApercuEnregistrement {
@@ -63,12 +70,19 @@ struct ApercuEnregistrement {
 // cannot be opened, ConversionError when the sample count does not convert,
 // and Error for a sample count outside 0 .. 32768.
 void LectureTotaleFichierSismique(const std::string& Nom_du_Fichier, ApercuEnregistrement& apercu);
+// The same from lines already open; their Name() stands for the file in messages.
+void LectureTotaleFichierSismique(detail::LineSource& fichier, ApercuEnregistrement& apercu);
 
 // Analysis reader: reads Etat.CheminEnregistrement into the analysis state
 // (the caller runs InitialisationFichier first). Raises FileError when the file
 // cannot be opened and Error for a sample count outside 0 .. 32768 (the
 // channels then stay as the caller left them, NombreEchantillons is 0).
 // A record of 0 samples is read but flagged SignalIncorrect: it cannot be shown.
-void LectureFichierSismique();
+// Returns what the load fell back on (also kept as Etat.Fallbacks, and named
+// in Etat.DefautsEnTete).
+const ReadFallbacks& LectureFichierSismique();
+// The same from lines already open (bytes in memory for tests and fuzzing);
+// CheminEnregistrement still names the record.
+const ReadFallbacks& LectureFichierSismique(detail::LineSource& fichier);
 
 }  // namespace gvx

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "analyses/Peaks.h"
 #include "analyses/RegulatoryCurve.h"
@@ -15,7 +16,6 @@
 #include "dsp/VelocityFrequency.h"
 #include "records/AnalysisState.h"
 #include "records/Quantities.h"
-#include "records/FieldSplit.h"
 
 namespace gvx::normes {
 
@@ -249,20 +249,19 @@ Verdict Surpression(const Regle& r, const Parametres& p) {
 
 }  // namespace
 
-// The sampling rate the record's line 4 states. The reader takes 1024 for a
-// rate below it; a verdict at a rate the record does not state would set
-// every half-period at a wrong frequency. Checked as the other commands take
-// such a record: refused unless its fallbacks were accepted (gvx --lenient).
-void VerifieEnregistrement() {
+// The sampling rate the record's line 4 states, as the reader found it. The
+// reader takes 1024 for a rate below it or one that does not convert; a
+// verdict at a rate the record does not state would set every half-period at
+// a wrong frequency. Checked as the other commands take such a record:
+// refused unless its fallbacks were accepted (gvx --lenient).
+void CheckStatedRate() {
   if (Etat.DefautsAcceptes) return;
-  int32_t pos = 1;
-  detail::CoupeChamp(Etat.LigneEchantillonnage, pos);
-  detail::CoupeChamp(Etat.LigneEchantillonnage, pos);
-  const std::string_view champ = detail::CoupeChamp(Etat.LigneEchantillonnage, pos);
-  int32_t declaree = 0;
-  if (!TryStrToInt(champ, declaree) || declaree != Etat.FrequenceEchantillonnage)
-    throw Error("the record states a sampling rate of " + std::string(champ) +
-                " samples per second, which the reader replaces by " +
+  const std::optional<int32_t>& declaree = Etat.Fallbacks.statedRate;
+  if (!declaree || *declaree != Etat.FrequenceEchantillonnage)
+    throw Error("the record states " +
+                (declaree ? "a sampling rate of " + std::to_string(*declaree) + " samples per second"
+                          : std::string("no sampling rate that converts")) +
+                ", which the reader replaces by " +
                 std::to_string(Etat.FrequenceEchantillonnage) + ": frequencies, and so verdicts, would be wrong");
 }
 
@@ -341,21 +340,24 @@ std::string ParametresManquants(const std::vector<const Regle*>& regles, const P
   return {};
 }
 
+Verdict VerdictOf(const Regle& r, const Parametres& p) {
+  if (r.grandeur != Grandeur::Surpression && Etat.NumeroAppareil == 106)
+    throw Error("the motion channels of equipment 106 hold accelerations (mg), and rule " + r.nom +
+                " limits velocities");
+  switch (r.grandeur) {
+    case Grandeur::VitessePonderee: return Pondere(r);
+    case Grandeur::VitesseDemiPeriode: return DemiPeriodes(r);
+    case Grandeur::VitesseCrete: return Crete(r, p);
+    case Grandeur::Surpression: return Surpression(r, p);
+  }
+  throw Error("rule " + r.nom + " limits no known quantity");
+}
+
 std::vector<Verdict> Verifie(const std::vector<const Regle*>& regles, const Parametres& p) {
-  VerifieEnregistrement();
+  CheckStatedRate();
   CheckMeasurable(regles);
   std::vector<Verdict> verdicts;
-  for (const Regle* r : regles) {
-    if (r->grandeur != Grandeur::Surpression && Etat.NumeroAppareil == 106)
-      throw Error("the motion channels of equipment 106 hold accelerations (mg), and rule " + r->nom +
-                  " limits velocities");
-    switch (r->grandeur) {
-      case Grandeur::VitessePonderee: verdicts.push_back(Pondere(*r)); break;
-      case Grandeur::VitesseDemiPeriode: verdicts.push_back(DemiPeriodes(*r)); break;
-      case Grandeur::VitesseCrete: verdicts.push_back(Crete(*r, p)); break;
-      case Grandeur::Surpression: verdicts.push_back(Surpression(*r, p)); break;
-    }
-  }
+  for (const Regle* r : regles) verdicts.push_back(VerdictOf(*r, p));
   return verdicts;
 }
 

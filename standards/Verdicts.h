@@ -33,9 +33,10 @@ struct Verdict {
 };
 
 // Raises gvx::Error when the loaded record cannot be checked under any rule:
-// its stated sampling rate is not the one the reader kept (unless the load
-// accepted the record's fallbacks, Etat.DefautsAcceptes).
-void VerifieEnregistrement();
+// its stated sampling rate (Etat.Fallbacks.statedRate) is not the one the
+// reader kept (unless the load accepted the record's fallbacks,
+// Etat.DefautsAcceptes).
+void CheckStatedRate();
 
 // Raises gvx::Error when the loaded record gives nothing to measure under
 // these rules: 200 samples or fewer (only samples 100 to N-101 are examined),
@@ -46,11 +47,14 @@ void CheckMeasurable(const std::vector<const Regle*>& regles);
 // which no verdict examines, hold a larger value than the samples examined.
 std::vector<std::string> IgnoredMargins(const std::vector<const Regle*>& regles);
 
-// The verdicts of the loaded record under each rule, in their order. Raises
-// gvx::Error when the record cannot be checked under one of them (motion
-// channels holding accelerations, no overpressure; see VerifieEnregistrement
-// and CheckMeasurable). A value equal to the limit complies: measured and
-// allowed values are taken as the decimals they stand for.
+// The verdict of the loaded record under one rule, once CheckStatedRate and
+// CheckMeasurable have passed. Raises gvx::Error when the record cannot be
+// checked under it (motion channels holding accelerations, no overpressure).
+// A value equal to the limit complies: measured and allowed values are taken
+// as the decimals they stand for.
+Verdict VerdictOf(const Regle& r, const Parametres& p);
+
+// The record checks, then the verdict under each rule, in their order.
 std::vector<Verdict> Verifie(const std::vector<const Regle*>& regles, const Parametres& p);
 
 // A number for the method texts: fixed decimals, always a point.

@@ -39,6 +39,22 @@ class DossierTemporaire {
   std::filesystem::path chemin_;
 };
 
+// A record held in memory under a name, for the readers that take lines
+// already open: a test that only reads a record need not write a file.
+struct RecordInMemory {
+  std::string nom;
+  std::string octets;
+};
+
+inline RecordInMemory EnMemoire(const std::string& nom, const std::string& contenu) { return {nom, contenu}; }
+// The lines, each ended by `fin`.
+inline RecordInMemory EnMemoire(const std::string& nom, const std::vector<std::string>& lignes,
+                                const std::string& fin = "\r\n") {
+  std::string s;
+  for (const auto& l : lignes) s += l + fin;
+  return {nom, s};
+}
+
 // The seven header lines of a record; the caller appends sample lines.
 inline std::vector<std::string> EnTete(const std::string& identification = "7,25,18,14,32,12,5",
                                        const std::string& echantillonnage = "0,0,1024,4",

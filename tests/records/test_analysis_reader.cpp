@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/DecimalSeparator.h"
 #include "common/Errors.h"
 #include "records/AnalysisState.h"
+#include "records/LineSource.h"
 #include "records/RecordReaders.h"
 #include "TempRecords.h"
 
 using namespace gvx;
 using gvx::test::DossierTemporaire;
+using gvx::test::EnMemoire;
 using gvx::test::EnTete;
 
 namespace {
@@ -20,6 +24,14 @@ void Charge(const std::string& chemin) {
   InitialisationFichier();
   Etat.CheminEnregistrement = chemin;
   LectureFichierSismique();
+}
+
+// The same load of a record held in memory, named by its path.
+void Charge(const test::RecordInMemory& r) {
+  InitialisationFichier();
+  Etat.CheminEnregistrement = r.nom;
+  auto source = detail::LineSource::FromBytes(r.octets, r.nom);
+  LectureFichierSismique(source);
 }
 
 std::vector<std::string> AvecEchantillons(std::vector<std::string> lignes,
@@ -41,7 +53,7 @@ std::ostream& operator<<(std::ostream& os, const Echantillon& e) {
   return os << e.a << ',' << e.r << ',' << e.v << ',' << e.t;
 }
 
-class LectureAnalyse : public ::testing::Test {
+class AnalysisReader : public ::testing::Test {
  protected:
   void SetUp() override {
     ReinitialiseEtat();
@@ -52,8 +64,8 @@ class LectureAnalyse : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(LectureAnalyse, SampleLineRuleMapsColumnsByName) {
-  const auto chemin = dossier.Ecrit(
+TEST_F(AnalysisReader, SampleLineRuleMapsColumnsByName) {
+  const auto chemin = EnMemoire(
       "a.gvx", AvecEchantillons(EnTete(), {"1,2,3,4", "1,2,3", "1,2,x,4", " -5, 6,7,8", ""}));
   Etat.SignalIncorrect = true;
   Charge(chemin);
@@ -74,7 +86,7 @@ TEST_F(LectureAnalyse, SampleLineRuleMapsColumnsByName) {
   EXPECT_EQ(Etat.CoefAcoustique, 1.0);
 }
 
-TEST_F(LectureAnalyse, HeaderDefaults) {
+TEST_F(AnalysisReader, HeaderDefaults) {
   const struct {
     const char* identification;
     const char* echantillonnage;
@@ -102,7 +114,7 @@ TEST_F(LectureAnalyse, HeaderDefaults) {
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.identification) + " | " + c.echantillonnage + " | " + c.sensibilite);
     SetDecimalSeparator(c.separateur);
-    Charge(dossier.Ecrit("h.gvx", EnTete(c.identification, c.echantillonnage, c.sensibilite)));
+    Charge(EnMemoire("h.gvx", EnTete(c.identification, c.echantillonnage, c.sensibilite)));
     EXPECT_EQ(Etat.NumeroEnregistrement, c.enregistrement);
     EXPECT_EQ(Etat.NumeroAppareil, c.appareil);
     EXPECT_EQ(Etat.FrequenceEchantillonnage, c.frequence);
@@ -114,26 +126,26 @@ TEST_F(LectureAnalyse, HeaderDefaults) {
   }
 }
 
-TEST_F(LectureAnalyse, EquipmentZeroDiscardsTheAcousticColumn) {
-  Charge(dossier.Ecrit("z.gvx", AvecEchantillons(EnTete("7,25,18,14,32,12,0", "0,0,1024,2"),
+TEST_F(AnalysisReader, EquipmentZeroDiscardsTheAcousticColumn) {
+  Charge(EnMemoire("z.gvx", AvecEchantillons(EnTete("7,25,18,14,32,12,0", "0,0,1024,2"),
                                                  {"9,2,3,4", "-9,5,6,7"})));
   EXPECT_EQ(A(0), (Echantillon{0, 2, 3, 4}));
   EXPECT_EQ(A(1), (Echantillon{0, 5, 6, 7}));
 }
 
-TEST_F(LectureAnalyse, ShorterRecordLeavesZerosPastItsEnd) {
+TEST_F(AnalysisReader, ShorterRecordLeavesZerosPastItsEnd) {
   std::vector<std::string> longues, courtes;
   for (int i = 0; i < 20000; ++i) longues.push_back("1,1,1,1");
   for (int i = 0; i < 1000; ++i) courtes.push_back("2,2,2,2");
-  Charge(dossier.Ecrit("long.gvx", AvecEchantillons(EnTete("7,25,18,14,32,1,5", "0,0,1024,20000"), longues)));
+  Charge(EnMemoire("long.gvx", AvecEchantillons(EnTete("7,25,18,14,32,1,5", "0,0,1024,20000"), longues)));
   EXPECT_EQ(Etat.TailleFFT, 32768);
   EXPECT_EQ(A(19999), (Echantillon{1, 1, 1, 1}));
-  Charge(dossier.Ecrit("court.gvx", AvecEchantillons(EnTete("7,25,18,14,32,2,5", "0,0,1024,1000"), courtes)));
+  Charge(EnMemoire("court.gvx", AvecEchantillons(EnTete("7,25,18,14,32,2,5", "0,0,1024,1000"), courtes)));
   EXPECT_EQ(A(999), (Echantillon{2, 2, 2, 2}));
   for (size_t i = 1000; i < TailleMaxSignal; ++i) ASSERT_EQ(A(i), (Echantillon{0, 0, 0, 0})) << i;
 }
 
-TEST_F(LectureAnalyse, ZeroSamplesZeroFillsTheTransformLength) {
+TEST_F(AnalysisReader, ZeroSamplesZeroFillsTheTransformLength) {
   // The channels are not cleared by the reader itself: it zeroes 0 .. TailleFFT-1.
   Etat.VoieRadiale.fill(7);
   Etat.CheminEnregistrement = dossier.Ecrit("n0.gvx", AvecEchantillons(EnTete("7,25,18,14,32,1,5", "0,0,1024,0"),
@@ -145,7 +157,7 @@ TEST_F(LectureAnalyse, ZeroSamplesZeroFillsTheTransformLength) {
   EXPECT_EQ(Etat.VoieRadiale[4096], 7);
 }
 
-TEST_F(LectureAnalyse, SampleCountOutOfRangeIsRefusedAndChannelsStayCleared) {
+TEST_F(AnalysisReader, SampleCountOutOfRangeIsRefusedAndChannelsStayCleared) {
   for (const char* nombre : {"32769", "-1", "2147483647"}) {
     SCOPED_TRACE(nombre);
     Etat.VoieRadiale.fill(3);
@@ -167,34 +179,35 @@ TEST_F(LectureAnalyse, SampleCountOutOfRangeIsRefusedAndChannelsStayCleared) {
     EXPECT_EQ(Etat.VoieRadiale[32767], 0);
   }
   // 32768 itself is accepted.
-  Charge(dossier.Ecrit("full.gvx", EnTete("7,25,18,14,32,1,5", "0,0,1024,32768")));
+  Charge(EnMemoire("full.gvx", EnTete("7,25,18,14,32,1,5", "0,0,1024,32768")));
   EXPECT_EQ(Etat.NombreEchantillons, 32768);
 }
 
-TEST_F(LectureAnalyse, NameEndsBeforeTheExtensionOfTheFileOnly) {
-  Charge(dossier.Ecrit("mesures.2018/T12.gvx", EnTete()));
-  EXPECT_EQ(Etat.NomEnregistrement, (dossier.chemin() / "mesures.2018" / "T12").string());
-  Charge(dossier.Ecrit("mesures.2018/T13", EnTete()));
-  EXPECT_EQ(Etat.NomEnregistrement, (dossier.chemin() / "mesures.2018" / "T13").string());
+TEST_F(AnalysisReader, NameEndsBeforeTheExtensionOfTheFileOnly) {
+  const std::string dans = (dossier.chemin() / "mesures.2018").string();
+  Charge(EnMemoire(dans + "/T12.gvx", EnTete()));
+  EXPECT_EQ(Etat.NomEnregistrement, dans + "/T12");
+  Charge(EnMemoire(dans + "/T13", EnTete()));
+  EXPECT_EQ(Etat.NomEnregistrement, dans + "/T13");
 }
 
-TEST_F(LectureAnalyse, LineEndsLfAndCrLfReadAlike) {
+TEST_F(AnalysisReader, LineEndsLfAndCrLfReadAlike) {
   const auto lignes = AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,2048,2", "0.25"), {"1,2,3,4", "5,6,7,8"});
   for (const char* fin : {"\n", "\r\n"}) {
-    Charge(dossier.Ecrit("e.gvx", lignes, fin));
+    Charge(EnMemoire("e.gvx", lignes, fin));
     EXPECT_EQ(Etat.LigneEnTete, "7,25,18,14,32,12,5");
     EXPECT_EQ(Etat.FrequenceEchantillonnage, 2048);
     EXPECT_EQ(Etat.Sensibilite, "0.25");
     EXPECT_EQ(A(1), (Echantillon{5, 6, 7, 8}));
   }
   // A last line without its end is still read.
-  Charge(dossier.Ecrit("nofinal.gvx", "\"uc\"\n\n7,25,18,14,32,12,5\n0,0,1024,1\n\n\n0.0625\n1,2,3,4"));
+  Charge(EnMemoire("nofinal.gvx", "\"uc\"\n\n7,25,18,14,32,12,5\n0,0,1024,1\n\n\n0.0625\n1,2,3,4"));
   EXPECT_EQ(A(0), (Echantillon{1, 2, 3, 4}));
 }
 
-TEST_F(LectureAnalyse, DamagedFilesGiveTheDefaults) {
+TEST_F(AnalysisReader, DamagedFilesGiveTheDefaults) {
   // Truncated in the header: missing lines are empty texts.
-  Charge(dossier.Ecrit("trunc.gvx", "\"uc\",\"\"\r\n\"\",\"x\",\"\"\r\n7,25,18,14,32,12,5\r\n"));
+  Charge(EnMemoire("trunc.gvx", "\"uc\",\"\"\r\n\"\",\"x\",\"\"\r\n7,25,18,14,32,12,5\r\n"));
   EXPECT_EQ(Etat.NumeroEnregistrement, 12);
   EXPECT_EQ(Etat.FrequenceEchantillonnage, 1024);
   EXPECT_EQ(Etat.NombreEchantillons, 1);
@@ -202,26 +215,26 @@ TEST_F(LectureAnalyse, DamagedFilesGiveTheDefaults) {
   EXPECT_EQ(Etat.CoefVitesse, 0.0625);
   // Fewer sample lines than announced: zeros.
   Etat.VoieRadiale.fill(9);
-  Charge(dossier.Ecrit("short.gvx", AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,100"), {"1,2,3,4"})));
+  Charge(EnMemoire("short.gvx", AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,100"), {"1,2,3,4"})));
   EXPECT_EQ(A(0), (Echantillon{1, 2, 3, 4}));
   EXPECT_EQ(A(1), (Echantillon{0, 0, 0, 0}));
   EXPECT_EQ(A(99), (Echantillon{0, 0, 0, 0}));
   // Empty file.
-  Charge(dossier.Ecrit("empty.gvx", std::string()));
+  Charge(EnMemoire("empty.gvx", std::string()));
   EXPECT_EQ(Etat.LigneEnTete, "");
   EXPECT_EQ(Etat.NombreEchantillons, 1);
   EXPECT_EQ(Etat.NumeroAppareil, 0);
   // Binary bytes, NULs included.
   std::string binaire;
   for (int i = 0; i < 70000; ++i) binaire.push_back(static_cast<char>((i * 7919) % 256));
-  Charge(dossier.Ecrit("bin.gvx", binaire));
+  Charge(EnMemoire("bin.gvx", binaire));
   EXPECT_GE(Etat.FrequenceEchantillonnage, 1024);
   EXPECT_LE(Etat.NombreEchantillons, 32768);
   // A line of a megabyte (the identification line) and one in the samples.
   const std::string enorme(1 << 20, '7');
   auto lignes = EnTete(enorme + ",25,18,14,32,12,5", "0,0,1024,3");
   lignes.insert(lignes.end(), {"1,2,3,4", enorme, "5,6,7,8"});
-  Charge(dossier.Ecrit("huge.gvx", lignes));
+  Charge(EnMemoire("huge.gvx", lignes));
   EXPECT_EQ(Etat.LigneEnTete.size(), enorme.size() + 17);
   EXPECT_EQ(Etat.NumeroEnregistrement, 12);
   EXPECT_EQ(A(0), (Echantillon{1, 2, 3, 4}));
@@ -229,7 +242,7 @@ TEST_F(LectureAnalyse, DamagedFilesGiveTheDefaults) {
   EXPECT_EQ(A(2), (Echantillon{5, 6, 7, 8}));
 }
 
-TEST_F(LectureAnalyse, UnreadableFileNamesItAndTheSystemReason) {
+TEST_F(AnalysisReader, UnreadableFileNamesItAndTheSystemReason) {
   Etat.CheminEnregistrement = (dossier.chemin() / "absent.gvx").string();
   try {
     LectureFichierSismique();
@@ -244,8 +257,7 @@ TEST_F(LectureAnalyse, UnreadableFileNamesItAndTheSystemReason) {
 }
 
 // The load keeps the defaults of fields that do not convert, and says which.
-TEST_F(LectureAnalyse, NamesTheHeaderFieldsThatTookTheirDefaults) {
-  DossierTemporaire dossier;
+TEST_F(AnalysisReader, NamesTheHeaderFieldsThatTookTheirDefaults) {
   const struct {
     const char* identification;
     const char* echantillonnage;
@@ -283,15 +295,129 @@ TEST_F(LectureAnalyse, NamesTheHeaderFieldsThatTookTheirDefaults) {
   for (const auto& c : echantillons) {
     SCOPED_TRACE(c.lignes[3] + " " + std::to_string(c.lignes.size()));
     for (const char* fin : {"\r\n", "\n"}) {
-      Charge(dossier.Ecrit("s.gvx", c.lignes, fin));
+      Charge(EnMemoire("s.gvx", c.lignes, fin));
       EXPECT_EQ(Etat.DefautsEnTete, c.attendu);
     }
   }
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.identification) + " | " + c.echantillonnage + " | " + c.sensibilite);
     SetDecimalSeparator(',');
-    Charge(dossier.Ecrit("h.gvx", EnTete(c.identification, c.echantillonnage, c.sensibilite)));
+    Charge(EnMemoire("h.gvx", EnTete(c.identification, c.echantillonnage, c.sensibilite)));
     EXPECT_EQ(Etat.DefautsEnTete, c.attendu);
   }
   SetDecimalSeparator('.');
+}
+
+namespace {
+std::string Octets(const std::vector<std::string>& lignes, const std::string& fin = "\r\n") {
+  std::string s;
+  for (const auto& l : lignes) s += l + fin;
+  return s;
+}
+}  // namespace
+
+// What the load fell back on comes back as values (which field, what the
+// record holds, what was taken) with the rate line 4 states, and the text
+// gvx and the window show is made of them.
+TEST_F(AnalysisReader, FallbacksComeBackAsValues) {
+  using F = Fallback;
+  using H = HeaderField;
+  const std::vector<std::string> quatre = {"1,2,3,4", "1,2,3,4", "1,2,3,4", "1,2,3,4"};
+  const std::string longue = "7,25,18,14,32,x,5," + std::string(60, '9');
+  const struct {
+    std::vector<std::string> lignes;
+    std::vector<Fallback> attendus;
+    std::optional<int32_t> declaree;
+  } cas[] = {
+      {AvecEchantillons(EnTete(), quatre), {}, 1024},
+      {AvecEchantillons(EnTete("7,25,18,14,32,x,5", "0,0,500,4", "abc"), quatre),
+       {F{H::RecordNumbers, "7,25,18,14,32,x,5"}, F{H::SamplingRate, "", 500, 1024}, F{H::Sensitivity, "abc"}},
+       500},
+      // The rate converts though the count does not: the record still states it.
+      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,2048,x"), quatre),
+       {F{H::SamplingLine, "0,0,2048,x"}}, 2048},
+      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,abc,4"), quatre), {F{H::SamplingLine, "0,0,abc,4"}},
+       std::nullopt},
+      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,2048,3"), {"1,2,3,4"}), {F{H::SampleCount, "", 3, 1}},
+       2048},
+      {AvecEchantillons(EnTete(longue), quatre), {F{H::RecordNumbers, longue.substr(0, 40)}}, 1024},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.lignes[2] + " | " + c.lignes[3]);
+    const std::string octets = Octets(c.lignes);
+    InitialisationFichier();
+    Etat.CheminEnregistrement = "memory.gvx";
+    auto source = detail::LineSource::FromBytes(octets, Etat.CheminEnregistrement);
+    const ReadFallbacks& r = LectureFichierSismique(source);
+    EXPECT_EQ(&r, &Etat.Fallbacks);
+    EXPECT_EQ(r.items, c.attendus);
+    EXPECT_EQ(r.statedRate, c.declaree);
+    EXPECT_EQ(Etat.DefautsEnTete, FallbackText(r.items));
+    // A second load, from a file, starts afresh.
+    Charge(dossier.Ecrit("v.gvx", octets));
+    EXPECT_EQ(Etat.Fallbacks.items, c.attendus);
+    EXPECT_EQ(Etat.Fallbacks.statedRate, c.declaree);
+  }
+}
+
+// A record in memory reads as a file of the same bytes, through the three readers.
+TEST_F(AnalysisReader, BytesInMemoryReadAsTheirFile) {
+  const std::vector<std::vector<std::string>> cas = {
+      AvecEchantillons(EnTete(), {"1,2,3,4", "-5,6,x,8", "", "9,10,11,12"}),
+      AvecEchantillons(EnTete("7,25,18,14,32,12,0", "0,0,2048,5", "0.25"), {"1,2,3,4", "5,6,7,8"}),
+      EnTete("", "", ""),
+      {"only", "two lines"},
+  };
+  for (const auto& lignes : cas) {
+    for (const char* fin : {"\r\n", "\n"}) {
+      const std::string octets = Octets(lignes, fin);
+      SCOPED_TRACE(octets.substr(0, 80));
+      const std::string chemin = dossier.Ecrit("r.gvx", octets);
+      Charge(chemin);
+      const std::string defauts = Etat.DefautsEnTete;
+      const auto radiale = Etat.VoieRadiale;
+      const auto acoustique = Etat.VoieAcoustique;
+      const int32_t n = Etat.NombreEchantillons, frequence = Etat.FrequenceEchantillonnage;
+      const double coef = Etat.CoefVitesse;
+      InitialisationFichier();
+      auto source = detail::LineSource::FromBytes(octets, chemin);
+      LectureFichierSismique(source);
+      EXPECT_EQ(Etat.DefautsEnTete, defauts);
+      EXPECT_EQ(Etat.VoieRadiale, radiale);
+      EXPECT_EQ(Etat.VoieAcoustique, acoustique);
+      EXPECT_EQ(Etat.NombreEchantillons, n);
+      EXPECT_EQ(Etat.FrequenceEchantillonnage, frequence);
+      EXPECT_EQ(Etat.CoefVitesse, coef);
+
+      EnTeteEnregistrement deFichier, deMemoire;
+      LectureFichierSismique(chemin, deFichier);
+      auto enTete = detail::LineSource::FromBytes(octets, chemin);
+      LectureFichierSismique(enTete, deMemoire);
+      EXPECT_EQ(deMemoire.DateTexte, deFichier.DateTexte);
+      EXPECT_EQ(deMemoire.NumeroAppareil, deFichier.NumeroAppareil);
+      EXPECT_EQ(deMemoire.PicRadial, deFichier.PicRadial);
+      EXPECT_EQ(deMemoire.FreqTransverse, deFichier.FreqTransverse);
+      EXPECT_EQ(deMemoire.CoefVitesse, deFichier.CoefVitesse);
+
+      // The preview refuses a count that does not convert alike, naming the record.
+      auto apercuFichier = std::make_unique<ApercuEnregistrement>();
+      auto apercuMemoire = std::make_unique<ApercuEnregistrement>();
+      std::string refusFichier, refusMemoire;
+      try {
+        LectureTotaleFichierSismique(chemin, *apercuFichier);
+      } catch (const Error& e) {
+        refusFichier = e.what();
+      }
+      try {
+        auto totale = detail::LineSource::FromBytes(octets, chemin);
+        LectureTotaleFichierSismique(totale, *apercuMemoire);
+      } catch (const Error& e) {
+        refusMemoire = e.what();
+      }
+      EXPECT_EQ(refusMemoire, refusFichier);
+      EXPECT_EQ(apercuMemoire->NombreEchantillonsApercu, apercuFichier->NombreEchantillonsApercu);
+      EXPECT_EQ(apercuMemoire->ApercuAcoustique, apercuFichier->ApercuAcoustique);
+      EXPECT_EQ(apercuMemoire->ApercuTransverse, apercuFichier->ApercuTransverse);
+    }
+  }
 }

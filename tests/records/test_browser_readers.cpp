@@ -9,14 +9,26 @@
 
 #include "common/DecimalSeparator.h"
 #include "common/Errors.h"
+#include "records/LineSource.h"
 #include "records/RecordReaders.h"
 #include "TempRecords.h"
 
 using namespace gvx;
 using gvx::test::DossierTemporaire;
+using gvx::test::EnMemoire;
 using gvx::test::EnTete;
 
 namespace {
+// The browser's readers on a record held in memory.
+void LitEnTete(const gvx::test::RecordInMemory& r, EnTeteEnregistrement& h) {
+  auto source = detail::LineSource::FromBytes(r.octets, r.nom);
+  LectureFichierSismique(source, h);
+}
+void LitApercu(const gvx::test::RecordInMemory& r, ApercuEnregistrement& apercu) {
+  auto source = detail::LineSource::FromBytes(r.octets, r.nom);
+  LectureTotaleFichierSismique(source, apercu);
+}
+
 std::vector<std::string> AvecEchantillons(std::vector<std::string> lignes,
                                           const std::vector<std::string>& echantillons) {
   lignes.insert(lignes.end(), echantillons.begin(), echantillons.end());
@@ -24,11 +36,10 @@ std::vector<std::string> AvecEchantillons(std::vector<std::string> lignes,
 }
 }  // namespace
 
-TEST(LectureEnTete, FillsOneRowOfTheTable) {
+TEST(HeaderReader, FillsOneRowOfTheTable) {
   SetDecimalSeparator('.');
-  DossierTemporaire dossier;
   EnTeteEnregistrement h;
-  LectureFichierSismique(dossier.Ecrit("a.gvx", EnTete("7,25,18,14,32,12,120")), h);
+  LitEnTete(EnMemoire("a.gvx", EnTete("7,25,18,14,32,12,120")), h);
   EXPECT_EQ(h.DateTexte, "25/7/2018");
   EXPECT_EQ(h.HeureTexte, "14 h 32 min");
   EXPECT_EQ(h.NumeroEnregistrement, 12);
@@ -45,7 +56,7 @@ TEST(LectureEnTete, FillsOneRowOfTheTable) {
   EXPECT_EQ(h.CoefAcoustique, 71.0);
 }
 
-TEST(LectureEnTete, FieldDefaults) {
+TEST(HeaderReader, FieldDefaults) {
   SetDecimalSeparator('.');
   DossierTemporaire dossier;
   EnTeteEnregistrement h;
@@ -53,7 +64,7 @@ TEST(LectureEnTete, FieldDefaults) {
   auto lignes = EnTete("7,25,2018,14,32,x,106");
   lignes[4] = "200,1000,x,300";
   lignes[5] = "1,2,3";
-  LectureFichierSismique(dossier.Ecrit("b.gvx", lignes), h);
+  LitEnTete(EnMemoire("b.gvx", lignes), h);
   EXPECT_EQ(h.DateTexte, "25/7/202018");
   EXPECT_EQ(h.NumeroEnregistrement, 0);
   EXPECT_EQ(h.NumeroAppareil, 106);
@@ -63,24 +74,23 @@ TEST(LectureEnTete, FieldDefaults) {
   EXPECT_EQ(h.FreqAcoustique, 0);
   EXPECT_EQ(h.CoefVitesse, 1.0);
   // Blanks and slashes in the identification line; truncated file.
-  LectureFichierSismique(dossier.Ecrit("c.gvx", "l1\nl2\n7/25 18,14,32\n"), h);
+  LitEnTete(EnMemoire("c.gvx", "l1\nl2\n7/25 18,14,32\n"), h);
   EXPECT_EQ(h.DateTexte, "25/7/2018");
   EXPECT_EQ(h.HeureTexte, "14 h 32 min");
   EXPECT_EQ(h.NumeroAppareil, 0);
   EXPECT_EQ(h.PicRadial, 0);
   EXPECT_EQ(h.CoefVitesse, 0.0625);
-  LectureFichierSismique(dossier.Ecrit("d.gvx", std::string()), h);
+  LitEnTete(EnMemoire("d.gvx", std::string()), h);
   EXPECT_EQ(h.DateTexte, "//20");
   EXPECT_EQ(h.HeureTexte, " h  min");
   EXPECT_THROW(LectureFichierSismique((dossier.chemin() / "absent.gvx").string(), h), FileError);
 }
 
-TEST(LectureTotale, KeepsTheAcousticColumnAndZeroesToTheTransformLength) {
-  DossierTemporaire dossier;
+TEST(PreviewReader, KeepsTheAcousticColumnAndZeroesToTheTransformLength) {
   auto apercu = std::make_unique<ApercuEnregistrement>();
   apercu->ApercuRadiale.fill(5);
-  LectureTotaleFichierSismique(
-      dossier.Ecrit("p.gvx", AvecEchantillons(EnTete("7,25,18,14,32,12,0", "0,0,1024,3"),
+  LitApercu(
+      EnMemoire("p.gvx", AvecEchantillons(EnTete("7,25,18,14,32,12,0", "0,0,1024,3"),
                                               {"9,2,3,4", "1,2,x,4", "-9,5,6,7"})),
       *apercu);
   EXPECT_EQ(apercu->NombreEchantillonsApercu, 3);
@@ -94,22 +104,21 @@ TEST(LectureTotale, KeepsTheAcousticColumnAndZeroesToTheTransformLength) {
   EXPECT_EQ(apercu->ApercuRadiale[4096], 5);  // not cleared beyond TailleApercu
 }
 
-TEST(LectureTotale, BadSampleCountStopsThePreview) {
-  DossierTemporaire dossier;
+TEST(PreviewReader, BadSampleCountStopsThePreview) {
   auto apercu = std::make_unique<ApercuEnregistrement>();
   try {
-    LectureTotaleFichierSismique(dossier.Ecrit("bad.gvx", EnTete("7,25,18,14,32,12,5", "0,0,1024,x")), *apercu);
+    LitApercu(EnMemoire("bad.gvx", EnTete("7,25,18,14,32,12,5", "0,0,1024,x")), *apercu);
     FAIL() << "accepted";
   } catch (const ConversionError& e) {
     EXPECT_NE(std::string(e.what()).find("bad.gvx"), std::string::npos) << e.what();
   }
   // Unlike the analysis reader, the rate line's other fields do not matter.
-  LectureTotaleFichierSismique(dossier.Ecrit("ok.gvx", EnTete("7,25,18,14,32,12,5", "a,b,c,2")), *apercu);
+  LitApercu(EnMemoire("ok.gvx", EnTete("7,25,18,14,32,12,5", "a,b,c,2")), *apercu);
   EXPECT_EQ(apercu->NombreEchantillonsApercu, 2);
   for (const char* nombre : {"32769", "-3"}) {
     try {
-      LectureTotaleFichierSismique(
-          dossier.Ecrit("big.gvx", EnTete("7,25,18,14,32,12,5", std::string("0,0,1024,") + nombre)), *apercu);
+      LitApercu(
+          EnMemoire("big.gvx", EnTete("7,25,18,14,32,12,5", std::string("0,0,1024,") + nombre)), *apercu);
       FAIL() << "accepted " << nombre;
     } catch (const ConversionError&) {
       FAIL() << "wrong kind of error";
@@ -134,7 +143,7 @@ long long OctetsLus() {
 
 // Listing a folder reads the headers, not the samples: a record of 350 KB
 // costs one small block.
-TEST(LectureEnTete, ReadsOnlyTheHeaderBlock) {
+TEST(HeaderReader, ReadsOnlyTheHeaderBlock) {
   DossierTemporaire dossier;
   std::vector<std::string> echantillons(32768, "-12345,23456,-3456,4567");
   const std::string chemin = dossier.Ecrit("long.gvx", AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,32768"),
@@ -156,7 +165,7 @@ TEST(LectureEnTete, ReadsOnlyTheHeaderBlock) {
 
 // The browser's readers keep their buffers per thread: a listing in a worker
 // thread and a preview beside it read their own files.
-TEST(LecteursNavigateur, SafeFromSeveralThreads) {
+TEST(BrowserReaders, SafeFromSeveralThreads) {
   DossierTemporaire dossier;
   const std::string a = dossier.Ecrit("a.gvx", AvecEchantillons(EnTete("7,25,18,14,32,1,5", "0,0,1024,3"),
                                                                 {"1,2,3,4", "5,6,7,8", "9,10,11,12"}));

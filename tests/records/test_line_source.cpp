@@ -21,21 +21,33 @@ std::vector<std::string> Toutes(LineSource& s) {
 }
 }  // namespace
 
-TEST(LineSource, LinesOfAFileThenEmptyLinesPastItsEnd) {
+// Bytes in memory give the lines a file of the same bytes gives.
+TEST(LineSource, LinesOfAFileOrOfBytesThenEmptyLinesPastTheirEnd) {
+  const struct {
+    std::string octets;
+    size_t ligneMax;
+    std::vector<std::string> lignes;
+  } cas[] = {
+      {"a\r\nb\n\r\nc\rd\n\nlast", LineSource::kLigneMax, {"a", "b", "", "c\rd", "", "last"}},
+      {"a\n", LineSource::kLigneMax, {"a", ""}},
+      {"", LineSource::kLigneMax, {""}},
+      // Long lines are cut and their rest skipped.
+      {"0123456789\r\nab\n0123456789ABCDEF", 8, {"01234567", "ab", "01234567", ""}},
+      {"0123456789", 4, {"0123", ""}},
+  };
   DossierTemporaire d;
   std::vector<char> tampon;
-  LineSource s(d.Ecrit("a.txt", "a\r\nb\n\r\nc\rd\n\nlast"), tampon);
-  EXPECT_EQ(Toutes(s), (std::vector<std::string>{"a", "b", "", "c\rd", "", "last"}));
-  EXPECT_EQ(s.Suivante(), "");
-  EXPECT_TRUE(s.Fin());
-}
-
-TEST(LineSource, LongLinesAreCutAndTheirRestSkipped) {
-  DossierTemporaire d;
-  std::vector<char> tampon;
-  LineSource s(d.Ecrit("b.txt", "0123456789\r\nab\n0123456789ABCDEF"), tampon, 8);
-  for (const char* ligne : {"01234567", "ab", "01234567", ""}) EXPECT_EQ(s.Suivante(), ligne);
-  EXPECT_TRUE(s.Fin());
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.octets);
+    LineSource fichier(d.Ecrit("a.txt", c.octets), tampon, c.ligneMax);
+    auto memoire = LineSource::FromBytes(c.octets, "a.txt", c.ligneMax);
+    for (LineSource* s : {&fichier, &memoire}) {
+      EXPECT_EQ(Toutes(*s), c.lignes);
+      EXPECT_EQ(s->Suivante(), "");
+      EXPECT_TRUE(s->Fin());
+    }
+    EXPECT_EQ(memoire.Name(), "a.txt");
+  }
 }
 
 // A pipe hands the data out in pieces: lines then straddle the reads, and a

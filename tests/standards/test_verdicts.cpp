@@ -15,7 +15,9 @@
 #include "common/Errors.h"
 #include "dsp/VelocityFrequency.h"
 #include "records/AnalysisState.h"
+#include "records/LineSource.h"
 #include "records/PanelTexts.h"
+#include "records/RecordReaders.h"
 #include "standards/Rules.h"
 #include "standards/Verdicts.h"
 
@@ -175,9 +177,49 @@ TEST_F(Verdicts, RecordsThatCannotBeChecked) {
   EXPECT_NEAR(air.mesure, 20 * std::log10(200 / 0.00002), 1e-9);  // 140 dB
   EXPECT_FALSE(air.respecte);
   EXPECT_EQ(air.unite, "dB");
-  EXPECT_NO_THROW(VerifieEnregistrement());
+  EXPECT_NO_THROW(CheckStatedRate());
   Charge({}, {{500, 100}}, {}, {}, 500);  // the reader keeps 1024 in place of 500
-  EXPECT_THROW(VerifieEnregistrement(), Error);
+  EXPECT_THROW(CheckStatedRate(), Error);
+}
+
+// The rate the record states, as the reader found it, against the one it
+// kept: a record read at another rate is refused unless its fallbacks were
+// accepted (gvx --lenient).
+TEST_F(Verdicts, StatedSamplingRate) {
+  const struct {
+    const char* ligne;
+    bool acceptes;
+    const char* message;  // nullptr: checked
+  } cas[] = {
+      {"0,0,1024,4096", false, nullptr},
+      {"0,0,2048,4096", false, nullptr},
+      {"0,0,500,4096", false, "states a sampling rate of 500 samples per second, which the reader replaces by 1024"},
+      {"0,0,2048,x", false, "states a sampling rate of 2048 samples per second, which the reader replaces by 1024"},
+      {"0,0,abc,4096", false, "states no sampling rate that converts, which the reader replaces by 1024"},
+      {"0,0,500,4096", true, nullptr},
+      {"0,0,abc,4096", true, nullptr},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.ligne) + (c.acceptes ? " accepted" : ""));
+    const std::string octets = "\"uc\",\"\"\n\"\",\"x\",\"\"\n7,25,18,14,32,12,5\n" + std::string(c.ligne) +
+                               "\n0,0,0,0\n0,0,0,0\n0.0625\n";
+    ReinitialiseEtat();
+    InitialisationFichier();
+    Etat.CheminEnregistrement = "rate.gvx";
+    auto source = detail::LineSource::FromBytes(octets, Etat.CheminEnregistrement);
+    LectureFichierSismique(source);
+    Etat.DefautsAcceptes = c.acceptes;
+    if (!c.message) {
+      EXPECT_NO_THROW(CheckStatedRate());
+      continue;
+    }
+    try {
+      CheckStatedRate();
+      ADD_FAILURE() << "checked";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
 }
 
 // Each half-period is measured over the whole lobe, from its first sample: a
