@@ -112,44 +112,91 @@ bool ListeFraiche(const std::string& repertoire, const std::string& dossierCoura
   return repertoire == dossierCourant || repertoire == dossierCourant + "/";
 }
 
-void LectureLignes(const std::string& repertoire, const std::vector<std::string>& noms, size_t debut, size_t fin,
-                  int fils, std::vector<LigneTable>& lignes, std::vector<std::string>& messages, size_t decalage) {
-  fin = std::min(fin, noms.size());
-  const size_t n = fin > debut ? fin - debut : 0;
-  lignes.assign(n + decalage, LigneTable{});
+namespace {
+
+// The first batch of a listing, and the most a batch grows to.
+constexpr size_t kFirstBatch = 64;
+constexpr size_t kLargestBatch = 512;
+
+// Appends to `rows` the rows of the records names[first .. end - 1] of
+// `folder` (ending with "/"), read by up to `threads` threads at once, in the
+// order of the names; a record that cannot be read gets a row holding only
+// its name, and its message in `messages` (one per record, empty for the others).
+void ReadRows(const std::string& folder, const std::vector<std::string>& names, size_t first, size_t end,
+              int threads, std::vector<LigneTable>& rows, std::vector<std::string>& messages) {
+  const size_t n = end > first ? end - first : 0;
+  const size_t base = rows.size();
+  rows.resize(base + n);
   messages.assign(n, std::string());
-  // Record k of every `pas` from `premier`; the rows keep the order of the names.
-  auto lit = [&](size_t premier, size_t pas) {
-    for (size_t k = premier; k < n; k += pas) {
-      const std::string& nom = noms[debut + k];
+  // Record k of every `step` from `start`; the rows keep the order of the names.
+  auto read = [&](size_t start, size_t step) {
+    for (size_t k = start; k < n; k += step) {
+      const std::string& name = names[first + k];
       try {
-        lignes[k + decalage] = LectureLigne(repertoire, nom);
+        rows[base + k] = LectureLigne(folder, name);
       } catch (const std::exception& e) {
-        lignes[k + decalage] = LigneNomSeul(nom);
+        rows[base + k] = LigneNomSeul(name);
         messages[k] = e.what();
-        if (messages[k].empty()) messages[k] = nom;
+        if (messages[k].empty()) messages[k] = name;
       }
     }
   };
   // Opening thousands of small files waits on the kernel: a few readers overlap it.
-  const size_t pas = n < 32 ? 1 : static_cast<size_t>(std::clamp(fils, 1, 8));
-  std::vector<std::thread> lecteurs;
-  for (size_t t = 1; t < pas; ++t) lecteurs.emplace_back(lit, t, pas);
-  lit(0, pas);
-  for (auto& l : lecteurs) l.join();
+  const size_t step = n < 32 ? 1 : static_cast<size_t>(std::clamp(threads, 1, 8));
+  std::vector<std::thread> readers;
+  for (size_t t = 1; t < step; ++t) readers.emplace_back(read, t, step);
+  read(0, step);
+  for (auto& r : readers) r.join();
+}
+
+}  // namespace
+
+void ListRecords(const std::string& dossier, const ListingRules& rules, RecordListing& listing,
+                 const ListingProgress& progress) {
+  const std::string folder = RepertoireAvecSeparateur(dossier);
+  listing = RecordListing{};
+  const std::vector<std::string> names = ListeEnregistrements(folder);
+  listing.rows.reserve(names.size() + 1);
+  listing.rows.push_back(TitresColonnes());
+  // Told the total first, so that a caller can stop before anything is read.
+  if (progress && !progress(0, names.size())) {
+    listing.stopped = true;
+    return;
+  }
+  std::vector<std::string> messages;
+  // Batches grow while the listing runs, so a long one costs few table updates.
+  size_t batch = kFirstBatch;
+  size_t done = 0;
+  while (done < names.size()) {
+    ReadRows(folder, names, done, std::min(names.size(), done + batch), rules.threads, listing.rows, messages);
+    bool failed = false;
+    for (size_t k = 0; k < messages.size() && !failed; ++k) {
+      if (messages[k].empty()) continue;
+      listing.failures.push_back(std::move(messages[k]));
+      // The failed record's row, holding its name, is the last one kept.
+      if (rules.stopAtFailure) {
+        listing.rows.resize(1 + done + k + 1);
+        failed = true;
+      }
+    }
+    done = listing.rows.size() - 1;
+    if (progress && !progress(done, names.size())) {
+      listing.stopped = true;
+      return;
+    }
+    if (failed) return;
+    batch = std::min(batch * 2, kLargestBatch);
+  }
 }
 
 std::vector<LigneTable> TableDossier(const std::string& dossier, std::vector<std::string>* erreurs, int fils) {
-  const std::string repertoire = RepertoireAvecSeparateur(dossier);
-  const std::vector<std::string> noms = ListeEnregistrements(repertoire);
-  std::vector<LigneTable> table;
-  std::vector<std::string> messages;
-  LectureLignes(repertoire, noms, 0, noms.size(), fils, table, messages, 1);
-  table[0] = TitresColonnes();
+  ListingRules rules;
+  rules.threads = fils;
+  RecordListing listing;
+  ListRecords(dossier, rules, listing);
   if (erreurs)
-    for (auto& m : messages)
-      if (!m.empty()) erreurs->push_back(std::move(m));
-  return table;
+    for (auto& m : listing.failures) erreurs->push_back(std::move(m));
+  return std::move(listing.rows);
 }
 
 }  // namespace gvx

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,14 +42,34 @@ std::string RepertoireAvecSeparateur(const std::string& dossier);
 // still that of the tree's current folder `dossierCourant`.
 bool ListeFraiche(const std::string& repertoire, const std::string& dossierCourant);
 
-// The rows of the records noms[debut .. fin - 1] of `repertoire` (ending with
-// "/"), read by up to `fils` threads at once, in the order of the names, after
-// `decalage` empty rows left for the caller; a record that cannot be read gets
-// a row holding only its name, and its message in `messages` (one per name,
-// empty for the others).
-void LectureLignes(const std::string& repertoire, const std::vector<std::string>& noms, size_t debut, size_t fin,
-                   int fils, std::vector<LigneTable>& lignes, std::vector<std::string>& messages,
-                   size_t decalage = 0);
+// Told how far a listing is: the records read so far and the records of the
+// folder; false stops the listing there.
+using ListingProgress = std::function<bool(size_t done, size_t total)>;
+
+// How a folder is listed.
+struct ListingRules {
+  int threads = 1;  // headers read by up to this many threads at once (1 to 8)
+  // The window stops at the first record that cannot be read; gvx list goes on.
+  bool stopAtFailure = false;
+};
+
+// A folder's record table as far as a listing got.
+struct RecordListing {
+  std::vector<LigneTable> rows;       // the titles, then one row per record read
+  std::vector<std::string> failures;  // why records could not be read, in the order of their rows
+  bool stopped = false;               // the progress callback stopped it
+};
+
+// Lists the records of `dossier` into `listing`, in the order of their names,
+// reading the headers in batches that grow from 64 to 512 records. A record
+// that cannot be read gets a row holding only its name and its message in
+// `failures`. Before the first batch, and after each batch with its rows
+// already in `listing`, `progress` is told how far the listing is; it runs
+// on the listing's thread. The first failure ends the listing when the rules
+// say so, its row kept.
+// Raises FileError when the folder cannot be read.
+void ListRecords(const std::string& dossier, const ListingRules& rules, RecordListing& listing,
+                 const ListingProgress& progress = {});
 
 // The whole table of a folder, titles first; records that cannot be read get
 // a row holding only their name and their message in `erreurs`, in the order

@@ -43,7 +43,6 @@ namespace gvx {
 namespace {
 
 constexpr int kHauteurApercu = 200;
-constexpr size_t kLignesParLot = 512;
 
 QString Texte(const std::string& s) { return QString::fromStdString(s); }
 
@@ -363,38 +362,35 @@ void TFAffichage_donnees_sismo::AttendTravail() {
   }
 }
 
-// On the worker thread: reads the headers and hands the rows over in batches.
-// Touches nothing of the window but through queued calls.
+// On the worker thread: lists the folder and hands the rows over in batches;
+// the first record that cannot be read ends the listing. Touches nothing of
+// the window but through queued calls.
 void TFAffichage_donnees_sismo::Travail(std::string dossier, uint64_t generation) {
-  std::vector<std::string> noms;
+  ListingRules regles;
+  regles.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+  regles.stopAtFailure = true;
+  RecordListing liste;
+  size_t envoyes = 0;  // records already handed over
+  const auto progression = [&](size_t fait, size_t total) {
+    if (fait > envoyes) {
+      auto lot = std::make_shared<std::vector<LigneTable>>(liste.rows.begin() + 1 + static_cast<ptrdiff_t>(envoyes),
+                                                           liste.rows.begin() + 1 + static_cast<ptrdiff_t>(fait));
+      envoyes = fait;
+      QMetaObject::invokeMethod(
+          this,
+          [this, generation, lot, fait, total] {
+            RecoitLot(generation, lot, static_cast<int>(fait), static_cast<int>(total));
+          },
+          Qt::QueuedConnection);
+    }
+    return !arret_;
+  };
   std::string erreur;
   try {
-    noms = ListeEnregistrements(dossier);
+    ListRecords(dossier, regles, liste, progression);
+    if (!liste.failures.empty()) erreur = liste.failures.front();
   } catch (const std::exception& e) {
     erreur = e.what();
-  }
-  const int total = static_cast<int>(noms.size());
-  const int fils = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
-  // Batches grow while the listing runs, so a long one costs few table updates.
-  size_t taille = 64;
-  int fait = 0;
-  while (fait < total && !arret_) {
-    auto lot = std::make_shared<std::vector<LigneTable>>();
-    std::vector<std::string> messages;
-    const size_t debut = static_cast<size_t>(fait);
-    LectureLignes(dossier, noms, debut, debut + taille, fils, *lot, messages);
-    // The listing stops at the first record that cannot be read, its row holding its name.
-    for (size_t k = 0; k < messages.size(); ++k) {
-      if (messages[k].empty()) continue;
-      erreur = messages[k];
-      lot->resize(k + 1);
-      break;
-    }
-    fait += static_cast<int>(lot->size());
-    QMetaObject::invokeMethod(
-        this, [this, generation, lot, fait, total] { RecoitLot(generation, lot, fait, total); }, Qt::QueuedConnection);
-    if (!erreur.empty()) break;
-    taille = std::min<size_t>(taille * 2, kLignesParLot);
   }
   QMetaObject::invokeMethod(
       this, [this, generation, erreur] { RecoitFin(generation, erreur); }, Qt::QueuedConnection);

@@ -153,17 +153,19 @@ int RunList(const std::vector<std::string>& args) {
     }
   }
 
-  std::vector<LigneTable> table;
-  std::vector<std::string> erreurs;
+  // The window's listing, read to the end: a record that cannot be read does not stop it.
+  RecordListing liste;
   try {
-    const int coeurs = static_cast<int>(std::thread::hardware_concurrency());
-    table = TableDossier(dossier, &erreurs, std::clamp(coeurs, 1, 4));
+    ListingRules regles;
+    regles.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    ListRecords(dossier, regles, liste);
   } catch (const std::exception& e) {
     Diagnostic("gvx list", e.what());
     return 1;
   }
-  for (const auto& e : erreurs) Diagnostic("gvx list", e);
-  int statut = erreurs.empty() ? 0 : 1;
+  for (const auto& e : liste.failures) Diagnostic("gvx list", e);
+  int statut = liste.failures.empty() ? 0 : 1;
+  const std::vector<LigneTable>& table = liste.rows;
 
   if (avecClasseur) {
     try {

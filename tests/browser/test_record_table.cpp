@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -165,4 +166,68 @@ TEST(RecordTable, SeveralReadersGiveTheSameTable) {
   ASSERT_EQ(e1.size(), 2u);
   EXPECT_NE(e1[0].find("r77x.gvx"), std::string::npos);
   EXPECT_EQ(seul.size(), 153u);
+}
+
+// One listing for the window and gvx list: progress told before the first
+// batch and after each one with its rows in place, stopped by the callback or
+// by the first failure (the window's rule), or read to the end (gvx list's).
+TEST(RecordTable, ListingProgressAndStops) {
+  DossierTemporaire d;
+  for (int i = 0; i < 300; ++i)
+    d.Ecrit("r" + std::to_string(1000 + i) + ".gvx",
+            Enregistrement("7,25,18,14,32," + std::to_string(i) + ",5", "0,250,0,0", "0,125,0,0"));
+  fs::create_symlink("/proc/self/mem", d.chemin() / "r1100x.gvx");  // row 102, in the second batch
+  fs::create_symlink("/proc/self/mem", d.chemin() / "r1250x.gvx");  // row 253
+  std::vector<std::string> erreurs;
+  const auto complete = TableDossier(d.chemin().string(), &erreurs, 2);
+  ASSERT_EQ(complete.size(), 303u);
+  ASSERT_EQ(erreurs.size(), 2u);
+
+  struct Cas {
+    const char* quoi;
+    bool stopAtFailure;
+    int callsBeforeStop;  // the callback says stop on this call (1 = before anything is read); 0 never
+    size_t rows;          // rows kept, titles included; 0: more than the titles, fewer than all
+    size_t failures;
+    bool stopped;
+  };
+  const Cas cas[] = {
+      {"to the end", false, 0, 303, 2, false},
+      {"first failure ends it", true, 0, 103, 1, false},
+      {"stopped before reading", false, 1, 1, 0, true},
+      {"stopped after the first batch", false, 2, 0, 0, true},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    ListingRules regles;
+    regles.threads = 3;
+    regles.stopAtFailure = c.stopAtFailure;
+    RecordListing liste;
+    std::vector<size_t> faits;
+    ListRecords(d.chemin().string(), regles, liste, [&](size_t fait, size_t total) {
+      EXPECT_EQ(total, 302u);
+      EXPECT_EQ(liste.rows.size(), fait + 1);
+      faits.push_back(fait);
+      return static_cast<int>(faits.size()) != c.callsBeforeStop;
+    });
+    ASSERT_FALSE(faits.empty());
+    EXPECT_EQ(faits.front(), 0u);
+    EXPECT_TRUE(std::is_sorted(faits.begin(), faits.end()));
+    EXPECT_EQ(liste.rows.size(), faits.back() + 1);
+    if (c.rows) {
+      EXPECT_EQ(liste.rows.size(), c.rows);
+    } else {
+      EXPECT_GT(liste.rows.size(), 1u);
+      EXPECT_LT(liste.rows.size(), 303u);
+    }
+    for (size_t i = 0; i < liste.rows.size(); ++i) ASSERT_EQ(liste.rows[i], complete[i]) << i;
+    ASSERT_EQ(liste.failures.size(), c.failures);
+    for (size_t i = 0; i < c.failures; ++i) EXPECT_EQ(liste.failures[i], erreurs[i]);
+    EXPECT_EQ(liste.stopped, c.stopped);
+  }
+  // Without a callback, and on a folder that cannot be read.
+  RecordListing liste;
+  ListRecords(d.chemin().string(), ListingRules{}, liste);
+  EXPECT_EQ(liste.rows, complete);
+  EXPECT_THROW(ListRecords((d.chemin() / "nothing").string(), ListingRules{}, liste), FileError);
 }
