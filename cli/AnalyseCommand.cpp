@@ -292,7 +292,7 @@ int RunAnalyse(const std::vector<std::string>& args) {
   // Two workers writing the same files at once would remove each other's
   // temporaries: a record given twice is analysed in one process.
   const int jobs = o.memesFichiers ? 1 : static_cast<int>(std::min<size_t>(
-      static_cast<size_t>(o.jobs > 0 ? o.jobs : ProcesseursDisponibles()), o.enregistrements.size()));
+      static_cast<size_t>(o.jobs > 0 ? o.jobs : AvailableProcessors()), o.enregistrements.size()));
   // In one process the statics are made resident at once; workers do it each
   // for itself, so that they do not copy pages of this process.
   if (jobs <= 1) RendStatiquesResidents();
@@ -311,7 +311,7 @@ int RunAnalyse(const std::vector<std::string>& args) {
   if (std::any_of(o.commandes.begin(), o.commandes.end(),
                   [](const Commande& c) { return c.etape == Etape::VitesseFrequence; }))
     std::fputs(kEnTeteVitesseFrequence, stdout);
-  const auto statuts = EnParallele(
+  const auto statuts = RunInWorkers(
       o.enregistrements.size(), jobs,
       [&](size_t i) {
         if (jobs > 1) RendStatiquesResidents();

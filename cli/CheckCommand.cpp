@@ -236,7 +236,7 @@ int CheckRecord(const Options& o, const std::string& chemin) {
     }
   }
   if (o.format == Format::Texte && !sortie.empty()) sortie = Affichable(chemin) + "\n" + sortie;
-  EcritEnregistrement(sortie);
+  WriteRecordText(sortie);
   // Motion the verdicts did not see is said beside them.
   if (!sortie.empty()) {
     VideSortie();
@@ -256,8 +256,8 @@ int RunCheck(const std::vector<std::string>& args) {
   }
   if (usage != 0) return usage;
   if (o.format == Format::Csv) std::fputs(kEnTeteCsv, stdout);
-  const int jobs = o.jobs > 0 ? o.jobs : ProcesseursDisponibles();
-  const auto statuts = EnParallele(
+  const int jobs = o.jobs > 0 ? o.jobs : AvailableProcessors();
+  const auto statuts = RunInWorkers(
       o.enregistrements.size(), jobs,
       [&](size_t i) { return CheckRecord(o, o.enregistrements[i]); },
       [&](size_t i) { return o.enregistrements[i]; }, "gvx check", o.format == Format::Texte ? "\n" : nullptr);

@@ -27,14 +27,14 @@ namespace {
 
 // A worker's report on one record: this header, then its standard output and
 // its standard error.
-struct EnTete {
+struct ReportHeader {
   uint64_t indice;
   uint64_t tailleSortie;
   uint64_t tailleErreurs;
   int64_t statut;
 };
 
-bool EcritTout(int fd, const void* donnees, size_t n) {
+bool WriteAll(int fd, const void* donnees, size_t n) {
   const char* p = static_cast<const char*>(donnees);
   while (n > 0) {
     const ssize_t k = ::write(fd, p, n);
@@ -46,7 +46,7 @@ bool EcritTout(int fd, const void* donnees, size_t n) {
   return true;
 }
 
-bool LitTout(int fd, void* donnees, size_t n) {
+bool ReadAll(int fd, void* donnees, size_t n) {
   char* p = static_cast<char*>(donnees);
   while (n > 0) {
     const ssize_t k = ::read(fd, p, n);
@@ -59,7 +59,7 @@ bool LitTout(int fd, void* donnees, size_t n) {
 }
 
 // What was written into a memory file since it was emptied; emptied again.
-std::string Vide(int fd) {
+std::string TakeText(int fd) {
   struct stat s {};
   std::string texte;
   if (::fstat(fd, &s) == 0 && s.st_size > 0) {
@@ -75,13 +75,13 @@ std::string Vide(int fd) {
 // The worker: takes record numbers from `ordres` until its end, runs each with
 // its standard streams in memory files, and reports each on `rapports`. One
 // process keeps its statics for all its records, as a run in one process does.
-[[noreturn]] void Ouvrier(int ordres, int rapports, const std::function<int(size_t)>& traite) {
+[[noreturn]] void WorkerMain(int ordres, int rapports, const std::function<int(size_t)>& traite) {
   const int sortie = ::memfd_create("gvx-stdout", MFD_CLOEXEC);
   const int erreurs = ::memfd_create("gvx-stderr", MFD_CLOEXEC);
   if (sortie < 0 || erreurs < 0 || ::dup2(sortie, STDOUT_FILENO) < 0 || ::dup2(erreurs, STDERR_FILENO) < 0)
     ::_exit(1);
   uint64_t indice = 0;
-  while (LitTout(ordres, &indice, sizeof indice)) {
+  while (ReadAll(ordres, &indice, sizeof indice)) {
     int statut = 1;
     try {
       statut = traite(static_cast<size_t>(indice));
@@ -90,10 +90,10 @@ std::string Vide(int fd) {
     if (std::fflush(stdout) != 0 || std::fflush(stderr) != 0) statut = 1;
     std::clearerr(stdout);
     std::clearerr(stderr);
-    const std::string s = Vide(STDOUT_FILENO), e = Vide(STDERR_FILENO);
-    const EnTete t{indice, s.size(), e.size(), statut};
-    if (!EcritTout(rapports, &t, sizeof t) || !EcritTout(rapports, s.data(), s.size()) ||
-        !EcritTout(rapports, e.data(), e.size()))
+    const std::string s = TakeText(STDOUT_FILENO), e = TakeText(STDERR_FILENO);
+    const ReportHeader t{indice, s.size(), e.size(), statut};
+    if (!WriteAll(rapports, &t, sizeof t) || !WriteAll(rapports, s.data(), s.size()) ||
+        !WriteAll(rapports, e.data(), e.size()))
       ::_exit(1);
   }
   ::_exit(0);
@@ -113,11 +113,11 @@ std::atomic<size_t> g_nombre{0}, g_courant{0};
 const char* g_entre = nullptr;
 bool g_dejaEcrit = false;
 
-void NommeNonFinis(int) {
+void NameNotFinished(int) {
   const size_t n = g_nombre.load(), i = g_courant.load();
   const char* texte = g_nonFinis.load();
   const size_t* debuts = g_debuts.load();
-  if (i < n && texte && debuts) EcritTout(STDERR_FILENO, texte + debuts[i], debuts[n] - debuts[i]);
+  if (i < n && texte && debuts) WriteAll(STDERR_FILENO, texte + debuts[i], debuts[n] - debuts[i]);
 }
 
 extern "C" void NoteSignal(int signal) {
@@ -127,24 +127,25 @@ extern "C" void NoteSignal(int signal) {
   errno = e;
 }
 
-std::string NonFini(const char* commande, const std::string& sujet) {
+std::string NotFinished(const char* commande, const std::string& sujet) {
   return std::string(commande) + ": " + Affichable(sujet) + ": not finished (interrupted)\n";
 }
 
-struct Ouvriers {
+// One worker process, as the parent sees it.
+struct Worker {
   pid_t pid = -1;
-  int ordres = -1;    // write end: record numbers to do
-  int rapports = -1;  // read end: the reports
-  std::string recu;   // report bytes not yet parsed
-  long enCours = -1;  // the record it works on, -1 when idle
+  int orders = -1;       // write end: record numbers to do
+  int reports = -1;      // read end: the reports
+  std::string received;  // report bytes not yet parsed
+  long current = -1;     // the record it works on, -1 when idle
 };
 
-void Ferme(int& fd) {
+void CloseFd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
 }
 
-bool Demarre(Ouvriers& o, std::vector<Ouvriers>& tous, const std::function<int(size_t)>& traite) {
+bool StartWorker(Worker& o, std::vector<Worker>& tous, const std::function<int(size_t)>& traite) {
   int ordres[2], rapports[2];
   if (::pipe2(ordres, O_CLOEXEC) != 0) return false;
   if (::pipe2(rapports, O_CLOEXEC) != 0) {
@@ -175,26 +176,26 @@ bool Demarre(Ouvriers& o, std::vector<Ouvriers>& tous, const std::function<int(s
     ::close(ordres[1]);
     ::close(rapports[0]);
     // The other workers' pipes: held open here, they would never see their end.
-    for (Ouvriers& autre : tous) {
-      Ferme(autre.ordres);
-      Ferme(autre.rapports);
+    for (Worker& autre : tous) {
+      CloseFd(autre.orders);
+      CloseFd(autre.reports);
     }
-    Ouvrier(ordres[0], rapports[1], traite);
+    WorkerMain(ordres[0], rapports[1], traite);
   }
   ::sigprocmask(SIG_SETMASK, &avant, nullptr);
   ::close(ordres[0]);
   ::close(rapports[1]);
-  o = Ouvriers{};
+  o = Worker{};
   o.pid = pid;
-  o.ordres = ordres[1];
-  o.rapports = rapports[0];
+  o.orders = ordres[1];
+  o.reports = rapports[0];
   return true;
 }
 
 // Ends a worker: its pipes closed, its process waited for; its exit status.
-int Arrete(Ouvriers& o) {
-  Ferme(o.ordres);
-  Ferme(o.rapports);
+int StopWorker(Worker& o) {
+  CloseFd(o.orders);
+  CloseFd(o.reports);
   int w = 0;
   if (o.pid > 0)
     while (::waitpid(o.pid, &w, 0) < 0 && errno == EINTR) {
@@ -203,26 +204,26 @@ int Arrete(Ouvriers& o) {
   return w;
 }
 
-struct Resultat {
-  bool fini = false;
-  int statut = 0;
-  std::string sortie, erreurs;
+struct Result {
+  bool done = false;
+  int status = 0;
+  std::string out, errors;
 };
 
 // Takes the complete reports out of what a worker sent; true when one was.
-bool LitRapports(Ouvriers& o, std::vector<Resultat>& resultats) {
+bool TakeReports(Worker& o, std::vector<Result>& resultats) {
   bool lu = false;
-  EnTete t{};
-  while (o.recu.size() >= sizeof t) {
-    std::memcpy(&t, o.recu.data(), sizeof t);
-    if (o.recu.size() < sizeof t + t.tailleSortie + t.tailleErreurs || t.indice >= resultats.size()) break;
-    Resultat& r = resultats[t.indice];
-    r.sortie = o.recu.substr(sizeof t, t.tailleSortie);
-    r.erreurs = o.recu.substr(sizeof t + t.tailleSortie, t.tailleErreurs);
-    r.statut = static_cast<int>(t.statut);
-    r.fini = true;
-    o.recu.erase(0, sizeof t + t.tailleSortie + t.tailleErreurs);
-    o.enCours = -1;
+  ReportHeader t{};
+  while (o.received.size() >= sizeof t) {
+    std::memcpy(&t, o.received.data(), sizeof t);
+    if (o.received.size() < sizeof t + t.tailleSortie + t.tailleErreurs || t.indice >= resultats.size()) break;
+    Result& r = resultats[t.indice];
+    r.out = o.received.substr(sizeof t, t.tailleSortie);
+    r.errors = o.received.substr(sizeof t + t.tailleSortie, t.tailleErreurs);
+    r.status = static_cast<int>(t.statut);
+    r.done = true;
+    o.received.erase(0, sizeof t + t.tailleSortie + t.tailleErreurs);
+    o.current = -1;
     lu = true;
   }
   return lu;
@@ -231,7 +232,7 @@ bool LitRapports(Ouvriers& o, std::vector<Resultat>& resultats) {
 // One record after the other in this process. Each record's standard output
 // is flushed before the next starts, so that its text and another record's
 // errors never share a line when both streams go to one file.
-std::vector<int> EnProcessus(size_t n, const std::function<int(size_t)>& traite,
+std::vector<int> RunHere(size_t n, const std::function<int(size_t)>& traite,
                              const std::function<std::string(size_t)>& sujet, const char* commande,
                              const char* entre) {
   g_entre = entre;
@@ -240,14 +241,14 @@ std::vector<int> EnProcessus(size_t n, const std::function<int(size_t)>& traite,
   std::vector<size_t> debuts;
   for (size_t i = 0; i < n; ++i) {
     debuts.push_back(texte.size());
-    texte += NonFini(commande, sujet(i));
+    texte += NotFinished(commande, sujet(i));
   }
   debuts.push_back(texte.size());
   g_courant.store(0);
   g_nonFinis.store(texte.c_str());
   g_debuts.store(debuts.data());
   g_nombre.store(n);
-  NettoieSurSignal(NommeNonFinis);
+  NettoieSurSignal(NameNotFinished);
   std::vector<int> statuts(n, 0);
   for (size_t i = 0; i < n; ++i) {
     g_courant.store(i);
@@ -262,40 +263,162 @@ std::vector<int> EnProcessus(size_t n, const std::function<int(size_t)>& traite,
   return statuts;
 }
 
+// A batch in worker processes, as the parent keeps it.
+struct Batch {
+  size_t n;
+  const std::function<int(size_t)>& run;
+  const std::function<std::string(size_t)>& subject;
+  const char* command;
+  const char* between;
+  std::vector<Result> results;
+  std::vector<Worker> workers;
+  std::vector<int> statuses;
+  size_t next = 0;         // the next record to hand out
+  size_t passed = 0;       // the next record whose output is passed on
+  bool wrote = false;      // some record's output has been passed on
+  int wake[2] = {-1, -1};  // the signal handler's wake-up pipe
+  struct sigaction old[std::size(kSignaux)] = {};
+};
+
+// Start: Ctrl-C and the like are only noted, and wake the parent's poll.
+void CatchSignals(Batch& b) {
+  if (::pipe2(b.wake, O_CLOEXEC | O_NONBLOCK) != 0) b.wake[0] = b.wake[1] = -1;
+  g_signal = 0;
+  g_reveil = b.wake[1];
+  struct sigaction note {};
+  note.sa_handler = NoteSignal;
+  note.sa_flags = SA_RESTART;
+  sigemptyset(&note.sa_mask);
+  for (size_t k = 0; k < std::size(kSignaux); ++k) {
+    ::sigaction(kSignaux[k], nullptr, &b.old[k]);
+    // A signal the caller ignores (nohup, a background job) stays ignored.
+    if (b.old[k].sa_handler != SIG_IGN) ::sigaction(kSignaux[k], &note, nullptr);
+  }
+}
+
+// The end: the workers let go, the caller's handlers back.
+void ReleaseSignals(Batch& b) {
+  for (Worker& w : b.workers)
+    if (w.pid > 0) StopWorker(w);
+  for (size_t k = 0; k < std::size(kSignaux); ++k)
+    if (b.old[k].sa_handler != SIG_IGN) ::sigaction(kSignaux[k], &b.old[k], nullptr);
+  g_reveil = -1;
+  for (int fd : b.wake)
+    if (fd >= 0) ::close(fd);
+}
+
+void Fail(Batch& b, size_t i, const std::string& why) {
+  b.results[i].done = true;
+  b.results[i].status = 1;
+  b.results[i].errors += std::string(b.command) + ": " + Affichable(b.subject(i)) + ": " + why + "\n";
+}
+
+// One finished record's output, after the separator when an earlier record
+// wrote something, and its errors.
+void WriteResult(Batch& b, const Result& r) {
+  if (!r.out.empty() && b.between && b.wrote) EcritSortie(b.between, std::strlen(b.between));
+  b.wrote = b.wrote || !r.out.empty();
+  EcritSortie(r.out.data(), r.out.size());
+  std::fwrite(r.errors.data(), 1, r.errors.size(), stderr);
+}
+
 // The parent after a signal: the workers get it too (they remove their
 // temporaries and end), what they finished is passed on in order, every
 // other record is named, and the process ends with 128 + the signal.
-[[noreturn]] void Interrompt(int signal, std::vector<Ouvriers>& ouvriers, std::vector<Resultat>& resultats,
-                             size_t suivant, const std::function<std::string(size_t)>& sujet,
-                             const char* commande, const char* entre, bool dejaEcrit) {
-  for (Ouvriers& o : ouvriers)
-    if (o.pid > 0) ::kill(o.pid, signal);
-  for (Ouvriers& o : ouvriers) {
-    if (o.pid < 0) continue;
-    Ferme(o.ordres);
+[[noreturn]] void Interrupt(Batch& b, int signal) {
+  for (Worker& w : b.workers)
+    if (w.pid > 0) ::kill(w.pid, signal);
+  for (Worker& w : b.workers) {
+    if (w.pid < 0) continue;
+    CloseFd(w.orders);
     // A report sent before the signal still counts.
-    char tampon[65536];
-    ssize_t lu;
-    while ((lu = ::read(o.rapports, tampon, sizeof tampon)) > 0 || (lu < 0 && errno == EINTR))
-      if (lu > 0) o.recu.append(tampon, static_cast<size_t>(lu));
-    LitRapports(o, resultats);
-    Arrete(o);
+    char buffer[65536];
+    ssize_t got;
+    while ((got = ::read(w.reports, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+      if (got > 0) w.received.append(buffer, static_cast<size_t>(got));
+    TakeReports(w, b.results);
+    StopWorker(w);
   }
-  for (size_t i = suivant; i < resultats.size(); ++i) {
-    const Resultat& r = resultats[i];
-    if (r.fini) {
-      if (!r.sortie.empty() && entre && dejaEcrit) EcritSortie(entre, std::strlen(entre));
-      dejaEcrit = dejaEcrit || !r.sortie.empty();
-      EcritSortie(r.sortie.data(), r.sortie.size());
-      std::fwrite(r.erreurs.data(), 1, r.erreurs.size(), stderr);
-    } else {
-      std::fputs(NonFini(commande, sujet(i)).c_str(), stderr);
-    }
+  for (size_t i = b.passed; i < b.n; ++i) {
+    if (b.results[i].done)
+      WriteResult(b, b.results[i]);
+    else
+      std::fputs(NotFinished(b.command, b.subject(i)).c_str(), stderr);
   }
   VideSortie();
   std::fflush(stderr);
   RetireTemporairesEnCours();
   ::_exit(128 + signal);
+}
+
+// Hand out: every idle worker gets the next record, a worker started when
+// needed; once every record is handed out, idle workers are let go.
+void HandOut(Batch& b) {
+  for (Worker& w : b.workers) {
+    if (b.next >= b.n) break;
+    if (w.current >= 0) continue;
+    if (w.pid < 0 && !StartWorker(w, b.workers, b.run)) {
+      Fail(b, b.next++, std::string("cannot start a worker process: ") + std::strerror(errno));
+      continue;
+    }
+    const uint64_t i = b.next;
+    if (!WriteAll(w.orders, &i, sizeof i)) {
+      StopWorker(w);
+      continue;  // started afresh on the next turn
+    }
+    w.current = static_cast<long>(b.next++);
+  }
+  if (b.next >= b.n)
+    for (Worker& w : b.workers)
+      if (w.pid > 0 && w.current < 0) StopWorker(w);
+}
+
+// Receive: waits for the busy workers' reports, or a signal, and takes what
+// arrived; a worker that ended before its report fails its record.
+void Receive(Batch& b) {
+  std::vector<pollfd> waits;
+  std::vector<Worker*> who;
+  for (Worker& w : b.workers)
+    if (w.pid > 0 && w.current >= 0) {
+      waits.push_back({w.reports, POLLIN, 0});
+      who.push_back(&w);
+    }
+  if (b.wake[0] >= 0) waits.push_back({b.wake[0], POLLIN, 0});
+  if (who.empty() || ::poll(waits.data(), waits.size(), -1) <= 0) return;
+  // A worker that ended on the signal is not a failure of its record.
+  if (g_signal != 0) Interrupt(b, g_signal);
+  for (size_t k = 0; k < who.size(); ++k) {
+    if (!waits[k].revents) continue;
+    Worker& w = *who[k];
+    char buffer[65536];
+    const ssize_t got = ::read(w.reports, buffer, sizeof buffer);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) {
+      // The worker ended before its report: say how, for its record.
+      const long i = w.current;
+      const int status = StopWorker(w);
+      // A worker ends itself with 128 + the signal once its temporaries are gone.
+      const int signal = WIFSIGNALED(status)                                  ? WTERMSIG(status)
+                         : WIFEXITED(status) && WEXITSTATUS(status) > 128 ? WEXITSTATUS(status) - 128
+                                                                              : 0;
+      Fail(b, static_cast<size_t>(i), signal ? "the worker process ended on signal " + std::to_string(signal)
+                                             : std::string("the worker process ended early"));
+      continue;
+    }
+    w.received.append(buffer, static_cast<size_t>(got));
+    TakeReports(w, b.results);
+  }
+}
+
+// Pass on: in order, what the finished records wrote.
+void PassOn(Batch& b) {
+  while (b.passed < b.n && b.results[b.passed].done) {
+    Result& r = b.results[b.passed];
+    WriteResult(b, r);
+    b.statuses[b.passed] = r.status;
+    r = Result{true, r.status, {}, {}};
+    ++b.passed;
+  }
 }
 
 }  // namespace
@@ -310,7 +433,7 @@ bool OptionJobs(const std::vector<std::string>& args, size_t& i, int& jobs) {
   return true;
 }
 
-int ProcesseursDisponibles() {
+int AvailableProcessors() {
   cpu_set_t ensemble;
   if (::sched_getaffinity(0, sizeof ensemble, &ensemble) == 0) {
     const int n = CPU_COUNT(&ensemble);
@@ -320,117 +443,33 @@ int ProcesseursDisponibles() {
   return n > 0 ? static_cast<int>(n) : 1;
 }
 
-std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)>& traite,
-                             const std::function<std::string(size_t)>& sujet, const char* commande,
-                             const char* entre) {
+std::vector<int> RunInWorkers(size_t n, int jobs, const std::function<int(size_t)>& traite,
+                              const std::function<std::string(size_t)>& sujet, const char* commande,
+                              const char* entre) {
   // More workers than records would only cost memory (-j 2147483647 once
   // ran out of it).
   if (jobs > 1 && static_cast<size_t>(jobs) > n) jobs = static_cast<int>(n);
-  if (jobs <= 1 || n <= 1) return EnProcessus(n, traite, sujet, commande, entre);
-  std::vector<int> statuts(n, 0);
-
-  int reveil[2];
-  if (::pipe2(reveil, O_CLOEXEC | O_NONBLOCK) != 0) reveil[0] = reveil[1] = -1;
-  g_signal = 0;
-  g_reveil = reveil[1];
-  struct sigaction note {}, anciennes[std::size(kSignaux)];
-  note.sa_handler = NoteSignal;
-  note.sa_flags = SA_RESTART;
-  sigemptyset(&note.sa_mask);
-  for (size_t k = 0; k < std::size(kSignaux); ++k) {
-    ::sigaction(kSignaux[k], nullptr, &anciennes[k]);
-    // A signal the caller ignores (nohup, a background job) stays ignored.
-    if (anciennes[k].sa_handler != SIG_IGN) ::sigaction(kSignaux[k], &note, nullptr);
+  if (jobs <= 1 || n <= 1) return RunHere(n, traite, sujet, commande, entre);
+  Batch b{n,
+          traite,
+          sujet,
+          commande,
+          entre,
+          std::vector<Result>(n),
+          std::vector<Worker>(static_cast<size_t>(jobs)),
+          std::vector<int>(n, 0)};
+  CatchSignals(b);
+  while (b.passed < n) {
+    if (g_signal != 0) Interrupt(b, g_signal);
+    HandOut(b);
+    Receive(b);
+    PassOn(b);
   }
-
-  std::vector<Resultat> resultats(n);
-  std::vector<Ouvriers> ouvriers(static_cast<size_t>(jobs));
-  size_t prochain = 0;  // the next record to hand out
-  size_t suivant = 0;   // the next record whose output is passed on
-  bool dejaEcrit = false;  // some record's output has been passed on
-  auto echoue = [&](size_t i, const std::string& pourquoi) {
-    resultats[i].fini = true;
-    resultats[i].statut = 1;
-    resultats[i].erreurs += std::string(commande) + ": " + Affichable(sujet(i)) + ": " + pourquoi + "\n";
-  };
-  while (suivant < n) {
-    if (g_signal != 0) Interrompt(g_signal, ouvriers, resultats, suivant, sujet, commande, entre, dejaEcrit);
-    // Every idle worker gets the next record; a worker is started when needed.
-    for (Ouvriers& o : ouvriers) {
-      if (prochain >= n) break;
-      if (o.enCours >= 0) continue;
-      if (o.pid < 0 && !Demarre(o, ouvriers, traite)) {
-        echoue(prochain++, std::string("cannot start a worker process: ") + std::strerror(errno));
-        continue;
-      }
-      const uint64_t indice = prochain;
-      if (!EcritTout(o.ordres, &indice, sizeof indice)) {
-        Arrete(o);
-        continue;  // started afresh on the next turn
-      }
-      o.enCours = static_cast<long>(prochain++);
-    }
-    // Once every record is handed out, idle workers are let go.
-    if (prochain >= n)
-      for (Ouvriers& o : ouvriers)
-        if (o.pid > 0 && o.enCours < 0) Arrete(o);
-
-    std::vector<pollfd> attente;
-    std::vector<Ouvriers*> qui;
-    for (Ouvriers& o : ouvriers)
-      if (o.pid > 0 && o.enCours >= 0) {
-        attente.push_back({o.rapports, POLLIN, 0});
-        qui.push_back(&o);
-      }
-    if (reveil[0] >= 0) attente.push_back({reveil[0], POLLIN, 0});
-    if (!qui.empty() && ::poll(attente.data(), attente.size(), -1) > 0) {
-      // A worker that ended on the signal is not a failure of its record.
-      if (g_signal != 0) Interrompt(g_signal, ouvriers, resultats, suivant, sujet, commande, entre, dejaEcrit);
-      for (size_t k = 0; k < qui.size(); ++k) {
-        if (!attente[k].revents) continue;
-        Ouvriers& o = *qui[k];
-        char tampon[65536];
-        const ssize_t lu = ::read(o.rapports, tampon, sizeof tampon);
-        if (lu < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (lu <= 0) {
-          // The worker ended before its report: say how, for its record.
-          const long i = o.enCours;
-          const int w = Arrete(o);
-          // A worker ends itself with 128 + the signal once its temporaries are gone.
-          const int signal = WIFSIGNALED(w) ? WTERMSIG(w)
-                             : WIFEXITED(w) && WEXITSTATUS(w) > 128 ? WEXITSTATUS(w) - 128
-                                                                    : 0;
-          echoue(static_cast<size_t>(i), signal ? "the worker process ended on signal " + std::to_string(signal)
-                                                : std::string("the worker process ended early"));
-          continue;
-        }
-        o.recu.append(tampon, static_cast<size_t>(lu));
-        LitRapports(o, resultats);
-      }
-    }
-    // Pass on, in order, what the finished records wrote.
-    while (suivant < n && resultats[suivant].fini) {
-      Resultat& r = resultats[suivant];
-      if (!r.sortie.empty() && entre && dejaEcrit) EcritSortie(entre, std::strlen(entre));
-      dejaEcrit = dejaEcrit || !r.sortie.empty();
-      EcritSortie(r.sortie.data(), r.sortie.size());
-      std::fwrite(r.erreurs.data(), 1, r.erreurs.size(), stderr);
-      statuts[suivant] = r.statut;
-      r = Resultat{true, r.statut, {}, {}};
-      ++suivant;
-    }
-  }
-  for (Ouvriers& o : ouvriers)
-    if (o.pid > 0) Arrete(o);
-  for (size_t k = 0; k < std::size(kSignaux); ++k)
-    if (anciennes[k].sa_handler != SIG_IGN) ::sigaction(kSignaux[k], &anciennes[k], nullptr);
-  g_reveil = -1;
-  for (int fd : reveil)
-    if (fd >= 0) ::close(fd);
-  return statuts;
+  ReleaseSignals(b);
+  return b.statuses;
 }
 
-void EcritEnregistrement(const std::string& texte) {
+void WriteRecordText(const std::string& texte) {
   if (texte.empty()) return;
   if (g_entre && g_dejaEcrit) std::fputs(g_entre, stdout);
   g_dejaEcrit = true;

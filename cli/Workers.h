@@ -12,7 +12,7 @@ namespace gvx::cli {
 bool OptionJobs(const std::vector<std::string>& args, size_t& i, int& jobs);
 
 // The number of processors this process may run on.
-int ProcesseursDisponibles();
+int AvailableProcessors();
 
 // Runs traite(i) for i = 0 .. n-1 in `jobs` worker processes, each taking
 // the next i when it is done with one: the analysis state is one per process.
@@ -23,14 +23,14 @@ int ProcesseursDisponibles();
 // jobs <= 1 or n <= 1, traite runs in this process, one i after the other.
 // `entre`, when given, is written between two records' outputs that are both
 // not empty (a record that printed nothing leaves no blank line): traite
-// writes its text through EcritEnregistrement for that.
-std::vector<int> EnParallele(size_t n, int jobs, const std::function<int(size_t)>& traite,
-                             const std::function<std::string(size_t)>& sujet, const char* commande,
-                             const char* entre = nullptr);
+// writes its text through WriteRecordText for that.
+std::vector<int> RunInWorkers(size_t n, int jobs, const std::function<int(size_t)>& traite,
+                              const std::function<std::string(size_t)>& sujet, const char* commande,
+                              const char* entre = nullptr);
 
-// One record's text to standard output, after EnParallele's `entre` when an
+// One record's text to standard output, after RunInWorkers's `entre` when an
 // earlier record of this process wrote something (in a worker, the parent
 // puts it in instead).
-void EcritEnregistrement(const std::string& texte);
+void WriteRecordText(const std::string& texte);
 
 }  // namespace gvx::cli
