@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "canvas/ForwardingCanvas.h"
 #include "canvas/QPainterCanvas.h"
 
 namespace gvx {
@@ -16,28 +17,13 @@ namespace {
 // The QPainter canvas on a picture of higher pixel density: the painter scales
 // by the device pixel ratio, and the views see the layout size they are
 // written for instead of the picture's pixel count.
-class CanvasMiseEchelle : public Canvas {
+class LayoutSizeCanvas : public ForwardingCanvas {
  public:
-  CanvasMiseEchelle(QPainterCanvas& c, int32_t largeur, int32_t hauteur) : c_(c), w_(largeur), h_(hauteur) {}
-  void SetPenColor(Couleur c) override { c_.SetPenColor(c); }
-  void SetPenWidth(int32_t p) override { c_.SetPenWidth(p); }
-  void SetBrushColor(Couleur c) override { c_.SetBrushColor(c); }
-  void SetFontName(const std::string& n) override { c_.SetFontName(n); }
-  void SetFontSize(int32_t p) override { c_.SetFontSize(p); }
-  void SetFontColor(Couleur c) override { c_.SetFontColor(c); }
-  void MoveTo(int32_t x, int32_t y) override { c_.MoveTo(x, y); }
-  void LineTo(int32_t x, int32_t y) override { c_.LineTo(x, y); }
-  void PolyLineTo(const PointPixel* p, int32_t n) override { c_.PolyLineTo(p, n); }
-  void TextOut(int32_t x, int32_t y, const std::string& t) override { c_.TextOut(x, y, t); }
-  void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override { c_.Rectangle(x1, y1, x2, y2); }
-  void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override { c_.FillRect(x1, y1, x2, y2); }
+  LayoutSizeCanvas(Canvas& c, int32_t width, int32_t height) : ForwardingCanvas(c), w_(width), h_(height) {}
   int32_t Width() const override { return w_; }
   int32_t Height() const override { return h_; }
-  double DpiX() const override { return c_.DpiX(); }
-  double DpiY() const override { return c_.DpiY(); }
 
  private:
-  QPainterCanvas& c_;
   int32_t w_, h_;
 };
 
@@ -57,7 +43,7 @@ void ZoneDessin::Dessine(const std::function<void(Canvas&)>& vue) {
   {
     QPainter painter(&brouillon_);
     QPainterCanvas canvas(painter);
-    CanvasMiseEchelle echelle(canvas, largeur, hauteur);
+    LayoutSizeCanvas echelle(canvas, largeur, hauteur);
     vue(echelle);
     canvas.Flush();
   }

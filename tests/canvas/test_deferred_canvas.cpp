@@ -1,10 +1,12 @@
-// The deferred canvas makes on its target exactly the calls it was given.
+// The deferred and forwarding canvases make on their target exactly the calls
+// they were given.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "canvas/DeferredCanvas.h"
+#include "canvas/ForwardingCanvas.h"
 #include "canvas/RecordingCanvas.h"
 
 using namespace gvx;
@@ -66,4 +68,35 @@ TEST(DeferredCanvas, ReplaysTheSameCallsAndKeepsTheDeviceMetrics) {
   RecordingCanvas vide;
   page.Replay(vide);
   EXPECT_TRUE(vide.Calls().empty());
+}
+
+TEST(ForwardingCanvas, HandsOverEveryCallAndMetric) {
+  RecordingCanvas direct(4961, 7016, 600);
+  Draw(direct);
+
+  RecordingCanvas cible(4961, 7016, 600);
+  cible.Measure = [](const std::string& police, int32_t points, const std::string& texte) {
+    return static_cast<int32_t>(police.size() + texte.size()) * points;
+  };
+  ForwardingCanvas relais(cible);
+  Draw(relais);
+  EXPECT_TRUE(SameCalls(direct, cible));
+  EXPECT_EQ(relais.TextWidth("abc"), cible.TextWidth("abc"));
+  EXPECT_NE(relais.TextWidth("abc"), 0);
+  EXPECT_EQ(relais.Width(), 4961);
+  EXPECT_EQ(relais.Height(), 7016);
+  EXPECT_EQ(relais.DpiX(), 600);
+  EXPECT_EQ(relais.DpiY(), 600);
+
+  // A canvas that changes one thing overrides only that.
+  struct Reduit : ForwardingCanvas {
+    using ForwardingCanvas::ForwardingCanvas;
+    int32_t Width() const override { return 100; }
+  };
+  RecordingCanvas autre(4961, 7016, 600);
+  Reduit reduit(autre);
+  Draw(reduit);
+  EXPECT_TRUE(SameCalls(direct, autre));
+  EXPECT_EQ(reduit.Width(), 100);
+  EXPECT_EQ(reduit.Height(), 7016);
 }
