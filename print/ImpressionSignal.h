@@ -6,15 +6,9 @@
 #include "records/ArrayTypes.h"
 #include "records/PanelTexts.h"
 #include "records/Quantities.h"
+#include "views/DessineVoie.h"
 
 namespace gvx {
-
-// The horizontal room of a label on the page, in dots: its box starts at or
-// after `left` and ends at or before `right`.
-struct LabelColumn {
-  int32_t left = 0;
-  int32_t right = 0;
-};
 
 // The inside of the frame, clear of its line by the line's width: the column
 // of a full-width trace.
@@ -23,10 +17,9 @@ LabelColumn FrameColumn();
 // line's width: the columns of a page cut in two.
 LabelColumn ColumnBetween(double gauche, double droite);
 
-// Where a label of `largeur` dots meant to start at `x` goes: moved inward only
-// as far as needed for its box to lie in `colonne` (at the column's left edge
-// when it is wider than the column).
-int32_t InsideColumn(int32_t x, int32_t largeur, const LabelColumn& colonne);
+// The page's style of a trace (dots, from the page's FacteurX and FacteurY),
+// its labels kept in `colonne`, which must outlive the style.
+TraceStyle PageTrace(const LabelColumn& colonne);
 
 // Draws one channel as a time trace on the report page, over the panel's time
 // window: the time axis with half-second ticks, the start and end times above

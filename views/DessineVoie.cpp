@@ -14,17 +14,8 @@ namespace gvx {
 
 namespace {
 
-// Pixel positions far outside any surface are pinned here, so that a sample far
-// beyond the scale neither overflows the integer sums nor upsets the rasteriser;
-// the visible part of such a line does not change.
-constexpr int64_t kPixelLimite = int64_t{1} << 20;
-
-int32_t Pixel(int64_t v) { return static_cast<int32_t>(std::clamp(v, -kPixelLimite, kPixelLimite)); }
-
-int64_t Abs64(int32_t v) { return v < 0 ? -static_cast<int64_t>(v) : v; }
-
 // Label text of the peak, or empty when the kind of data has no label.
-std::string TexteEtiquette(Quantity kind, int32_t valeur, int64_t vmax, double temps) {
+std::string TexteEtiquette(Quantity kind, int32_t valeur, int64_t vmax, double temps, const LabelWording& w) {
   const std::string T = fixed(temps, 5, 3);
   const double pic = static_cast<double>(vmax);
   const double v = static_cast<double>(valeur);
@@ -35,17 +26,50 @@ std::string TexteEtiquette(Quantity kind, int32_t valeur, int64_t vmax, double t
       if (Etat.CoefAcoustique == 1.0)
         return "Pmax : " + fixed(Decibels(pic), 4, 0) + (kind == Quantity::Pressure ? " dB at T " : " dBA at T ") + T;
       return "Pmax : " + fixed(KiloPascals(pic, Etat.CoefAcoustique), 4, 2) + " kPa at T " + T;
-    case Quantity::Velocity: return "Vmax : " + fixed(MmPerSecond(v, Etat.CoefVitesse), 4, 1) + " mm/s at T " + T;
+    case Quantity::Velocity: return "Vmax : " + fixed(MmPerSecond(v, Etat.CoefVitesse), 4, 1) + " mm/s" + w.groundAt + T;
     case Quantity::Displacement:
-      return "Dmax : " + fixed(MmPerSecond(v, Etat.CoefVitesse), 4, 0) + " microns at T " + T;
-    case Quantity::Acceleration: return "Amax : " + fixed(MmPerSecond(v, Etat.CoefVitesse), 4, 0) + " mm/s2 at T " + T;
-    case Quantity::Acceleration106: return "Amax : " + fixed(Milligals(v, Etat.CoefVitesse), 4, 3) + " mg at T " + T;
+      return "Dmax : " + fixed(MmPerSecond(v, Etat.CoefVitesse), 4, 0) + " microns" + w.groundAt + T;
+    case Quantity::Acceleration:
+      // Acceleration counts times CoefVitesse * 0.254 are mm/s2.
+      if (w.accelerationInMetres)
+        return "Amax : " + fixed(MmPerSecond(v, Etat.CoefVitesse) / 1000.0, 4, 3) + " m/s2" + w.groundAt + T;
+      return "Amax : " + fixed(MmPerSecond(v, Etat.CoefVitesse), 4, 0) + " mm/s2" + w.groundAt + T;
+    case Quantity::Acceleration106:
+      return "Amax : " + fixed(Milligals(v, Etat.CoefVitesse), 4, w.mgDecimals) + " mg" + w.groundAt + T;
     case Quantity::None: break;
   }
   return {};
 }
 
+int64_t Abs64(int32_t v) { return v < 0 ? -static_cast<int64_t>(v) : v; }
+
 }  // namespace
+
+int32_t InsideColumn(int32_t x, int32_t largeur, const LabelColumn& colonne) {
+  const int64_t fin = static_cast<int64_t>(colonne.right) - std::max(largeur, 0);
+  return static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(x, fin), colonne.left));
+}
+
+TraceStyle ScreenTrace() {
+  TraceStyle s{};
+  s.windowToFFTLength = true;
+  s.flatWithoutScale = false;
+  // A sample far beyond the scale must not upset the rasteriser.
+  s.limit = int64_t{1} << 20;
+  s.tickBelow = 5;
+  s.tickAbove = 2;
+  s.timeLabels = false;
+  s.labelFontSize = 8;
+  s.labelBack = 30;
+  s.labelAbove = 15;
+  s.labelBelow = 5;
+  s.wording = {" at T ", false, 3};
+  s.column = nullptr;
+  s.verb = "draw";
+  s.participle = "drawn";
+  s.block = 512;
+  return s;
+}
 
 double LitTempsPanneau(const std::string& texte, const char* boite) {
   double v = 0;
@@ -60,14 +84,19 @@ void InitialisationCanvas(Canvas& canvas) {
   canvas.SetPenColor(clWhite);
 }
 
-void DessineVoie(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismique& Voie, Couleur couleur,
-                 int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage, int32_t HauteurAffichage,
-                 double Echelle, Quantity DonneeAffichee) {
+void DrawTrace(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismique& Voie, Couleur couleur,
+               const AxisBox& box, double Echelle, Quantity DonneeAffichee, const TraceStyle& style) {
   const double Tmin = LitTempsPanneau(panneau.EdtTmin, "Time window start");
   const double Tmax = LitTempsPanneau(panneau.EdtTmax, "Time window end");
   const int32_t Fe = Etat.FrequenceEchantillonnage;
-  if (Fe <= 0) throw Error("The sampling rate is 0 samples per second: there is no record to draw");
+  if (Fe <= 0)
+    throw Error(std::string("The sampling rate is 0 samples per second: there is no record to ") + style.verb);
   const int64_t N = std::clamp(Etat.NombreEchantillons, 0, TailleMaxSignal);
+  const std::string sansEchantillons = std::string("The record has no samples: its traces cannot be ") + style.participle;
+  // Without a last sample the page has no window to cut.
+  if (!style.windowToFFTLength && N == 0) throw Error(sansEchantillons);
+  const int64_t limite = style.limit;
+  auto Pixel = [limite](int64_t v) { return static_cast<int32_t>(std::clamp(v, -limite, limite)); };
 
   // Round saturates at the int32 limits, so a huge time lands past either end
   // of the arrays and is corrected below like any other out-of-range time.
@@ -77,7 +106,7 @@ void DessineVoie(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsism
     panneau.EdtTmin = fixed(0, 3, 5);
   }
   int64_t i1 = Round(Tmax * Fe);
-  if (i1 > Etat.TailleFFT) {
+  if (i1 > (style.windowToFFTLength ? int64_t{Etat.TailleFFT} : N - 1)) {
     i1 = N - 1;
     panneau.EdtTmax = fixed(static_cast<double>(N - 1) / Fe, 3, 5);
   }
@@ -85,44 +114,63 @@ void DessineVoie(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsism
 
   double kx;
   if (i1 - i0 < 1) {
-    if (N == 0) throw Error("The record has no samples: its traces cannot be drawn");
+    if (N == 0) throw Error(sansEchantillons);
     i0 = 0;
     i1 = N - 1;
-    kx = static_cast<double>(LargeurAffichage) / static_cast<double>(N);
+    kx = static_cast<double>(box.width) / static_cast<double>(N);
   } else {
-    kx = static_cast<double>(LargeurAffichage) / static_cast<double>(i1 - i0);
+    kx = static_cast<double>(box.width) / static_cast<double>(i1 - i0);
   }
-  if (Echelle == 0) Echelle = 1;
-  const double ky = HauteurAffichage / Echelle;
+  double ky;
+  if (style.flatWithoutScale) {
+    ky = Echelle > 0 && std::isfinite(Echelle) ? box.height / Echelle : 0.0;
+  } else {
+    if (Echelle == 0) Echelle = 1;
+    ky = box.height / Echelle;
+  }
 
-  const int64_t px = PositionX, py = PositionY;
-  auto X = [&](int64_t i) { return Pixel(px + Round(static_cast<double>(i - i0) * kx)); };
+  const int64_t px = box.x, py = box.y;
+  auto X = [&](int64_t i) { return Pixel(px + Round64(static_cast<double>(i - i0) * kx)); };
   // Bounded before rounding so that the sums below stay far from overflow.
   auto Yv = [&](int32_t v) { return py - Round64(std::clamp(v * ky, -1e12, 1e12)); };
+  // Texts that overhang a column's edge are moved in; without a column they stay.
+  auto texte = [&](int64_t x, int64_t y, const std::string& t) {
+    int32_t gauche = Pixel(x);
+    if (style.column) gauche = InsideColumn(gauche, canvas.TextWidth(t), *style.column);
+    canvas.TextOut(gauche, Pixel(y), t);
+  };
 
   canvas.SetPenColor(clBlack);
-  canvas.MoveTo(PositionX, PositionY);
-  canvas.LineTo(Pixel(px + LargeurAffichage), PositionY);
+  if (style.timeLabels) {
+    canvas.SetFontName("Arial");
+    canvas.SetFontSize(5);
+  }
+  canvas.MoveTo(box.x, box.y);
+  canvas.LineTo(Pixel(px + box.width), box.y);
+  if (style.timeLabels) {
+    texte(px - style.timeBack, py - style.timeRaise, fixed(static_cast<double>(i0) / Fe, 4, 1) + " s");
+    texte(px + box.width - style.timeBack, py - style.timeRaise, fixed(static_cast<double>(i1) / Fe, 4, 1) + " s");
+  }
 
   // Ticks every half second, on multiples of the spacing counted from sample 0.
   const int64_t s = Round(Fe / 2.0);
   if (s >= 1) {
     for (int64_t t = (i0 + s - 1) / s * s; t <= i1; t += s) {
       const int32_t x = X(t);
-      canvas.MoveTo(x, PositionY);
-      canvas.LineTo(x, Pixel(py + 5));
-      canvas.LineTo(x, Pixel(py - 2));
+      canvas.MoveTo(x, box.y);
+      canvas.LineTo(x, Pixel(py + style.tickBelow));
+      canvas.LineTo(x, Pixel(py - style.tickAbove));
     }
   }
 
-  canvas.SetFontSize(8);
   canvas.SetPenColor(couleur);
-  canvas.MoveTo(PositionX, PositionY);
+  canvas.MoveTo(box.x, box.y);
   int64_t vmax = 0;
   int64_t ip = 0;
   // Points go to the canvas in blocks: one call per block instead of one per sample.
-  constexpr int32_t kBloc = 512;
-  PointPixel bloc[kBloc];
+  constexpr int32_t kBlocMax = 1024;
+  const int32_t kBloc = std::clamp(style.block, 1, kBlocMax);
+  PointPixel bloc[kBlocMax];
   int32_t n = 0;
   // With more samples than pixels most samples share the x of the one before:
   // an offset strictly within half a pixel of the last rounded one rounds to
@@ -154,13 +202,19 @@ void DessineVoie(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsism
   }
   canvas.PolyLineTo(bloc, n);
 
+  canvas.SetFontSize(style.labelFontSize);
+  if (vmax == 0) return;
   const int32_t vp = Voie[static_cast<size_t>(ip)];
-  const int32_t lx = Pixel(int64_t{X(ip)} - 30);
-  const int32_t ly = Pixel(vp > 0 ? Yv(vp) - 15 : Yv(vp) + 5);
-  if (vmax != 0) {
-    const std::string label = TexteEtiquette(DonneeAffichee, vp, vmax, static_cast<double>(ip) / Fe);
-    if (!label.empty()) canvas.TextOut(lx, ly, label);
-  }
+  const std::string label = TexteEtiquette(DonneeAffichee, vp, vmax, static_cast<double>(ip) / Fe, style.wording);
+  if (label.empty()) return;
+  texte(int64_t{X(ip)} - style.labelBack, vp > 0 ? Yv(vp) - style.labelAbove : Yv(vp) + style.labelBelow, label);
+}
+
+void DessineVoie(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismique& Voie, Couleur couleur,
+                 int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage, int32_t HauteurAffichage,
+                 double Echelle, Quantity DonneeAffichee) {
+  DrawTrace(canvas, panneau, Voie, couleur, {PositionX, PositionY, LargeurAffichage, HauteurAffichage}, Echelle,
+            DonneeAffichee, ScreenTrace());
 }
 
 }  // namespace gvx

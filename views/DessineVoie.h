@@ -9,6 +9,69 @@
 
 namespace gvx {
 
+// The horizontal room of a label on the page, in dots: its box starts at or
+// after `left` and ends at or before `right`.
+struct LabelColumn {
+  int32_t left = 0;
+  int32_t right = 0;
+};
+
+// Where a label of `largeur` dots meant to start at `x` goes: moved inward only
+// as far as needed for its box to lie in `colonne` (at the column's left edge
+// when it is wider than the column).
+int32_t InsideColumn(int32_t x, int32_t largeur, const LabelColumn& colonne);
+
+// The box a trace is drawn in, in the surface's units (pixels or dots): the
+// left end of the axis (x, y), its length, and the height of a sample equal to the scale.
+struct AxisBox {
+  int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+// How the trace's peak label words its value where screen and paper differ.
+struct LabelWording {
+  const char* groundAt;       // before the time of a ground peak: the page writes it in French
+  bool accelerationInMetres;  // the page has room for m/s2 with 3 decimals; the screen shows mm/s2
+  int mgDecimals;             // equipment 106 peaks: the screen shows 3 decimals, the page 1
+};
+
+// What differs between the trace on screen and on paper, each with its reason.
+struct TraceStyle {
+  // The screen lets the window run to the FFT length (the zeros the spectrum
+  // is computed over); the page stops at the last sample.
+  bool windowToFFTLength;
+  // The page draws flat for a scale of 0 or less, or not finite; the screen takes 0 as 1.
+  bool flatWithoutScale;
+  // Positions beyond this are pinned: far off any surface of that kind, and far from overflowing the sums.
+  int64_t limit;
+  // Tick lengths below and above the axis.
+  int32_t tickBelow, tickAbove;
+  // The page writes the window's start and end over the axis ends (font 5);
+  // the screen has its time boxes. Raised by timeRaise, moved left by timeBack.
+  bool timeLabels;
+  int32_t timeRaise, timeBack;
+  // Font size of the peak label.
+  int32_t labelFontSize;
+  // The label's left edge lies labelBack left of the peak; its top labelAbove
+  // over a positive peak, labelBelow under a negative one.
+  int32_t labelBack, labelAbove, labelBelow;
+  LabelWording wording;
+  // The page keeps its labels in their column; the screen has none (null).
+  const LabelColumn* column;
+  // The verbs of the errors: what cannot be drawn or printed.
+  const char* verb;
+  const char* participle;
+  // Points per canvas call, as each surface has always sent them.
+  int32_t block;
+};
+
+// The screen's style: pixels.
+TraceStyle ScreenTrace();
+
+// Draws one channel as a time trace in `box` over the panel's time window, on
+// any surface, as `style` says (see DessineVoie and ImpressionSignal).
+void DrawTrace(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismique& Voie, Couleur couleur,
+               const AxisBox& box, double Echelle, Quantity DonneeAffichee, const TraceStyle& style);
+
 // Clears the whole surface to white and leaves the pen white.
 void InitialisationCanvas(Canvas& canvas);
 
