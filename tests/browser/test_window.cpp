@@ -70,7 +70,7 @@ bool NonBlanche(const QImage& image) {
   return false;
 }
 
-class Fenetre : public ::testing::Test {
+class BrowserWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     Application();
@@ -127,7 +127,7 @@ class Fenetre : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Fenetre, ControlsAtTheirPlaces) {
+TEST_F(BrowserWindow, ControlsAtTheirPlaces) {
   w_->show();
   EXPECT_EQ(w_->windowTitle(), "Affichage des enregistrements gvx");
   EXPECT_EQ(w_->size(), QSize(934, 675));
@@ -162,7 +162,7 @@ TEST_F(Fenetre, ControlsAtTheirPlaces) {
 }
 
 // The first column stays in place when the table scrolls sideways.
-TEST_F(Fenetre, FirstColumnStaysInPlace) {
+TEST_F(BrowserWindow, FirstColumnStaysInPlace) {
   w_->show();
   w_->ChoisitDossier(a_);
   Liste();
@@ -178,7 +178,7 @@ TEST_F(Fenetre, FirstColumnStaysInPlace) {
 }
 
 // The tree's folder listed, titles first; the folder becomes the working folder.
-TEST_F(Fenetre, ListsTheCurrentFolder) {
+TEST_F(BrowserWindow, ListsTheCurrentFolder) {
   w_->ChoisitDossier(a_);
   EXPECT_EQ(QDir::currentPath().toStdString(), fs::canonical(a_).string());
   Liste();
@@ -204,7 +204,7 @@ TEST_F(Fenetre, ListsTheCurrentFolder) {
 }
 
 // A stale list: message, rebuilt for the new folder, nothing handed over.
-TEST_F(Fenetre, FreshnessCheck) {
+TEST_F(BrowserWindow, FreshnessCheck) {
   w_->show();
   w_->ChoisitDossier(a_);
   Liste();
@@ -231,7 +231,7 @@ TEST_F(Fenetre, FreshnessCheck) {
 }
 
 // "Show and analyse a record" hands the path over and closes; the title row is no record.
-TEST_F(Fenetre, HandOver) {
+TEST_F(BrowserWindow, HandOver) {
   w_->show();
   w_->ChoisitDossier(a_);
   Liste();
@@ -249,7 +249,7 @@ TEST_F(Fenetre, HandOver) {
 
 // Shown modally: the path emptied at each showing, the table and folder kept;
 // the close control hands nothing over.
-TEST_F(Fenetre, ModalShowingsKeepTheTable) {
+TEST_F(BrowserWindow, ModalShowingsKeepTheTable) {
   w_->ChoisitDossier(a_);
   Liste();
   QTimer::singleShot(0, w_.get(), [this] {
@@ -269,7 +269,7 @@ TEST_F(Fenetre, ModalShowingsKeepTheTable) {
 
 // A click on a record row previews it without touching the analysis state;
 // the picture survives being covered; a record that cannot be read keeps it.
-TEST_F(Fenetre, Preview) {
+TEST_F(BrowserWindow, Preview) {
   ReinitialiseEtat();
   w_->show();
   w_->ChoisitDossier(a_);
@@ -304,7 +304,7 @@ TEST_F(Fenetre, Preview) {
 
 // A large folder: progress shown while it is listed, rows arriving in batches,
 // and the rows listed so far kept when the user stops it.
-TEST_F(Fenetre, ProgressOnALargeFolder) {
+TEST_F(BrowserWindow, ProgressOnALargeFolder) {
   const auto enr = Signal(4);
   for (int i = 0; i < 3000; ++i) {
     char nom[32];
@@ -349,7 +349,7 @@ TEST_F(Fenetre, ProgressOnALargeFolder) {
 
 // A folder that cannot be read, and a record that cannot: a message; the
 // rows listed before it stay, the last holding only its name.
-TEST_F(Fenetre, FailuresWhileListing) {
+TEST_F(BrowserWindow, FailuresWhileListing) {
   w_->ChoisitDossier(a_);
   fs::create_symlink("/proc/self/mem", a_ + "/one.gvx.broken.gvx");
   Liste();
@@ -369,7 +369,7 @@ TEST_F(Fenetre, FailuresWhileListing) {
 
 // The table exported to a workbook opened by the desktop; when nothing opens
 // it, the message gives its path.
-TEST_F(Fenetre, Export) {
+TEST_F(BrowserWindow, Export) {
   w_->ChoisitDossier(a_);
   Liste();
   w_->BtnexportdonneesClick();
@@ -396,7 +396,7 @@ TEST_F(Fenetre, Export) {
 
 // Drives from the mount table; a mount that is not ready is reported and
 // changes nothing.
-TEST_F(Fenetre, Drives) {
+TEST_F(BrowserWindow, Drives) {
   const std::string table = "proc /proc proc rw 0 0\n"
                             "/dev/vda " + dossier_.chemin().string() + " ext4 rw 0 0\n"
                             "/dev/sr0 " + (dossier_.chemin() / "cdrom").string() + " iso9660 ro 0 0\n"
@@ -424,7 +424,7 @@ TEST_F(Fenetre, Drives) {
 }
 // The workbook goes to the user's documents folder under the listed folder's
 // name and the date; a second export keeps the first; the status says where.
-TEST_F(Fenetre, WorkbookInTheDocumentsFolder) {
+TEST_F(BrowserWindow, WorkbookInTheDocumentsFolder) {
   w_->show();
   w_->ChoisitDossier(a_);
   Liste();
@@ -452,7 +452,7 @@ TEST_F(Fenetre, WorkbookInTheDocumentsFolder) {
 // The titles stay in view as a fixed row when the table scrolls down; a title
 // and a file name cut by their column show whole in a tooltip; the File Name
 // column is widened by dragging its edge.
-TEST_F(Fenetre, TitleRowTooltipsAndWiderNames) {
+TEST_F(BrowserWindow, TitleRowTooltipsAndWiderNames) {
   const std::string nom = "north_quarry_2026-12-14_blast_017_filtre_1_30Hz.gvx";
   for (int i = 0; i < 40; ++i) dossier_.Ecrit("many/" + std::to_string(100 + i) + nom, Signal(4));
   w_->show();
@@ -517,7 +517,7 @@ TEST_F(Fenetre, TitleRowTooltipsAndWiderNames) {
 }
 
 // A double click on a record row hands it over as "Show and analyse a record" does.
-TEST_F(Fenetre, DoubleClickHandsTheRecordOver) {
+TEST_F(BrowserWindow, DoubleClickHandsTheRecordOver) {
   w_->show();
   w_->ChoisitDossier(a_);
   Liste();
@@ -533,7 +533,7 @@ TEST_F(Fenetre, DoubleClickHandsTheRecordOver) {
 }
 
 // Moving through the tree with the keyboard lists each folder reached.
-TEST_F(Fenetre, KeyboardMoveListsTheFolder) {
+TEST_F(BrowserWindow, KeyboardMoveListsTheFolder) {
   w_->show();
   w_->ChoisitDossier(a_);
   Liste();
@@ -560,7 +560,7 @@ TEST_F(Fenetre, KeyboardMoveListsTheFolder) {
 
 // Opened after a record was loaded, the browser shows that record's folder
 // listed, the record current; with no new load it keeps where the user left it.
-TEST_F(Fenetre, OpensOnTheLoadedRecordsFolder) {
+TEST_F(BrowserWindow, OpensOnTheLoadedRecordsFolder) {
   w_->ChoisitDossier(a_);
   Liste();
   Etat.CheminEnregistrement = b_ + "/three.gvx";
