@@ -132,12 +132,13 @@ int main(int argc, char** argv) {
   Processus(liste);
   ListeFenetre(w, static_cast<size_t>(nombre) + 1);
 
-  double tHead = 1e9, tListe = 1e9, tFenetre = 1e9;
+  BestRounds best;
   for (int t = 0; t < tours; ++t) {
-    tHead = std::min(tHead, Processus(head));
-    tListe = std::min(tListe, Processus(liste));
-    tFenetre = std::min(tFenetre, ListeFenetre(w, static_cast<size_t>(nombre) + 1));
+    best.Keep("head", Processus(head));
+    best.Keep("list", Processus(liste));
+    best.Keep("window", ListeFenetre(w, static_cast<size_t>(nombre) + 1));
   }
+  const double tHead = *best.Of("head"), tListe = *best.Of("list"), tFenetre = *best.Of("window");
   std::printf("best of %d rounds over %d records\n", tours, nombre);
   std::printf("  head -q -n 7          %8.1f ms\n", tHead * 1e3);
   std::printf("  gvx list              %8.1f ms\n", tListe * 1e3);

@@ -139,16 +139,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const auto ours = reporter.real.find("RawViewThroughCanvas");
-  const auto ref = reporter.real.find("BarePolylines");
   std::string text = "\nRaw view through the canvas / four bare drawPolyline calls, best round of each: ";
-  if (ours == reporter.real.end() || ref == reporter.real.end() || ref->second <= 0) {
-    text += "not measured\n";
-  } else {
-    const double ratio = ours->second / ref->second;
-    text += Decimals(ours->second, 2) + " ms / " + Decimals(ref->second, 2) + " ms = " + Decimals(ratio, 2);
-    text += ratio <= 1.3 ? " (target 1.3 met)\n" : " (ABOVE the 1.3 target)\n";
-  }
+  text += RatioLine(reporter.real.Of("RawViewThroughCanvas"), reporter.real.Of("BarePolylines"), "ms", 1.3);
   std::fputs(text.c_str(), stdout);
   return 0;
 }

@@ -88,16 +88,8 @@ int main(int argc, char** argv) {
     std::string key = "/";
     key += std::to_string(n);
     key += key;
-    const auto ours = reporter.real.find("ForwardFFT" + key);
-    const auto ref = reporter.real.find("FFTW" + key);
     text += "  N = " + std::to_string(n) + ": ";
-    if (ours == reporter.real.end() || ref == reporter.real.end() || ref->second <= 0) {
-      text += "not measured\n";
-      continue;
-    }
-    const double ratio = ours->second / ref->second;
-    text += Decimals(ours->second, 2) + " us / " + Decimals(ref->second, 2) + " us = " + Decimals(ratio, 2);
-    text += ratio <= 2.5 ? " (target 2.5 met)\n" : " (ABOVE the 2.5 target)\n";
+    text += RatioLine(reporter.real.Of("ForwardFFT" + key), reporter.real.Of("FFTW" + key), "us", 2.5);
   }
   std::fputs(text.c_str(), stdout);
   return 0;

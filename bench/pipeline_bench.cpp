@@ -182,13 +182,12 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   fs::remove_all(dossier);
 
-  const auto tout = rapporteur.cpu.find("Pipeline");
-  if (tout != rapporteur.cpu.end() && tout->second > 0) {
-    std::printf("\nbest CPU time per run, and its share of the whole pipeline (%s ms):\n",
-                Decimals(tout->second, 2).c_str());
-    for (const auto& nom : rapporteur.order) {
-      const double t = rapporteur.cpu[nom];
-      std::printf("  %-24s %9s ms  %6s %%\n", nom.c_str(), Decimals(t, 3).c_str(), Decimals(100 * t / tout->second, 1).c_str());
+  const auto tout = rapporteur.cpu.Of("Pipeline");
+  if (tout && *tout > 0) {
+    std::printf("\nbest CPU time per run, and its share of the whole pipeline (%s ms):\n", Decimals(*tout, 2).c_str());
+    for (const auto& nom : rapporteur.cpu.Names()) {
+      const double t = *rapporteur.cpu.Of(nom);
+      std::printf("  %-24s %9s ms  %6s %%\n", nom.c_str(), Decimals(t, 3).c_str(), Decimals(100 * t / *tout, 1).c_str());
     }
   }
   return 0;

@@ -117,12 +117,12 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::filesystem::remove_all(dossier);
 
-  const auto a = rapporteur.cpu.find("LectureAnalyse");
-  const auto b = rapporteur.cpu.find("BoucleFromChars");
-  if (a != rapporteur.cpu.end() && b != rapporteur.cpu.end() && b->second > 0) {
+  const auto a = rapporteur.cpu.Of("LectureAnalyse");
+  const auto b = rapporteur.cpu.Of("BoucleFromChars");
+  if (a && b && *b > 0) {
     auto texte = [](double v) { return Decimals(v, 2); };
     std::printf("analysis reader %s us / from_chars loop %s us (best CPU time of each) = %s (target at most 1.50)\n",
-                texte(a->second).c_str(), texte(b->second).c_str(), texte(a->second / b->second).c_str());
+                texte(*a).c_str(), texte(*b).c_str(), texte(*a / *b).c_str());
   }
   return 0;
 }

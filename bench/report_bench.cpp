@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/BestTimes.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> report = {GVX_BIN_PATH, "report", rec.string(), "--view", "raw", "--pdf",
                                            ours.string()};
   const std::vector<std::string> anchor = {BARE_PDF_PATH, rec.string(), bare.string()};
-  double best[2] = {1e300, 1e300};
+  BestRounds best;
   for (int r = 0; r < rounds; ++r) {
     const double a = Run(report), b = Run(anchor);
     if (a < 0 || b < 0) {
@@ -78,14 +80,15 @@ int main(int argc, char** argv) {
       fs::remove_all(dir);
       return 1;
     }
-    best[0] = std::min(best[0], a);
-    best[1] = std::min(best[1], b);
+    best.Keep("report", a);
+    best.Keep("bare", b);
     std::printf("round %d: gvx report %.1f ms, bare PDF %.1f ms\n", r + 1, a, b);
   }
-  const double ratio = best[0] / best[1];
+  const double tReport = best.Of("report").value_or(0), tBare = best.Of("bare").value_or(0);
+  const double ratio = tReport / tBare;
   const auto taille = fs::file_size(ours);
   std::printf("\ngvx report / bare QtGui PDF of the same four traces, best of %d rounds: %.1f ms / %.1f ms = %.2f%s\n",
-              rounds, best[0], best[1], ratio, ratio <= 1.5 ? " (target 1.5 met)" : " (ABOVE the 1.5 target)");
+              rounds, tReport, tBare, ratio, ratio <= 1.5 ? " (target 1.5 met)" : " (ABOVE the 1.5 target)");
   std::printf("report PDF: %.0f kB (bare: %.0f kB)%s\n", taille / 1024.0, fs::file_size(bare) / 1024.0,
               taille <= 1024 * 1024 ? " (at most 1 MB: met)" : " (ABOVE 1 MB)");
   fs::remove_all(dir);
