@@ -4,17 +4,25 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+# Each phase says how long it took (wall and CPU), so a slow run shows where.
+phase() {
+  local TIMEFORMAT="== $1: %0R s (CPU %0U s user, %0S s system)"
+  shift
+  time "$@"
+}
 bash scripts/install-deps.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+phase configure cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+phase build cmake --build build -j"$jobs"
+phase tests ctest --test-dir build --output-on-failure -j"$jobs"
 
 # Sanitized run: no benchmarks, the same tests.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGVX_SANITIZE=ON -DGVX_BENCH=OFF
-cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+phase "sanitized configure" \
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGVX_SANITIZE=ON -DGVX_BENCH=OFF
+phase "sanitized build" cmake --build build-asan -j"$jobs"
+phase "sanitized tests" \
+  env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 # Every reader of outside input fuzzed briefly (clang, libFuzzer), after its kept crash inputs.
-bash scripts/fuzz.sh 20
+phase fuzz bash scripts/fuzz.sh 20
