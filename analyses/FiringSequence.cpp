@@ -29,12 +29,12 @@ thread_local FinListeSequence derniereFin;
 // Reads the times; raises on the first fault, leaving the table part-written.
 FinListeSequence Lit(detail::LineSource& entree) {
   const std::string& fichierTemps = entree.Name();
-  entree.Suivante();  // header
+  entree.Next();  // header
   int32_t k = 0;
   int32_t numero = 1;
   FinListeSequence fin;
-  while (!entree.Fin()) {
-    const std::string_view ligne = entree.Suivante();
+  while (!entree.AtEnd()) {
+    const std::string_view ligne = entree.Next();
     ++numero;
     if (ligne.empty()) break;
     int32_t p = 1;
@@ -47,7 +47,7 @@ FinListeSequence Lit(detail::LineSource& entree) {
     if (temps < 0) {
       // The list ends here; what follows is only counted, for the caller to report.
       fin.ligne = numero;
-      while (!entree.Fin() && !entree.Suivante().empty()) ++fin.lignesIgnorees;
+      while (!entree.AtEnd() && !entree.Next().empty()) ++fin.lignesIgnorees;
       break;
     }
     // Checked after the end mark, so that 999 times closed by -1 still fit.

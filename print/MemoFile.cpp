@@ -9,9 +9,9 @@ std::vector<std::string> LectureMemo(const std::string& chemin) {
   // Lines are cut a few bytes past the bound, so that a character cut there is seen.
   detail::LineSource entree(chemin, tampon, kMemoLigneMax + 3, size_t{64} << 10);
   std::vector<std::string> lignes;
-  while (lignes.size() < 5 && !entree.Fin()) {
-    std::string_view l = entree.Suivante();
-    if (entree.Fin() && l.empty()) break;  // the line end of the last line
+  while (lignes.size() < 5 && !entree.AtEnd()) {
+    std::string_view l = entree.Next();
+    if (entree.AtEnd() && l.empty()) break;  // the line end of the last line
     if (l.size() > kMemoLigneMax) {
       size_t coupe = kMemoLigneMax;
       // Never half a UTF-8 character: back to the start of the one cut.

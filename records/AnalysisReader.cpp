@@ -10,7 +10,7 @@
 
 namespace gvx {
 
-using detail::CoupeChamp;
+using detail::CutField;
 
 namespace {
 
@@ -32,18 +32,18 @@ void Read(EtatAnalyse& e, detail::LineSource& fichier) {
   auto defaut = [&ajoute](HeaderField champ, std::string_view texte) {
     ajoute({champ, std::string(texte.substr(0, 40))});
   };
-  fichier.Saute(2);
-  e.LigneEnTete.assign(fichier.Suivante());
+  fichier.Skip(2);
+  e.LigneEnTete.assign(fichier.Next());
 
   // Identification line: fields 6 and 7, both 0 unless both convert.
   e.NumeroEnregistrement = 0;
   e.NumeroAppareil = 0;
   {
     int32_t pos = 1;
-    for (int k = 0; k < 5; ++k) CoupeChamp(e.LigneEnTete, pos);
+    for (int k = 0; k < 5; ++k) CutField(e.LigneEnTete, pos);
     int32_t enregistrement = 0, appareil = 0;
-    if (TryStrToInt(CoupeChamp(e.LigneEnTete, pos), enregistrement) &&
-        TryStrToInt(CoupeChamp(e.LigneEnTete, pos), appareil)) {
+    if (TryStrToInt(CutField(e.LigneEnTete, pos), enregistrement) &&
+        TryStrToInt(CutField(e.LigneEnTete, pos), appareil)) {
       e.NumeroEnregistrement = enregistrement;
       e.NumeroAppareil = appareil;
     } else {
@@ -52,17 +52,17 @@ void Read(EtatAnalyse& e, detail::LineSource& fichier) {
   }
 
   // Sampling line: rate (at least 1024) and sample count.
-  e.LigneEchantillonnage.assign(fichier.Suivante());
+  e.LigneEchantillonnage.assign(fichier.Next());
   int32_t frequence = 1024, nombre = 1;
   bool nombreLu = false;
   {
     int32_t pos = 1;
-    CoupeChamp(e.LigneEchantillonnage, pos);
-    CoupeChamp(e.LigneEchantillonnage, pos);
-    const bool frequenceLue = TryStrToInt(CoupeChamp(e.LigneEchantillonnage, pos), frequence);
+    CutField(e.LigneEchantillonnage, pos);
+    CutField(e.LigneEchantillonnage, pos);
+    const bool frequenceLue = TryStrToInt(CutField(e.LigneEchantillonnage, pos), frequence);
     // The rate as stated, whatever is kept: a verdict needs the record's own.
     if (frequenceLue) e.Fallbacks.statedRate = frequence;
-    if (frequenceLue && TryStrToInt(CoupeChamp(e.LigneEchantillonnage, pos), nombre)) {
+    if (frequenceLue && TryStrToInt(CutField(e.LigneEchantillonnage, pos), nombre)) {
       // Taken as 1024, every frequency of such a record is off by the ratio:
       // a fallback like the others, so gvx refuses it unless told otherwise.
       if (frequence < 1024) {
@@ -90,11 +90,11 @@ void Read(EtatAnalyse& e, detail::LineSource& fichier) {
   e.SignalIncorrect = nombre == 0;
 
   // Lines 5 and 6 are not used; line 7 gives the sensitivity.
-  fichier.Saute(2);
+  fichier.Skip(2);
   {
-    const std::string_view ligne = fichier.Suivante();
-    int32_t pos = detail::ApresBlancs(ligne);
-    e.Sensibilite.assign(CoupeChamp(ligne, pos));
+    const std::string_view ligne = fichier.Next();
+    int32_t pos = detail::AfterBlanks(ligne);
+    e.Sensibilite.assign(CutField(ligne, pos));
   }
   e.CoefVitesse = CoefVitesseDepuisSensibilite(e.Sensibilite, e.NumeroAppareil);
   if (e.NumeroAppareil != 106 && !SensibiliteLisible(e.Sensibilite)) defaut(HeaderField::Sensitivity, e.Sensibilite);
@@ -103,12 +103,12 @@ void Read(EtatAnalyse& e, detail::LineSource& fichier) {
   // Samples; equipment 0 has no microphone: its acoustic column is discarded.
   const bool sansAcoustique = e.NumeroAppareil == 0;
   int32_t i = 0;
-  for (; i < nombre && !fichier.Fin(); ++i) {
+  for (; i < nombre && !fichier.AtEnd(); ++i) {
     int32_t v[4];
-    const std::string_view ligne = fichier.Suivante();
+    const std::string_view ligne = fichier.Next();
     // The empty text past the last line end is no sample line.
-    if (ligne.empty() && fichier.Fin()) break;
-    detail::LigneEchantillon(ligne, v);
+    if (ligne.empty() && fichier.AtEnd()) break;
+    detail::SampleFields(ligne, v);
     const auto k = static_cast<size_t>(i);
     e.VoieAcoustique[k] = sansAcoustique ? 0 : v[0];
     e.VoieRadiale[k] = v[1];

@@ -8,7 +8,7 @@ namespace gvx {
 
 // Field splitter of record lines (blank, comma or slash ends a field).
 std::string LectureDonnees(std::string_view Donnees, int32_t& positionliste) {
-  return std::string(detail::CoupeChamp(Donnees, positionliste));
+  return std::string(detail::CutField(Donnees, positionliste));
 }
 
 // Comma field reader of the identification line (blanks and slashes kept).

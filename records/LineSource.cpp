@@ -17,10 +17,10 @@ constexpr size_t kPremierMax = size_t{8} << 20;  // most a first read will size 
 }  // namespace
 
 LineSource::LineSource(const std::string& chemin, std::vector<char>& tampon, size_t ligneMax, size_t lectureMax)
-    : chemin_(chemin),
-      tampon_(&tampon),
-      ligneMax_(ligneMax < 1 ? 1 : ligneMax),
-      lectureMax_(lectureMax < 1 ? 1 : lectureMax) {
+    : path_(chemin),
+      buffer_(&tampon),
+      maxLine_(ligneMax < 1 ? 1 : ligneMax),
+      maxRead_(lectureMax < 1 ? 1 : lectureMax) {
   // Without O_NONBLOCK, opening a FIFO would wait for a writer forever.
   do {
     fd_ = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -47,93 +47,93 @@ LineSource::LineSource(const std::string& chemin, std::vector<char>& tampon, siz
     voulu = taille + 1 < kPremierMax ? static_cast<size_t>(taille + 1) : kPremierMax;
     if (voulu < kBloc) voulu = kBloc;
   }
-  if (voulu > lectureMax_) voulu = lectureMax_;
-  if (tampon_->size() < voulu) tampon_->resize(voulu);
+  if (voulu > maxRead_) voulu = maxRead_;
+  if (buffer_->size() < voulu) buffer_->resize(voulu);
 }
 
 LineSource::LineSource(std::string_view octets, std::string nom, size_t ligneMax)
-    : chemin_(std::move(nom)),
-      octets_(octets.empty() ? "" : octets.data()),  // memchr is never given a null pointer
-      ligneMax_(ligneMax < 1 ? 1 : ligneMax),
-      lectureMax_(SIZE_MAX),
-      fin_donnees_(octets.size()) {}
+    : path_(std::move(nom)),
+      bytes_(octets.empty() ? "" : octets.data()),  // memchr is never given a null pointer
+      maxLine_(ligneMax < 1 ? 1 : ligneMax),
+      maxRead_(SIZE_MAX),
+      end_(octets.size()) {}
 
 LineSource::~LineSource() {
   if (fd_ >= 0) ::close(fd_);
   // Do not keep a buffer grown for a pathological line.
-  if (tampon_ && tampon_->size() > kPremierMax) std::vector<char>().swap(*tampon_);
+  if (buffer_ && buffer_->size() > kPremierMax) std::vector<char>().swap(*buffer_);
 }
 
-void LineSource::Compacte() {
-  if (debut_ == 0) return;
-  std::memmove(tampon_->data(), tampon_->data() + debut_, fin_donnees_ - debut_);
-  fin_donnees_ -= debut_;
-  debut_ = 0;
+void LineSource::Compact() {
+  if (start_ == 0) return;
+  std::memmove(buffer_->data(), buffer_->data() + start_, end_ - start_);
+  end_ -= start_;
+  start_ = 0;
 }
 
-bool LineSource::Remplit() {
-  if (fin_) return false;
+bool LineSource::Refill() {
+  if (eof_) return false;
   // Bytes in memory are all there: they end as a file read whole would.
-  if (!tampon_) {
-    fin_ = true;
+  if (!buffer_) {
+    eof_ = true;
     return false;
   }
-  Compacte();
-  if (fin_donnees_ == tampon_->size()) tampon_->resize(tampon_->size() * 2);
+  Compact();
+  if (end_ == buffer_->size()) buffer_->resize(buffer_->size() * 2);
   for (;;) {
-    size_t place = tampon_->size() - fin_donnees_;
-    if (place > lectureMax_) place = lectureMax_;
-    const ssize_t lu = ::read(fd_, tampon_->data() + fin_donnees_, place);
+    size_t place = buffer_->size() - end_;
+    if (place > maxRead_) place = maxRead_;
+    const ssize_t lu = ::read(fd_, buffer_->data() + end_, place);
     if (lu > 0) {
-      fin_donnees_ += static_cast<size_t>(lu);
+      end_ += static_cast<size_t>(lu);
       return true;
     }
     if (lu == 0) {
-      fin_ = true;
+      eof_ = true;
       return false;
     }
     if (errno == EINTR) continue;
     const int err = errno;
-    throw FileError("Cannot read file \"" + chemin_ + "\": " + std::strerror(err));
+    throw FileError("Cannot read file \"" + path_ + "\": " + std::strerror(err));
   }
 }
 
-std::string_view LineSource::Suivante() {
+std::string_view LineSource::Next() {
   // The rest of a line that was cut is dropped up to and with its line end.
-  while (coupee_) {
-    const void* lf = std::memchr(Base() + debut_, '\n', fin_donnees_ - debut_);
+  while (cut_) {
+    const void* lf = std::memchr(Base() + start_, '\n', end_ - start_);
     if (lf) {
-      debut_ = static_cast<size_t>(static_cast<const char*>(lf) - Base()) + 1;
-      coupee_ = false;
+      start_ = static_cast<size_t>(static_cast<const char*>(lf) - Base()) + 1;
+      cut_ = false;
     } else {
-      debut_ = fin_donnees_ = 0;
-      if (!Remplit()) coupee_ = false;
+      start_ = end_ = 0;
+      if (!Refill()) cut_ = false;
     }
   }
-  cherche_ = 0;
+  searched_ = 0;
   for (;;) {
     const char* base = Base();
-    const void* lf = std::memchr(base + debut_ + cherche_, '\n', fin_donnees_ - debut_ - cherche_);
+    const void* lf = std::memchr(base + start_ + searched_, '\n', end_ - start_ - searched_);
     size_t fin_ligne;
     size_t suite;
     if (lf) {
       fin_ligne = static_cast<size_t>(static_cast<const char*>(lf) - base);
       suite = fin_ligne + 1;
-    } else if (fin_donnees_ - debut_ >= ligneMax_) {
-      fin_ligne = debut_ + ligneMax_;
+    } else if (end_ - start_ >= maxLine_) {
+      fin_ligne = start_ + maxLine_;
       suite = fin_ligne;
-      coupee_ = true;
+      cut_ = true;
     } else {
-      cherche_ = fin_donnees_ - debut_;
-      if (Remplit()) continue;
+      searched_ = end_ - start_;
+      if (Refill()) continue;
       // End of file: what is left is the last line (possibly empty).
-      fin_ligne = suite = fin_donnees_;
+      fin_ligne = suite = end_;
     }
-    std::string_view ligne(Base() + debut_, fin_ligne - debut_);
-    debut_ = suite;
+    std::string_view ligne(Base() + start_, fin_ligne - start_);
+    start_ = suite;
     if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
     // Same cut whether the line end was already in the buffer or not.
-    if (ligne.size() > ligneMax_) ligne = ligne.substr(0, ligneMax_);
+    if (ligne.size() > maxLine_) ligne = ligne.substr(0, maxLine_);
     return ligne;
   }
 }

@@ -9,7 +9,7 @@
 
 namespace gvx {
 
-using detail::CoupeChamp;
+using detail::CutField;
 
 // Whole-file reader of the record browser: the preview arrays, acoustic
 // column kept whatever the equipment.
@@ -21,15 +21,15 @@ void LectureTotaleFichierSismique(const std::string& Nom_du_Fichier, ApercuEnreg
 
 void LectureTotaleFichierSismique(detail::LineSource& fichier, ApercuEnregistrement& apercu) {
   const std::string& Nom_du_Fichier = fichier.Name();
-  fichier.Saute(3);
+  fichier.Skip(3);
 
   // The sample count has no default here: a bad one stops the preview.
   int32_t nombre = 0;
   {
-    const std::string_view ligne = fichier.Suivante();
+    const std::string_view ligne = fichier.Next();
     int32_t pos = 1;
-    for (int k = 0; k < 3; ++k) CoupeChamp(ligne, pos);
-    const std::string_view champ = CoupeChamp(ligne, pos);
+    for (int k = 0; k < 3; ++k) CutField(ligne, pos);
+    const std::string_view champ = CutField(ligne, pos);
     if (!TryStrToInt(champ, nombre))
       throw ConversionError("Record \"" + Nom_du_Fichier + "\": '" + Quotable(champ) +
                             "' is not a valid integer value");
@@ -40,11 +40,11 @@ void LectureTotaleFichierSismique(detail::LineSource& fichier, ApercuEnregistrem
   apercu.NombreEchantillonsApercu = nombre;
   apercu.TailleApercu = ChoixTailleFFT(nombre);
 
-  fichier.Saute(3);
+  fichier.Skip(3);
   int32_t i = 0;
-  for (; i < nombre && !fichier.Fin(); ++i) {
+  for (; i < nombre && !fichier.AtEnd(); ++i) {
     int32_t v[4];
-    detail::LigneEchantillon(fichier.Suivante(), v);
+    detail::SampleFields(fichier.Next(), v);
     const auto k = static_cast<size_t>(i);
     apercu.ApercuAcoustique[k] = v[0];
     apercu.ApercuRadiale[k] = v[1];

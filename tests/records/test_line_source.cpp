@@ -14,9 +14,9 @@ using gvx::detail::LineSource;
 using gvx::test::DossierTemporaire;
 
 namespace {
-std::vector<std::string> Toutes(LineSource& s) {
+std::vector<std::string> AllLines(LineSource& s) {
   std::vector<std::string> r;
-  while (!s.Fin()) r.emplace_back(s.Suivante());
+  while (!s.AtEnd()) r.emplace_back(s.Next());
   return r;
 }
 }  // namespace
@@ -28,9 +28,9 @@ TEST(LineSource, LinesOfAFileOrOfBytesThenEmptyLinesPastTheirEnd) {
     size_t ligneMax;
     std::vector<std::string> lignes;
   } cas[] = {
-      {"a\r\nb\n\r\nc\rd\n\nlast", LineSource::kLigneMax, {"a", "b", "", "c\rd", "", "last"}},
-      {"a\n", LineSource::kLigneMax, {"a", ""}},
-      {"", LineSource::kLigneMax, {""}},
+      {"a\r\nb\n\r\nc\rd\n\nlast", LineSource::kMaxLine, {"a", "b", "", "c\rd", "", "last"}},
+      {"a\n", LineSource::kMaxLine, {"a", ""}},
+      {"", LineSource::kMaxLine, {""}},
       // Long lines are cut and their rest skipped.
       {"0123456789\r\nab\n0123456789ABCDEF", 8, {"01234567", "ab", "01234567", ""}},
       {"0123456789", 4, {"0123", ""}},
@@ -42,9 +42,9 @@ TEST(LineSource, LinesOfAFileOrOfBytesThenEmptyLinesPastTheirEnd) {
     LineSource fichier(d.Ecrit("a.txt", c.octets), tampon, c.ligneMax);
     auto memoire = LineSource::FromBytes(c.octets, "a.txt", c.ligneMax);
     for (LineSource* s : {&fichier, &memoire}) {
-      EXPECT_EQ(Toutes(*s), c.lignes);
-      EXPECT_EQ(s->Suivante(), "");
-      EXPECT_TRUE(s->Fin());
+      EXPECT_EQ(AllLines(*s), c.lignes);
+      EXPECT_EQ(s->Next(), "");
+      EXPECT_TRUE(s->AtEnd());
     }
     EXPECT_EQ(memoire.Name(), "a.txt");
   }
@@ -69,7 +69,7 @@ TEST(LineSource, PiecewiseReads) {
   std::vector<char> tampon;
   {
     LineSource s(chemin, tampon, 100000, 4093);
-    EXPECT_EQ(Toutes(s), attendu);
+    EXPECT_EQ(AllLines(s), attendu);
   }
   EXPECT_LE(tampon.size(), 2u * 100000u + 65536u);
 }
