@@ -6,18 +6,12 @@
 
 namespace gvx {
 
-// The commands' calls into the window; an unset callback does nothing.
-inline void Message(ContexteCommande& ctx, const std::string& texte) {
-  if (ctx.AfficheMessage) ctx.AfficheMessage(texte);
+// A command done: the view kind to draw, with the panel refilled or not.
+inline CommandResult Draw(int32_t kind, bool fillPanel = false) {
+  CommandResult r;
+  r.view = kind;
+  r.fillPanel = fillPanel;
+  return r;
 }
-inline void Infos(ContexteCommande& ctx) {
-  if (ctx.AfficheInfos) ctx.AfficheInfos();
-}
-inline void Dessine(ContexteCommande& ctx, int32_t kind) {
-  if (ctx.DessineVue) ctx.DessineVue(kind);
-}
-
-inline const char* const kSignalNonCharge = "Sismic Signal not loaded";
-inline const char* const kSignalOuSequenceNonCharge = "Sismic Signal or Blasting Sequence not loaded";
 
 }  // namespace gvx

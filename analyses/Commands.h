@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -8,17 +7,27 @@
 
 namespace gvx {
 
-// What a command needs from the window around it. The windows bind these to
-// widgets; gvx binds them to standard error and to the PNG renderer.
-struct ContexteCommande {
-  TextesPanneau& Panneau;
-  // A precondition message ("Sismic Signal not loaded", ...), shown with OK.
-  std::function<void(const std::string&)> AfficheMessage;
-  // Fills the panel's value boxes after a load or "Setting Zero".
-  std::function<void()> AfficheInfos;
-  // Draws the view of the given kind (TypeAffichage values) from the stored arrays.
-  std::function<void(int32_t)> DessineVue;
+// Why a command did nothing. The text of each is the message the window
+// shows with OK and gvx prints after the record's name.
+enum class Refusal {
+  None,
+  NoRecord,             // "Sismic Signal not loaded"
+  NoRecordOrSequence,   // "Sismic Signal or Blasting Sequence not loaded"
+  IncorrectSignal,      // "Incorrect Signal : unable to show the signal"
 };
+
+// What a command leaves for its caller once it returns: the window shows the
+// refusal, fills the panel and draws the view; gvx prints the refusal.
+struct CommandResult {
+  Refusal refusal = Refusal::None;
+  std::string message;     // the refusal's text; empty when none
+  bool fillPanel = false;  // the panel's value boxes are to be filled again
+  int32_t view = 0;        // the view kind to draw (TypeAffichage values; 0: none)
+  bool redraw = false;     // drawn again from stored arrays, only if still current
+};
+
+// The result of a refused command, with its text.
+CommandResult Refused(Refusal why);
 
 // Where derived files go: empty (the default) means next to the record, under
 // NomEnregistrement; otherwise into this folder, under the record's base name.
@@ -27,21 +36,21 @@ const std::string& RepertoireSortie();
 
 // The analysis window's commands, Qt-free. File and conversion failures raise
 // gvx::Error (FileError, ConversionError) after whatever the command had
-// already set; refused preconditions go through AfficheMessage.
+// already set; refused preconditions are returned, with nothing done.
 
 // "Sismic Signal" after the browser closed with `chemin` chosen (empty: nothing happens).
-void ChargeEnregistrement(ContexteCommande& ctx, const std::string& chemin);
-void CourbeVitesseFrequenceMenuClick(ContexteCommande& ctx);   // "Velocity Frecuency Curve"
-void FFTClick(ContexteCommande& ctx);                          // "Frecuency Analysis"
-void PonderationClick(ContexteCommande& ctx);                  // "Weighting"
-void FiltreClick(ContexteCommande& ctx);                       // "Filter Signal"
-void AccelerationClick(ContexteCommande& ctx);                 // "Acceleration"
-void DeplacementClick(ContexteCommande& ctx);                  // "Displacement"
-void SimulationdusignalClick(ContexteCommande& ctx);           // "Signal Simulation"
+CommandResult ChargeEnregistrement(const std::string& chemin);
+CommandResult CourbeVitesseFrequenceMenuClick(TextesPanneau& panneau);  // "Velocity Frecuency Curve"
+CommandResult FFTClick(TextesPanneau& panneau);                         // "Frecuency Analysis"
+CommandResult PonderationClick(TextesPanneau& panneau);                 // "Weighting"
+CommandResult FiltreClick(TextesPanneau& panneau);                      // "Filter Signal"
+CommandResult AccelerationClick(TextesPanneau& panneau);                // "Acceleration"
+CommandResult DeplacementClick(TextesPanneau& panneau);                 // "Displacement"
+CommandResult SimulationdusignalClick(TextesPanneau& panneau);          // "Signal Simulation"
 // "Séquence de tir": `fichier` is the file chosen in the open dialog, nullopt when cancelled.
-void Squencedetir1Click(ContexteCommande& ctx, const std::optional<std::string>& fichier);
-void Recalagezero1Click(ContexteCommande& ctx);                // "Setting Zero"
-void BtnRedessineClick(ContexteCommande& ctx);                 // "Redraw Analysis"
-void BtnSignalBrutClick(ContexteCommande& ctx);                // "Initial Signal"
+void Squencedetir1Click(const std::optional<std::string>& fichier);
+CommandResult Recalagezero1Click(TextesPanneau& panneau);               // "Setting Zero"
+CommandResult BtnRedessineClick(TextesPanneau& panneau);                // "Redraw Analysis"
+CommandResult BtnSignalBrutClick(TextesPanneau& panneau);               // "Initial Signal"
 
 }  // namespace gvx

@@ -44,10 +44,9 @@ void SauvegardeDFTBrute() {
 }  // namespace
 
 // Spectra once per record with their file "FFT.csv", then view 3.
-void FFTClick(ContexteCommande& ctx) {
+CommandResult FFTClick(TextesPanneau&) {
   if (!Etat.SignalCharge) {
-    Message(ctx, kSignalNonCharge);
-    return;
+    return Refused(Refusal::NoRecord);
   }
   if (!Etat.FFTCalculee) {
     CalculeSpectresBruts();
@@ -63,7 +62,7 @@ void FFTClick(ContexteCommande& ctx) {
     Etat.FichierFFTEcrit = true;
   }
   Etat.TypeAffichage = VueSpectres;
-  Dessine(ctx, VueSpectres);
+  return Draw(VueSpectres);
 }
 
 // The weighted signals of the loaded record, computed once per record from
@@ -90,17 +89,16 @@ bool CalculeSignauxPonderes() {
 }
 
 // Regulatory weighting of the four channels once per record, exported, then view 4.
-void PonderationClick(ContexteCommande& ctx) {
+CommandResult PonderationClick(TextesPanneau&) {
   if (!Etat.SignalCharge) {
-    Message(ctx, kSignalNonCharge);
-    return;
+    return Refused(Refusal::NoRecord);
   }
   // The flag is set before the export: a failed export is not retried, the signals stay.
   if (CalculeSignauxPonderes())
     SauvegardeSignal("pondere", Etat.VoiePondereeAcoustique, Etat.VoiePondereeRadiale,
                      Etat.VoiePondereeVerticale, Etat.VoiePondereeTransverse);
   Etat.TypeAffichage = VuePonderee;
-  Dessine(ctx, VuePonderee);
+  return Draw(VuePonderee);
 }
 
 }  // namespace gvx

@@ -9,12 +9,12 @@
 namespace gvx {
 
 // Filters the four channels between EdtFinf and EdtFsup, exports them, draws view 5.
-void FiltreClick(ContexteCommande& ctx) {
-  if (!Etat.SignalCharge) return;
+CommandResult FiltreClick(TextesPanneau& panneau) {
+  if (!Etat.SignalCharge) return {};
   // The conversion comes first: only texts that are whole numbers reach the
   // file name below, and a bad text stops the command before anything changes.
-  FiltreSignalBrut(ctx.Panneau);
-  const std::string label = "filtre" + ctx.Panneau.EdtFinf + ctx.Panneau.EdtFsup + "Hz";
+  FiltreSignalBrut(panneau);
+  const std::string label = "filtre" + panneau.EdtFinf + panneau.EdtFsup + "Hz";
   FiltrageBande(Etat.VoieAcoustique, Etat.DFTFiltreeAcoustique, Etat.MasqueFiltre, Etat.VoieFiltreeAcoustique);
   FiltrageBande(Etat.VoieRadiale, Etat.DFTFiltreeRadiale, Etat.MasqueFiltre, Etat.VoieFiltreeRadiale);
   FiltrageBande(Etat.VoieVerticale, Etat.DFTFiltreeVerticale, Etat.MasqueFiltre, Etat.VoieFiltreeVerticale);
@@ -23,7 +23,7 @@ void FiltreClick(ContexteCommande& ctx) {
   SauvegardeSignal(label, Etat.VoieFiltreeAcoustique, Etat.VoieFiltreeRadiale, Etat.VoieFiltreeVerticale,
                    Etat.VoieFiltreeTransverse);
   Etat.TypeAffichage = VueFiltree;
-  Dessine(ctx, VueFiltree);
+  return Draw(VueFiltree);
 }
 
 }  // namespace gvx

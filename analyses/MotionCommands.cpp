@@ -10,10 +10,9 @@
 namespace gvx {
 
 // Displacements once per record (2-100 Hz), exported, then view 7.
-void DeplacementClick(ContexteCommande& ctx) {
+CommandResult DeplacementClick(TextesPanneau&) {
   if (!Etat.SignalCharge) {
-    Message(ctx, kSignalNonCharge);
-    return;
+    return Refused(Refusal::NoRecord);
   }
   if (!Etat.DeplacementCalcule) {
     FiltreDepl();
@@ -30,14 +29,13 @@ void DeplacementClick(ContexteCommande& ctx) {
     Etat.DeplacementCalcule = true;  // only once the file is written
   }
   Etat.TypeAffichage = VueDeplacement;
-  Dessine(ctx, VueDeplacement);
+  return Draw(VueDeplacement);
 }
 
 // Accelerations once per record (1-100 Hz), exported in cm/s2, then view 6.
-void AccelerationClick(ContexteCommande& ctx) {
+CommandResult AccelerationClick(TextesPanneau&) {
   if (!Etat.SignalCharge) {
-    Message(ctx, kSignalNonCharge);
-    return;
+    return Refused(Refusal::NoRecord);
   }
   if (!Etat.AccelerationCalculee) {
     FiltreAccel();
@@ -58,7 +56,7 @@ void AccelerationClick(ContexteCommande& ctx) {
     Etat.AccelerationCalculee = true;  // only once the file is written
   }
   Etat.TypeAffichage = VueAcceleration;
-  Dessine(ctx, VueAcceleration);
+  return Draw(VueAcceleration);
 }
 
 }  // namespace gvx

@@ -10,7 +10,7 @@
 namespace gvx {
 
 // Loads the firing sequence chosen in the open dialog (nothing when cancelled).
-void Squencedetir1Click(ContexteCommande&, const std::optional<std::string>& fichier) {
+void Squencedetir1Click(const std::optional<std::string>& fichier) {
   if (!fichier) return;
   Etat.FichierSequence = *fichier;
   // A read that fails leaves a table half overwritten: no sequence is loaded
@@ -22,10 +22,9 @@ void Squencedetir1Click(ContexteCommande&, const std::optional<std::string>& fic
 }
 
 // Simulated blast once per record and sequence (1-100 Hz), exported, then view 8.
-void SimulationdusignalClick(ContexteCommande& ctx) {
+CommandResult SimulationdusignalClick(TextesPanneau&) {
   if (!Etat.SignalCharge || !Etat.SequenceChargee) {
-    Message(ctx, kSignalOuSequenceNonCharge);
-    return;
+    return Refused(Refusal::NoRecordOrSequence);
   }
   if (!Etat.SimulationCalculee) {
     FiltreSignalSimule();
@@ -42,7 +41,7 @@ void SimulationdusignalClick(ContexteCommande& ctx) {
     Etat.SimulationCalculee = true;  // only once the file is written
   }
   Etat.TypeAffichage = VueSimulee;
-  Dessine(ctx, VueSimulee);
+  return Draw(VueSimulee);
 }
 
 }  // namespace gvx

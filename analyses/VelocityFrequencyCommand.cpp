@@ -9,11 +9,10 @@
 namespace gvx {
 
 // Fills the three velocity-frequency tables and the limit curve, draws view 2.
-void CourbeVitesseFrequenceMenuClick(ContexteCommande& ctx) {
+CommandResult CourbeVitesseFrequenceMenuClick(TextesPanneau&) {
   // Without a record there is nothing to plot: say so, not that a factor is 0.
   if (!Etat.SignalCharge) {
-    Message(ctx, kSignalNonCharge);
-    return;
+    return Refused(Refusal::NoRecord);
   }
   const int32_t fs = Etat.FrequenceEchantillonnage;
   const double echelle = MmPerSecondPerCount(Etat.CoefVitesse);
@@ -23,8 +22,8 @@ void CourbeVitesseFrequenceMenuClick(ContexteCommande& ctx) {
   CalculCourbeVitesseFrequence(Etat.CourbeVFVerticale, Etat.VoieVerticale, fs, echelle, n);
   RemplitCourbeReglementaire();
   Etat.CourbeVFCalculee = true;
-  Dessine(ctx, VueVitesseFrequence);
   Etat.TypeAffichage = VueVitesseFrequence;
+  return Draw(VueVitesseFrequence);
 }
 
 }  // namespace gvx

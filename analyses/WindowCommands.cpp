@@ -7,9 +7,21 @@
 
 namespace gvx {
 
+CommandResult Refused(Refusal why) {
+  CommandResult r;
+  r.refusal = why;
+  switch (why) {
+    case Refusal::None: break;
+    case Refusal::NoRecord: r.message = "Sismic Signal not loaded"; break;
+    case Refusal::NoRecordOrSequence: r.message = "Sismic Signal or Blasting Sequence not loaded"; break;
+    case Refusal::IncorrectSignal: r.message = "Incorrect Signal : unable to show the signal"; break;
+  }
+  return r;
+}
+
 // Loads the record at `chemin` into the analysis state and draws the raw view.
-void ChargeEnregistrement(ContexteCommande& ctx, const std::string& chemin) {
-  if (chemin.empty()) return;
+CommandResult ChargeEnregistrement(const std::string& chemin) {
+  if (chemin.empty()) return {};
   Etat.SignalCharge = true;
   EffaceCalculs();
   Etat.TypeAffichage = VueSignalBrut;
@@ -25,35 +37,33 @@ void ChargeEnregistrement(ContexteCommande& ctx, const std::string& chemin) {
   }
   if (Etat.SignalIncorrect) {
     Etat.SignalCharge = false;
-    Message(ctx, "Incorrect Signal : unable to show the signal");
-    return;
+    return Refused(Refusal::IncorrectSignal);
   }
   Etat.PasFrequence = static_cast<double>(Etat.FrequenceEchantillonnage) / static_cast<double>(Etat.TailleFFT);
   AlloueTableauxTravail();
-  Infos(ctx);
-  Dessine(ctx, VueSignalBrut);
+  return Draw(VueSignalBrut, true);
 }
 
 // "Setting Zero": offsets removed, computed analyses forgotten, raw view drawn;
 // the view kind stays.
-void Recalagezero1Click(ContexteCommande& ctx) {
+CommandResult Recalagezero1Click(TextesPanneau&) {
   RecalageZero();
   EffaceCalculs();
-  Infos(ctx);
-  Dessine(ctx, VueSignalBrut);
+  return Draw(VueSignalBrut, true);
 }
 
-// "Redraw Analysis": the current view again from the stored arrays (none for
-// kinds 0 and 2).
-void BtnRedessineClick(ContexteCommande& ctx) {
-  const int32_t kind = Etat.TypeAffichage;
-  if (kind == VueSignalBrut || (kind >= VueSpectres && kind <= VueSimulee)) Dessine(ctx, kind);
+// "Redraw Analysis": the current view again from the stored arrays; the
+// caller draws it only when the kind is redrawn and its arrays are current.
+CommandResult BtnRedessineClick(TextesPanneau&) {
+  CommandResult r = Draw(Etat.TypeAffichage);
+  r.redraw = true;
+  return r;
 }
 
 // "Initial Signal": the raw view, then view kind 1.
-void BtnSignalBrutClick(ContexteCommande& ctx) {
-  Dessine(ctx, VueSignalBrut);
+CommandResult BtnSignalBrutClick(TextesPanneau&) {
   Etat.TypeAffichage = VueSignalBrut;
+  return Draw(VueSignalBrut);
 }
 
 }  // namespace gvx

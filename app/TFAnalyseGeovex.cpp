@@ -23,6 +23,7 @@
 #include "views/AfficheInfos.h"
 #include "views/DessineVue.h"
 #include "views/SignalDetail.h"
+#include "views/ViewKinds.h"
 
 namespace gvx {
 
@@ -32,13 +33,7 @@ constexpr int kLargeurPanneau = 250;
 }  // namespace
 
 TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
-    : QMainWindow(parent),
-      ctx_{textes_,
-           [this](const std::string& m) {
-             if (dialogues_.Message) dialogues_.Message(m);
-           },
-           [this] { AfficheInfos(textes_); },
-           [this](int32_t kind) { PaintBoxSignal->Dessine([&](Canvas& c) { DessineVue(c, textes_, kind); }); }} {
+    : QMainWindow(parent) {
   setObjectName(QStringLiteral("FAnalyseGeovex"));
   setWindowTitle(QStringLiteral("Analyse sismique Geovex 5.1 (English)"));
   // The transform's work vectors live as long as the program.
@@ -162,11 +157,14 @@ const TextesPanneau& TFAnalyseGeovex::Textes() {
   return textes_;
 }
 
-void TFAnalyseGeovex::Execute(const std::function<void(ContexteCommande&)>& commande) {
+void TFAnalyseGeovex::Execute(const std::function<CommandResult(TextesPanneau&)>& commande) {
   Panel4->LitTextes(textes_);
   std::string erreur;
   try {
-    commande(ctx_);
+    const CommandResult r = commande(textes_);
+    if (r.fillPanel) AfficheInfos(textes_);
+    if (ShouldDraw(r)) PaintBoxSignal->Dessine([&](Canvas& c) { DessineVue(c, textes_, r.view); });
+    erreur = r.message;
   } catch (const std::exception& e) {
     // gvx::Error carries the user's message; anything else still must not
     // cross the event loop.
@@ -178,9 +176,10 @@ void TFAnalyseGeovex::Execute(const std::function<void(ContexteCommande&)>& comm
 
 void TFAnalyseGeovex::OuvreEnregistrement(const std::string& chemin) {
   bool charge = false;
-  Execute([&](ContexteCommande& ctx) {
-    ChargeEnregistrement(ctx, chemin);
+  Execute([&](TextesPanneau&) {
+    CommandResult r = ChargeEnregistrement(chemin);
     charge = Etat.SignalCharge;
+    return r;
   });
   // A damaged record is shown as read (defaults and zeros), then named with
   // what fell back or is missing, in gvx's words, once the panel is filled.
@@ -209,16 +208,25 @@ void TFAnalyseGeovex::BtnSignalBrutClick() { Execute(gvx::BtnSignalBrutClick); }
 void TFAnalyseGeovex::Squencedetir1Click() {
   const std::optional<std::string> fichier =
       dialogues_.ChooseSequence ? dialogues_.ChooseSequence() : std::optional<std::string>();
-  Execute([&](ContexteCommande& ctx) { gvx::Squencedetir1Click(ctx, fichier); });
+  Execute([&](TextesPanneau&) {
+    gvx::Squencedetir1Click(fichier);
+    return CommandResult{};
+  });
 }
 
 void TFAnalyseGeovex::BtbnImprimeClick() {
-  Execute([this](ContexteCommande& ctx) { gvx::BtbnImprimeClick(this, ctx.Panneau, dialogues_.Print); });
+  Execute([this](TextesPanneau& panneau) {
+    gvx::BtbnImprimeClick(this, panneau, dialogues_.Print);
+    return CommandResult{};
+  });
 }
 
 void TFAnalyseGeovex::PaintBoxSignalMouseDown(int x, int y) {
   const int largeur = PaintBoxSignal->width();
-  Execute([&](ContexteCommande& ctx) { gvx::PaintBoxSignalMouseDown(ctx.Panneau, x, y, largeur); });
+  Execute([&](TextesPanneau& panneau) {
+    gvx::PaintBoxSignalMouseDown(panneau, x, y, largeur);
+    return CommandResult{};
+  });
 }
 
 }  // namespace gvx

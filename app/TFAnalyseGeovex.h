@@ -86,12 +86,12 @@ class TFAnalyseGeovex : public QMainWindow {
  private:
   void ConstruitMenu();
   void PlaceControles();
-  // Runs a command between the boxes and the routines' texts; a gvx::Error
-  // stops it and is shown, what it had already set stays.
-  void Execute(const std::function<void(ContexteCommande&)>& commande);
+  // Runs a command between the boxes and the routines' texts, then does what
+  // its result asks: the panel filled, the view drawn, the refusal shown. A
+  // gvx::Error stops it and is shown, what it had already set stays.
+  void Execute(const std::function<CommandResult(TextesPanneau&)>& commande);
 
   TextesPanneau textes_;
-  ContexteCommande ctx_;
   Dialogs dialogues_;
 };
 

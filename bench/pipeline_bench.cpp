@@ -76,21 +76,23 @@ std::string EcritEnregistrement(const fs::path& dossier) {
 }
 
 gvx::TextesPanneau g_panneau;
-gvx::ContexteCommande g_ctx{g_panneau, [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); },
-                            [] {}, [](int32_t) {}};
+// A refusal is printed, as gvx does.
+void Dit(const gvx::CommandResult& r) {
+  if (!r.message.empty()) std::fprintf(stderr, "%s\n", r.message.c_str());
+}
 
-void Charge() { gvx::ChargeEnregistrement(g_ctx, g_enregistrement); }
+void Charge() { Dit(gvx::ChargeEnregistrement(g_enregistrement)); }
 
 void Pipeline(benchmark::State& state) {
   for (auto _ : state) {
     Charge();
-    gvx::FFTClick(g_ctx);
-    gvx::PonderationClick(g_ctx);
-    gvx::FiltreClick(g_ctx);
-    gvx::DeplacementClick(g_ctx);
-    gvx::AccelerationClick(g_ctx);
-    gvx::SimulationdusignalClick(g_ctx);
-    gvx::CourbeVitesseFrequenceMenuClick(g_ctx);
+    Dit(gvx::FFTClick(g_panneau));
+    Dit(gvx::PonderationClick(g_panneau));
+    Dit(gvx::FiltreClick(g_panneau));
+    Dit(gvx::DeplacementClick(g_panneau));
+    Dit(gvx::AccelerationClick(g_panneau));
+    Dit(gvx::SimulationdusignalClick(g_panneau));
+    Dit(gvx::CourbeVitesseFrequenceMenuClick(g_panneau));
     benchmark::ClobberMemory();
   }
   if (Etat.NombreEchantillons != 32768 || !Etat.SimulationCalculee) state.SkipWithError("pipeline did not run");
@@ -101,13 +103,13 @@ void Chargement(benchmark::State& state) {
 }
 
 // One command again on the loaded record, its flag cleared first.
-template <void (*Commande)(gvx::ContexteCommande&)>
+template <gvx::CommandResult (*Commande)(gvx::TextesPanneau&)>
 void Refait(benchmark::State& state, bool gvx::EtatAnalyse::*drapeau, bool gvx::EtatAnalyse::*second) {
   Charge();
   for (auto _ : state) {
     if (drapeau) Etat.*drapeau = false;
     if (second) Etat.*second = false;
-    Commande(g_ctx);
+    Dit(Commande(g_panneau));
     benchmark::ClobberMemory();
   }
 }
@@ -116,7 +118,7 @@ void Refait(benchmark::State& state, bool gvx::EtatAnalyse::*drapeau, bool gvx::
 // the two writers.
 void FiltrageUneVoie(benchmark::State& state) {
   Charge();
-  gvx::FiltreClick(g_ctx);
+  Dit(gvx::FiltreClick(g_panneau));
   for (auto _ : state) {
     gvx::FiltrageBande(Etat.VoieRadiale, Etat.DFTFiltreeRadiale, Etat.MasqueFiltre, Etat.VoieFiltreeRadiale);
     benchmark::ClobberMemory();
@@ -125,13 +127,13 @@ void FiltrageUneVoie(benchmark::State& state) {
 
 void EcritureFFTcsv(benchmark::State& state) {
   Charge();
-  gvx::FFTClick(g_ctx);
+  Dit(gvx::FFTClick(g_panneau));
   for (auto _ : state) gvx::SauvegardeDFT();
 }
 
 void EcritureEnregistrementDerive(benchmark::State& state) {
   Charge();
-  gvx::PonderationClick(g_ctx);
+  Dit(gvx::PonderationClick(g_panneau));
   for (auto _ : state)
     gvx::SauvegardeSignal("pondere", Etat.VoiePondereeAcoustique, Etat.VoiePondereeRadiale,
                           Etat.VoiePondereeVerticale, Etat.VoiePondereeTransverse);
@@ -148,7 +150,7 @@ int main(int argc, char** argv) {
   g_enregistrement = EcritEnregistrement(dossier);
   gvx::DefinitRepertoireSortie((dossier / "out").string());
   fs::create_directory(dossier / "out");
-  gvx::Squencedetir1Click(g_ctx, (dossier / "sequence.txt").string());
+  gvx::Squencedetir1Click((dossier / "sequence.txt").string());
 
   using E = gvx::EtatAnalyse;
   for (int tour = 0; tour < 3; ++tour) {

@@ -25,6 +25,7 @@
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
 #include "records/RecordReaders.h"
+#include "views/ViewKinds.h"
 
 namespace gvx::cli {
 
@@ -73,10 +74,8 @@ const char* const kAide =
     "then 1. A firing sequence that cannot be read stops before any record.\n"
     "Bad usage gives the status 2.\n";
 
-enum class Etape { Zero, Spectre, Ponderation, Filtre, Deplacement, Acceleration, Simulation, VitesseFrequence };
-
 struct Commande {
-  Etape etape;
+  int32_t vue;               // the view kind whose command runs; VueAucune: "Setting Zero"
   std::string bas, haut;     // --filter only
   bool siSequence = false;   // the simulation of --all: only with --simulate
 };
@@ -100,7 +99,7 @@ int Usage(const std::string& message) {
 // True when a command of the run writes files named after the record.
 bool EcritDesFichiers(const Options& o) {
   for (const Commande& c : o.commandes)
-    if (c.etape != Etape::Zero && c.etape != Etape::VitesseFrequence) return true;
+    if (c.vue != VueAucune && FindViewKind(c.vue)->writesFiles) return true;
   return false;
 }
 
@@ -145,33 +144,33 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--lenient") {
       o.tolerant = true;
     } else if (a == "--zero") {
-      o.commandes.push_back({Etape::Zero, {}, {}});
+      o.commandes.push_back({VueAucune, {}, {}});
     } else if (a == "--spectrum") {
-      o.commandes.push_back({Etape::Spectre, {}, {}});
+      o.commandes.push_back({VueSpectres, {}, {}});
     } else if (a == "--weighting") {
-      o.commandes.push_back({Etape::Ponderation, {}, {}});
+      o.commandes.push_back({VuePonderee, {}, {}});
     } else if (a == "--filter") {
       if (i + 2 >= args.size()) return Usage("--filter needs LOW and HIGH");
       const std::string refus = BandeRefusee(args[i + 1], args[i + 2]);
       if (!refus.empty()) return Usage(refus);
-      o.commandes.push_back({Etape::Filtre, args[i + 1], args[i + 2]});
+      o.commandes.push_back({VueFiltree, args[i + 1], args[i + 2]});
       i += 2;
     } else if (a == "--displacement") {
-      o.commandes.push_back({Etape::Deplacement, {}, {}});
+      o.commandes.push_back({VueDeplacement, {}, {}});
     } else if (a == "--acceleration") {
-      o.commandes.push_back({Etape::Acceleration, {}, {}});
+      o.commandes.push_back({VueAcceleration, {}, {}});
     } else if (a == "--simulate") {
       const auto v = valeur();
       if (!v) return Usage("--simulate needs a firing-sequence file");
       if (o.sequence && *o.sequence != *v) return Usage("--simulate takes one firing sequence");
       o.sequence = *v;
-      o.commandes.push_back({Etape::Simulation, {}, {}});
+      o.commandes.push_back({VueSimulee, {}, {}});
     } else if (a == "--vf") {
-      o.commandes.push_back({Etape::VitesseFrequence, {}, {}});
+      o.commandes.push_back({VueVitesseFrequence, {}, {}});
     } else if (a == "--all") {
-      for (Etape e : {Etape::Spectre, Etape::Ponderation, Etape::Filtre, Etape::Deplacement, Etape::Acceleration})
-        o.commandes.push_back({e, e == Etape::Filtre ? "1" : "", e == Etape::Filtre ? "30" : ""});
-      o.commandes.push_back({Etape::Simulation, {}, {}, true});
+      for (int32_t v : {VueSpectres, VuePonderee, VueFiltree, VueDeplacement, VueAcceleration})
+        o.commandes.push_back({v, v == VueFiltree ? "1" : "", v == VueFiltree ? "30" : ""});
+      o.commandes.push_back({VueSimulee, {}, {}, true});
     } else if (OptionJobs(args, i, o.jobs)) {
       if (o.jobs < 1) return Usage("-j needs a number of processes, 1 or more");
     } else if (a == "--out") {
@@ -239,48 +238,36 @@ void Erreur(const std::string& sujet, const std::string& message) {
 // Runs the commands on one record; false when one failed.
 bool Traite(const std::string& enregistrement, const Options& o) {
   TextesPanneau panneau;
-  bool refus = false;
-  ContexteCommande ctx{panneau,
-                       [&](const std::string& m) {
-                         Erreur(enregistrement, m);
-                         refus = true;
-                       },
-                       [] {}, [](int32_t) {}};
   // No derived file may replace the record or the firing sequence.
   OublieEntrees();
   ProtegeEntree(enregistrement);
   if (o.sequence) ProtegeEntree(*o.sequence);
   try {
-    ChargeStricte(ctx, Absolu(enregistrement), o.tolerant, "gvx analyse");
+    // A refusal skips the rest of the record, as an error does.
+    const CommandResult charge = ChargeStricte(Absolu(enregistrement), o.tolerant, "gvx analyse");
+    if (!charge.message.empty()) {
+      Erreur(enregistrement, charge.message);
+      return false;
+    }
     for (const Commande& c : o.commandes) {
-      if (refus) break;
-      switch (c.etape) {
-        case Etape::Zero: Recalagezero1Click(ctx); break;
-        case Etape::Spectre: FFTClick(ctx); break;
-        case Etape::Ponderation: PonderationClick(ctx); break;
-        case Etape::Filtre:
-          panneau.EdtFinf = c.bas;
-          panneau.EdtFsup = c.haut;
-          FiltreClick(ctx);
-          break;
-        case Etape::Deplacement: DeplacementClick(ctx); break;
-        case Etape::Acceleration: AccelerationClick(ctx); break;
-        case Etape::Simulation: SimulationdusignalClick(ctx); break;
-        case Etape::VitesseFrequence: {
-          CourbeVitesseFrequenceMenuClick(ctx);
-          const std::string csv = TablesVitesseFrequence(enregistrement);
-          std::fwrite(csv.data(), 1, csv.size(), stdout);
-          // Out before any later error of this record, never in the middle of a line.
-          std::fflush(stdout);
-          break;
-        }
+      const CommandResult r = c.vue == VueAucune ? Recalagezero1Click(panneau)
+                                                 : RunViewCommand(panneau, c.vue, c.bas, c.haut);
+      if (!r.message.empty()) {
+        Erreur(enregistrement, r.message);
+        return false;
+      }
+      if (c.vue == VueVitesseFrequence) {
+        const std::string csv = TablesVitesseFrequence(enregistrement);
+        std::fwrite(csv.data(), 1, csv.size(), stdout);
+        // Out before any later error of this record, never in the middle of a line.
+        std::fflush(stdout);
       }
     }
   } catch (const std::exception& e) {
     Erreur(enregistrement, e.what());
     return false;
   }
-  return !refus;
+  return true;
 }
 
 }  // namespace
@@ -298,10 +285,8 @@ int RunAnalyse(const std::vector<std::string>& args) {
   if (jobs <= 1) RendStatiquesResidents();
   DefinitRepertoireSortie(o.sortie ? Absolu(*o.sortie) : std::string());
   if (o.sequence) {
-    TextesPanneau panneau;
-    ContexteCommande ctx{panneau, [](const std::string&) {}, [] {}, [](int32_t) {}};
     try {
-      Squencedetir1Click(ctx, Absolu(*o.sequence));
+      Squencedetir1Click(Absolu(*o.sequence));
       SignaleFinSequence("gvx analyse", *o.sequence);
     } catch (const std::exception& e) {
       Erreur(*o.sequence, e.what());
@@ -309,7 +294,7 @@ int RunAnalyse(const std::vector<std::string>& args) {
     }
   }
   if (std::any_of(o.commandes.begin(), o.commandes.end(),
-                  [](const Commande& c) { return c.etape == Etape::VitesseFrequence; }))
+                  [](const Commande& c) { return c.vue == VueVitesseFrequence; }))
     std::fputs(kEnTeteVitesseFrequence, stdout);
   const auto statuts = RunInWorkers(
       o.enregistrements.size(), jobs,

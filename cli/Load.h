@@ -6,7 +6,6 @@
 #include "common/Errors.h"
 #include "records/AnalysisState.h"
 #include "records/LoadDefaults.h"
-#include "records/PanelTexts.h"
 
 namespace gvx::cli {
 
@@ -15,27 +14,25 @@ namespace gvx::cli {
 // a record of zeros); gvx refuses it instead, naming the file and the fields,
 // so that no file is derived from it and the exit status tells. With
 // `tolerant` (--lenient) it is read as the window reads it, and one line on
-// standard error after `programme` names the fields.
-inline void ChargeStricte(ContexteCommande& ctx, const std::string& chemin, bool tolerant = false,
-                          const char* programme = "gvx") {
-  ChargeEnregistrement(ctx, chemin);
-  if (!Etat.SignalCharge || Etat.DefautsEnTete.empty()) return;
+// standard error after `programme` names the fields. Returns the load's
+// result: its refusal ("Incorrect Signal ...") is the caller's to print.
+inline CommandResult ChargeStricte(const std::string& chemin, bool tolerant = false, const char* programme = "gvx") {
+  CommandResult r = ChargeEnregistrement(chemin);
+  if (!Etat.SignalCharge || Etat.DefautsEnTete.empty()) return r;
   if (!tolerant) {
     Etat.SignalCharge = false;
     throw Error(TexteDefauts(chemin, Etat.DefautsEnTete) + "; --lenient reads it so");
   }
   Etat.DefautsAcceptes = true;
   Diagnostic(programme, TexteDefautsAcceptes(chemin, Etat.DefautsEnTete));
+  return r;
 }
 
 // The strict load for a command that only reads the record: a refusal
 // ("Incorrect Signal ...") becomes an error naming the file.
 inline void ChargeOuErreur(const std::string& chemin, bool tolerant = false, const char* programme = "gvx") {
-  TextesPanneau panneau;
-  std::string refus;
-  ContexteCommande ctx{panneau, [&](const std::string& m) { refus = m; }, [] {}, [](int32_t) {}};
-  ChargeStricte(ctx, chemin, tolerant, programme);
-  if (!refus.empty()) throw Error("\"" + chemin + "\": " + refus);
+  const CommandResult r = ChargeStricte(chemin, tolerant, programme);
+  if (!r.message.empty()) throw Error("\"" + chemin + "\": " + r.message);
 }
 
 }  // namespace gvx::cli

@@ -35,6 +35,7 @@
 #include "records/PanelTexts.h"
 #include "views/AfficheInfos.h"
 #include "views/DessineVue.h"
+#include "views/ViewKinds.h"
 
 namespace gvx::cli {
 
@@ -234,44 +235,40 @@ int RunRender(const std::vector<std::string>& args) {
   image.fill(Qt::white);
 
   TextesPanneau panneau;
-  bool refus = false, dessine = false, arme = false;
-  ContexteCommande ctx{panneau,
-                       [&](const std::string& m) {
-                         Erreur(o.enregistrement, m);
-                         refus = true;
-                       },
-                       [&] { AfficheInfos(panneau); },
-                       [&](int32_t kind) {
-                         // The load draws the raw view with its default window; only
-                         // the requested view, after the time boxes are set, counts.
-                         if (!arme || kind != o.kind) return;
-                         image.fill(Qt::white);
-                         QPainter painter(&image);
-                         QPainterCanvas canvas(painter);
-                         DessineVue(canvas, panneau, kind);
-                         canvas.Flush();
-                         dessine = true;
-                       }};
   try {
     if (o.sequence) {
-      Squencedetir1Click(ctx, Absolu(*o.sequence));
+      Squencedetir1Click(Absolu(*o.sequence));
       SignaleFinSequence("gvx render", *o.sequence);
     }
-    ChargeStricte(ctx, Absolu(o.enregistrement), o.tolerant, "gvx render");
-    if (!refus) {
-      if (o.tmin) panneau.EdtTmin = *o.tmin;
-      if (o.tmax) panneau.EdtTmax = *o.tmax;
-      if (const std::string fenetre = o.tmin || o.tmax ? FenetreRefusee(panneau) : ""; !fenetre.empty()) {
-        Erreur(o.enregistrement, fenetre);
-        return 2;
-      }
-      arme = true;
-      LanceCommandeVue(ctx, o.kind, o.finf, o.fsup);
+    // The load's raw view is not drawn: only the requested view, after the
+    // time boxes are set, counts.
+    const CommandResult charge = ChargeStricte(Absolu(o.enregistrement), o.tolerant, "gvx render");
+    if (!charge.message.empty()) {
+      Erreur(o.enregistrement, charge.message);
+      return 1;
     }
-    if (refus) return 1;
-    if (!dessine) {
+    if (charge.fillPanel) AfficheInfos(panneau);
+    if (o.tmin) panneau.EdtTmin = *o.tmin;
+    if (o.tmax) panneau.EdtTmax = *o.tmax;
+    if (const std::string fenetre = o.tmin || o.tmax ? FenetreRefusee(panneau) : ""; !fenetre.empty()) {
+      Erreur(o.enregistrement, fenetre);
+      return 2;
+    }
+    const CommandResult r = RunViewCommand(panneau, o.kind, o.finf, o.fsup);
+    if (!r.message.empty()) {
+      Erreur(o.enregistrement, r.message);
+      return 1;
+    }
+    if (r.fillPanel) AfficheInfos(panneau);
+    if (r.view != o.kind || !ShouldDraw(r)) {
       Erreur(o.enregistrement, "the view was not drawn");
       return 1;
+    }
+    {
+      QPainter painter(&image);
+      QPainterCanvas canvas(painter);
+      DessineVue(canvas, panneau, r.view);
+      canvas.Flush();
     }
     EcritPng(image, o.png);
   } catch (const std::exception& e) {

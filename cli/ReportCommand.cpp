@@ -37,6 +37,7 @@
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
 #include "views/AfficheInfos.h"
+#include "views/ViewKinds.h"
 
 namespace gvx::cli {
 
@@ -251,30 +252,30 @@ int RunReport(const std::vector<std::string>& args) {
 
   TextesPanneau panneau;
   if (o.memo) panneau.Memo1 = *o.memo;
-  bool refus = false;
-  ContexteCommande ctx{panneau,
-                       [&](const std::string& m) {
-                         Erreur(o.enregistrement, m);
-                         refus = true;
-                       },
-                       [&] { AfficheInfos(panneau); },
-                       // The paper needs no screen view.
-                       [](int32_t) {}};
   try {
     if (o.sequence) {
-      Squencedetir1Click(ctx, Absolu(*o.sequence));
+      Squencedetir1Click(Absolu(*o.sequence));
       SignaleFinSequence("gvx report", *o.sequence);
     }
-    ChargeStricte(ctx, Absolu(o.enregistrement), o.tolerant, "gvx report");
-    if (refus) return 1;
+    const CommandResult charge = ChargeStricte(Absolu(o.enregistrement), o.tolerant, "gvx report");
+    if (!charge.message.empty()) {
+      Erreur(o.enregistrement, charge.message);
+      return 1;
+    }
+    if (charge.fillPanel) AfficheInfos(panneau);
     if (o.tmin) panneau.EdtTmin = *o.tmin;
     if (o.tmax) panneau.EdtTmax = *o.tmax;
     if (const std::string fenetre = o.tmin || o.tmax ? FenetreRefusee(panneau) : ""; !fenetre.empty()) {
       Erreur(o.enregistrement, fenetre);
       return 2;
     }
-    LanceCommandeVue(ctx, o.kind, o.finf, o.fsup);
-    if (refus) return 1;
+    // The paper needs no screen view.
+    const CommandResult r = RunViewCommand(panneau, o.kind, o.finf, o.fsup);
+    if (!r.message.empty()) {
+      Erreur(o.enregistrement, r.message);
+      return 1;
+    }
+    if (r.fillPanel) AfficheInfos(panneau);
   } catch (const std::exception& e) {
     Erreur(o.enregistrement, e.what());
     return 1;

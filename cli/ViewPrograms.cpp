@@ -13,18 +13,11 @@
 #include "common/Fixed.h"
 #include "common/Round.h"
 #include "records/AnalysisState.h"
+#include "views/ViewKinds.h"
 
 namespace gvx::cli {
 
 namespace {
-struct Vue {
-  const char* nom;
-  int32_t kind;
-};
-constexpr Vue kVues[] = {{"raw", VueSignalBrut},        {"vf", VueVitesseFrequence}, {"spectrum", VueSpectres},
-                         {"weighted", VuePonderee},     {"filtered", VueFiltree},     {"acceleration", VueAcceleration},
-                         {"displacement", VueDeplacement}, {"simulated", VueSimulee}};
-
 const char* g_programme = "gvx";
 
 void FiltreMessagesQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -34,10 +27,9 @@ void FiltreMessagesQt(QtMsgType type, const QMessageLogContext&, const QString& 
 }  // namespace
 
 std::optional<int32_t> VueNommee(const std::string& texte) {
-  for (const auto& v : kVues)
-    if (texte == v.nom) return v.kind;
+  if (const ViewKind* v = FindViewKind(texte)) return v->kind;
   int32_t n = 0;
-  if (TryStrToInt(texte, n) && n >= VueSignalBrut && n <= VueSimulee) return n;
+  if (TryStrToInt(texte, n) && FindViewKind(n)) return n;
   return std::nullopt;
 }
 
@@ -66,24 +58,6 @@ std::string FenetreRefusee(const TextesPanneau& panneau) {
            " s)";
   if (tmin >= tmax) return fenetre + "does not end after it starts";
   return fenetre + "holds less than two samples";
-}
-
-void LanceCommandeVue(ContexteCommande& ctx, int32_t kind, const std::string& finf, const std::string& fsup) {
-  switch (kind) {
-    case VueSignalBrut: BtnSignalBrutClick(ctx); break;
-    case VueVitesseFrequence: CourbeVitesseFrequenceMenuClick(ctx); break;
-    case VueSpectres: FFTClick(ctx); break;
-    case VuePonderee: PonderationClick(ctx); break;
-    case VueFiltree:
-      ctx.Panneau.EdtFinf = finf;
-      ctx.Panneau.EdtFsup = fsup;
-      FiltreClick(ctx);
-      break;
-    case VueAcceleration: AccelerationClick(ctx); break;
-    case VueDeplacement: DeplacementClick(ctx); break;
-    case VueSimulee: SimulationdusignalClick(ctx); break;
-    default: break;
-  }
 }
 
 void DemarreQt(const char* programme) {

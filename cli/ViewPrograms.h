@@ -1,6 +1,6 @@
 #pragma once
 // What `gvx render` and `gvx report` share: the names of the view kinds, the
-// times typed on the command line, the command of each view, and Qt's start.
+// times typed on the command line, and Qt's start.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,10 +22,6 @@ std::string TexteTemps(std::string t);
 // instead of a window that ends before it starts or lies outside the record,
 // which from the command line is a mistake to report. Reads the loaded record.
 std::string FenetreRefusee(const TextesPanneau& panneau);
-
-// Runs the command that computes the view of `kind`, as its menu item does;
-// the filtered view uses the band `finf`..`fsup`.
-void LanceCommandeVue(ContexteCommande& ctx, int32_t kind, const std::string& finf, const std::string& fsup);
 
 // The application object fonts need, on the offscreen platform without a
 // display; Qt's notes about its own set-up stay off standard error, its

@@ -20,6 +20,7 @@
 #include "common/DecimalSeparator.h"
 #include "records/AnalysisState.h"
 #include "records/RecordReaders.h"
+#include "support/LoadedRecord.h"
 
 namespace gvx::testing {
 
@@ -100,69 +101,32 @@ inline std::vector<std::string> LignesCRLF(const std::string& texte) {
   return lignes;
 }
 
-// Sample generator: (channel 0..3 in file order acoustic, radial, vertical,
-// transverse; sample index) -> counts.
-using Generateur = std::function<int32_t(int, int32_t)>;
-
-struct RecordShape {
-  int32_t fs = 1024;
-  int32_t n = 4096;
-  int32_t appareil = 5;
-  std::string sensibilite = "0.0625";
-  Generateur voie = [](int, int32_t) { return 0; };
-};
+using gvxtest::RecordShape;
 
 // Writes a record file in the seven-header-line layout, CR LF.
 inline void EcritEnregistrement(const std::string& chemin, const RecordShape& r) {
-  std::string t = "\"uc\",\"\"\r\n\"\",\"" + chemin + "\",\"\"\r\n";
-  t += "12,3,18,10,30,7," + std::to_string(r.appareil) + "\r\n";
-  t += "0,0," + std::to_string(r.fs) + "," + std::to_string(r.n) + "\r\n";
-  t += "0,0,0,0\r\n0,0,0,0\r\n" + r.sensibilite + "\r\n";
-  for (int32_t i = 0; i < r.n; ++i) {
-    for (int c = 0; c < 4; ++c) {
-      if (c) t += ',';
-      t += std::to_string(r.voie(c, i));
-    }
-    t += "\r\n";
-  }
-  EcritFichier(chemin, t);
+  EcritFichier(chemin, gvxtest::RecordText(chemin, r));
 }
 
 // Fills the analysis state as a load would, without a file.
-inline void EtatSynthetique(const RecordShape& r, const std::string& nom = "") {
-  ReinitialiseEtat();
-  Etat.SignalCharge = true;
-  Etat.TypeAffichage = VueSignalBrut;
-  Etat.NomEnregistrement = nom;
-  Etat.CheminEnregistrement = nom + ".gvx";
-  Etat.LigneEnTete = "12,3,18,10,30,7," + std::to_string(r.appareil);
-  Etat.LigneEchantillonnage = "0,0," + std::to_string(r.fs) + "," + std::to_string(r.n);
-  Etat.Sensibilite = r.sensibilite;
-  Etat.NumeroEnregistrement = 7;
-  Etat.NumeroAppareil = r.appareil;
-  Etat.FrequenceEchantillonnage = r.fs;
-  Etat.NombreEchantillons = r.n;
-  Etat.TailleFFT = ChoixTailleFFT(r.n);
-  Etat.PasFrequence = static_cast<double>(r.fs) / Etat.TailleFFT;
-  Etat.CoefVitesse = CoefVitesseDepuisSensibilite(r.sensibilite, r.appareil);
-  Etat.CoefAcoustique = CoefAcoustiqueDepuisAppareil(r.appareil);
-  TableauSignalsismique* voies[4] = {&Etat.VoieAcoustique, &Etat.VoieRadiale, &Etat.VoieVerticale,
-                                     &Etat.VoieTransverse};
-  for (int c = 0; c < 4; ++c)
-    for (int32_t i = 0; i < r.n; ++i) (*voies[c])[static_cast<size_t>(i)] = r.voie(c, i);
-}
+inline void EtatSynthetique(const RecordShape& r, const std::string& nom = "") { gvxtest::LoadRecord(r, nom); }
 
-// A command context that records what the commands ask of the window.
+// The panel the commands read, and what their results asked of the window.
 struct Fenetre {
   Fenetre() = default;
   Fenetre(const Fenetre&) = delete;
   Fenetre& operator=(const Fenetre&) = delete;
   TextesPanneau panneau;
   std::vector<std::string> messages;
-  std::vector<int32_t> vues;  // view kinds drawn, in order
+  std::vector<int32_t> vues;  // view kinds asked to be drawn, in order
   int infos = 0;
-  ContexteCommande ctx{panneau, [this](const std::string& m) { messages.push_back(m); },
-                       [this] { ++infos; }, [this](int32_t k) { vues.push_back(k); }};
+  // Notes a command's result as the window would act on it.
+  CommandResult operator()(const CommandResult& r) {
+    if (!r.message.empty()) messages.push_back(r.message);
+    if (r.fillPanel) ++infos;
+    if (r.view != VueAucune) vues.push_back(r.view);
+    return r;
+  }
 };
 
 // Resets what the analyses tests change outside the state.

@@ -29,7 +29,7 @@ class Commands : public AnalysesTest {
   }
   std::string Charge(const std::string& nom = "tir12", RecordShape r = {}) {
     const std::string chemin = Enregistrement(nom, r);
-    ChargeEnregistrement(w.ctx, chemin);
+    w(ChargeEnregistrement(chemin));
     return chemin;
   }
   bool Existe(const std::string& nom) const { return fs::exists(dossier.chemin() / nom); }
@@ -48,7 +48,7 @@ class Commands : public AnalysesTest {
 
 TEST_F(Commands, PreconditionsWithoutARecord) {
   struct Cas {
-    void (*commande)(ContexteCommande&);
+    CommandResult (*commande)(TextesPanneau&);
     const char* message;
   };
   for (const Cas& c : {Cas{FFTClick, "Sismic Signal not loaded"}, Cas{PonderationClick, "Sismic Signal not loaded"},
@@ -56,13 +56,13 @@ TEST_F(Commands, PreconditionsWithoutARecord) {
                        Cas{DeplacementClick, "Sismic Signal not loaded"},
                        Cas{SimulationdusignalClick, "Sismic Signal or Blasting Sequence not loaded"}}) {
     Fenetre f;
-    c.commande(f.ctx);
+    f(c.commande(f.panneau));
     EXPECT_EQ(f.messages, std::vector<std::string>{c.message});
     EXPECT_TRUE(f.vues.empty());
   }
   // "Filter Signal" without a record: nothing at all, even with bad band texts.
   w.panneau.EdtFinf = "x";
-  FiltreClick(w.ctx);
+  w(FiltreClick(w.panneau));
   EXPECT_TRUE(w.messages.empty());
   EXPECT_TRUE(w.vues.empty());
   EXPECT_EQ(Etat.TypeAffichage, VueAucune);
@@ -73,12 +73,12 @@ TEST_F(Commands, PreconditionsWithoutARecord) {
 
 TEST_F(Commands, SimulationNeedsASequence) {
   Charge();
-  SimulationdusignalClick(w.ctx);
+  w(SimulationdusignalClick(w.panneau));
   EXPECT_EQ(w.messages, std::vector<std::string>{"Sismic Signal or Blasting Sequence not loaded"});
   EXPECT_EQ(w.vues, std::vector<int32_t>{1});
   EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
-  Squencedetir1Click(w.ctx, Sequence("h\n1;0\n"));
-  SimulationdusignalClick(w.ctx);
+  Squencedetir1Click(Sequence("h\n1;0\n"));
+  w(SimulationdusignalClick(w.panneau));
   EXPECT_EQ(w.messages.size(), 1u);
   EXPECT_EQ(Etat.TypeAffichage, VueSimulee);
   EXPECT_TRUE(Existe("tir12simule.gvx"));
@@ -104,7 +104,7 @@ TEST_F(Commands, LoadSequence) {
   EXPECT_EQ(w.infos, 1);
   EXPECT_EQ(w.vues, std::vector<int32_t>{1});
   // The browser closed without a choice: nothing happens.
-  ChargeEnregistrement(w.ctx, "");
+  w(ChargeEnregistrement(""));
   EXPECT_EQ(w.vues.size(), 1u);
 }
 
@@ -118,12 +118,12 @@ TEST_F(Commands, FailedLoadKeepsTheResetAndLeavesNoRecord) {
   for (const std::string& chemin : {std::string(dossier / "missing.gvx"), refuse}) {
     SCOPED_TRACE(chemin);
     Charge();
-    FFTClick(w.ctx);
+    w(FFTClick(w.panneau));
     Etat.TypeAffichage = VueSpectres;
     w.vues.clear();
     w.messages.clear();
     w.infos = 0;
-    EXPECT_THROW(ChargeEnregistrement(w.ctx, chemin), Error);
+    EXPECT_THROW(w(ChargeEnregistrement(chemin)), Error);
     EXPECT_FALSE(Etat.SignalCharge);
     EXPECT_FALSE(Etat.FFTCalculee);
     EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
@@ -132,8 +132,8 @@ TEST_F(Commands, FailedLoadKeepsTheResetAndLeavesNoRecord) {
     EXPECT_TRUE(w.vues.empty());
     // Every command that needs a record refuses; nothing is written.
     const auto avant = Contenu(dossier.chemin());
-    for (auto commande : {FFTClick, PonderationClick, AccelerationClick, DeplacementClick}) commande(w.ctx);
-    FiltreClick(w.ctx);
+    for (auto commande : {FFTClick, PonderationClick, AccelerationClick, DeplacementClick}) w(commande(w.panneau));
+    w(FiltreClick(w.panneau));
     EXPECT_EQ(w.messages, std::vector<std::string>(4, "Sismic Signal not loaded"));
     EXPECT_EQ(Contenu(dossier.chemin()), avant);
     EXPECT_TRUE(w.vues.empty());
@@ -150,22 +150,22 @@ TEST_F(Commands, RecordWithoutSamplesIsNotShown) {
   EXPECT_FALSE(Etat.SignalCharge);
   EXPECT_TRUE(w.vues.empty());
   EXPECT_EQ(w.infos, 0);
-  PonderationClick(w.ctx);
+  w(PonderationClick(w.panneau));
   EXPECT_EQ(w.messages.back(), "Sismic Signal not loaded");
   EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"vide.gvx"});
 }
 
 TEST_F(Commands, SpectraAreComputedAndWrittenOncePerRecord) {
   Charge();
-  FFTClick(w.ctx);
+  w(FFTClick(w.panneau));
   EXPECT_TRUE(Etat.FFTCalculee);
   EXPECT_EQ(Etat.TypeAffichage, VueSpectres);
   ASSERT_TRUE(Existe("tir12FFT.csv"));
   Efface("tir12FFT.csv");
-  FFTClick(w.ctx);
+  w(FFTClick(w.panneau));
   EXPECT_FALSE(Existe("tir12FFT.csv"));
-  Recalagezero1Click(w.ctx);
-  FFTClick(w.ctx);
+  w(Recalagezero1Click(w.panneau));
+  w(FFTClick(w.panneau));
   EXPECT_TRUE(Existe("tir12FFT.csv"));
   EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 3, 3, 1, 3}));
 }
@@ -173,28 +173,28 @@ TEST_F(Commands, SpectraAreComputedAndWrittenOncePerRecord) {
 TEST_F(Commands, FailedSpectrumFileLeavesTheFlagClear) {
   Charge();
   SortieImpossible();
-  EXPECT_THROW(FFTClick(w.ctx), FileError);
+  EXPECT_THROW(w(FFTClick(w.panneau)), FileError);
   EXPECT_FALSE(Etat.FFTCalculee);
   EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
   EXPECT_EQ(w.vues, std::vector<int32_t>{1});
   DefinitRepertoireSortie("");
-  FFTClick(w.ctx);
+  w(FFTClick(w.panneau));
   EXPECT_TRUE(Existe("tir12FFT.csv"));
 }
 
 TEST_F(Commands, WeightingBeforeSpectra) {
   Charge();
-  PonderationClick(w.ctx);
+  w(PonderationClick(w.panneau));
   EXPECT_TRUE(Etat.FFTCalculee && Etat.PonderationCalculee);
   EXPECT_TRUE(Existe("tir12pondere.gvx"));
   EXPECT_EQ(Etat.TypeAffichage, VuePonderee);
   // 8 Hz (bin 32) has seismic weight 1; 40 Hz (bin 160) 0.75.
   const TComplex s = Etat.DFTRadiale[160];
   Efface("tir12pondere.gvx");
-  PonderationClick(w.ctx);  // draws again, exports nothing
+  w(PonderationClick(w.panneau));  // draws again, exports nothing
   EXPECT_FALSE(Existe("tir12pondere.gvx"));
   EXPECT_EQ(Etat.DFTRadiale[160].Re, s.Re);  // not weighted twice
-  FFTClick(w.ctx);  // the weighted spectra are drawn; the file is still owed
+  w(FFTClick(w.panneau));  // the weighted spectra are drawn; the file is still owed
   EXPECT_EQ(Etat.DFTRadiale[160].Re, s.Re);  // held spectra not recomputed
   ASSERT_TRUE(Existe("tir12FFT.csv"));
   EXPECT_TRUE(Etat.FichierFFTEcrit);
@@ -203,10 +203,10 @@ TEST_F(Commands, WeightingBeforeSpectra) {
   const std::string apresPonderation = LitFichier(dossier / "tir12FFT.csv");
   Efface("tir12FFT.csv");
   Charge();
-  FFTClick(w.ctx);
+  w(FFTClick(w.panneau));
   EXPECT_EQ(LitFichier(dossier / "tir12FFT.csv"), apresPonderation);
   Efface("tir12FFT.csv");
-  FFTClick(w.ctx);  // written once per record
+  w(FFTClick(w.panneau));  // written once per record
   EXPECT_FALSE(Existe("tir12FFT.csv"));
   // The weighted radial signal: 8 Hz kept, 40 Hz at 30/40.
   double reste = 0;
@@ -221,26 +221,26 @@ TEST_F(Commands, WeightingBeforeSpectra) {
 TEST_F(Commands, FailedWeightingExportIsNotRetried) {
   Charge();
   SortieImpossible();
-  EXPECT_THROW(PonderationClick(w.ctx), FileError);
+  EXPECT_THROW(w(PonderationClick(w.panneau)), FileError);
   EXPECT_TRUE(Etat.PonderationCalculee);
   EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
   DefinitRepertoireSortie("");
-  PonderationClick(w.ctx);
+  w(PonderationClick(w.panneau));
   EXPECT_FALSE(Existe("tir12pondere.gvx"));
   EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 4}));
 }
 
 TEST_F(Commands, FilterLabelsAndRecomputation) {
   Charge();
-  FiltreClick(w.ctx);
+  w(FiltreClick(w.panneau));
   EXPECT_TRUE(Existe("tir12filtre130Hz.gvx"));
   EXPECT_EQ(Etat.TypeAffichage, VueFiltree);
   Efface("tir12filtre130Hz.gvx");
-  FiltreClick(w.ctx);  // every request exports again
+  w(FiltreClick(w.panneau));  // every request exports again
   EXPECT_TRUE(Existe("tir12filtre130Hz.gvx"));
   w.panneau.EdtFinf = " 2";
   w.panneau.EdtFsup = "40";
-  FiltreClick(w.ctx);
+  w(FiltreClick(w.panneau));
   EXPECT_TRUE(Existe("tir12filtre 240Hz.gvx"));
   EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 5, 5, 5}));
   // The shared raw spectra are not touched.
@@ -250,13 +250,13 @@ TEST_F(Commands, FilterLabelsAndRecomputation) {
 
 TEST_F(Commands, FilterTextThatIsNotAWholeNumberStopsBeforeAnything) {
   Charge();
-  FiltreClick(w.ctx);
+  w(FiltreClick(w.panneau));
   const TableauSignalsismique avant = Etat.VoieFiltreeRadiale;
   Etat.TypeAffichage = VueSpectres;
   const auto fichiers = Contenu(dossier.chemin());
   for (const char* texte : {"1.5", "", "../x", "1/2"}) {
     w.panneau.EdtFinf = texte;
-    EXPECT_THROW(FiltreClick(w.ctx), ConversionError) << texte;
+    EXPECT_THROW(w(FiltreClick(w.panneau)), ConversionError) << texte;
   }
   EXPECT_EQ(Etat.VoieFiltreeRadiale, avant);
   EXPECT_EQ(Etat.TypeAffichage, VueSpectres);
@@ -267,7 +267,7 @@ TEST_F(Commands, FilterTextThatIsNotAWholeNumberStopsBeforeAnything) {
 TEST_F(Commands, FilteredSignalsStayWhenTheExportFails) {
   Charge();
   SortieImpossible();
-  EXPECT_THROW(FiltreClick(w.ctx), FileError);
+  EXPECT_THROW(w(FiltreClick(w.panneau)), FileError);
   EXPECT_NE(Etat.VoieFiltreeRadiale[500], 0);
   EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
   EXPECT_EQ(w.vues, std::vector<int32_t>{1});
@@ -277,7 +277,7 @@ TEST_F(Commands, FilteredSignalsStayWhenTheExportFails) {
 // record; a failed export leaves the flag clear so that the next run retries.
 TEST_F(Commands, DerivedSignalsOncePerRecord) {
   struct Cas {
-    void (*commande)(ContexteCommande&);
+    CommandResult (*commande)(TextesPanneau&);
     const char* fichier;
     bool EtatAnalyse::*drapeau;
     int32_t vue;
@@ -288,23 +288,23 @@ TEST_F(Commands, DerivedSignalsOncePerRecord) {
     SCOPED_TRACE(c.fichier);
     ReinitialiseEtat();
     Fenetre f;
-    ChargeEnregistrement(f.ctx, Enregistrement("tir12"));
-    Squencedetir1Click(f.ctx, Sequence("h\n1;0\n2;100\n"));
+    f(ChargeEnregistrement(Enregistrement("tir12")));
+    Squencedetir1Click(Sequence("h\n1;0\n2;100\n"));
     SortieImpossible();
-    EXPECT_THROW(c.commande(f.ctx), FileError);
+    EXPECT_THROW(f(c.commande(f.panneau)), FileError);
     EXPECT_FALSE(Etat.*c.drapeau);
     EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
     DefinitRepertoireSortie("");
-    c.commande(f.ctx);
+    f(c.commande(f.panneau));
     EXPECT_TRUE(Etat.*c.drapeau);
     EXPECT_TRUE(Existe(c.fichier));
     Efface(c.fichier);
-    c.commande(f.ctx);
+    f(c.commande(f.panneau));
     EXPECT_FALSE(Existe(c.fichier));
-    Recalagezero1Click(f.ctx);
+    f(Recalagezero1Click(f.panneau));
     EXPECT_FALSE(Etat.*c.drapeau);
     EXPECT_EQ(Etat.TypeAffichage, c.vue);  // "Setting Zero" keeps the view kind
-    c.commande(f.ctx);
+    f(c.commande(f.panneau));
     EXPECT_TRUE(Existe(c.fichier));
     EXPECT_EQ(f.vues, (std::vector<int32_t>{1, c.vue, c.vue, 1, c.vue}));
     EXPECT_TRUE(f.messages.empty());
@@ -316,10 +316,10 @@ TEST_F(Commands, DisplacementAfterSettingZeroUsesTheCorrectedSamples) {
   RecordShape r;
   r.voie = [](int c, int32_t i) { return Onde(c, i) + 1000; };
   Charge("tir12", r);
-  DeplacementClick(w.ctx);
+  w(DeplacementClick(w.panneau));
   const TableauSignalsismique brut = Etat.DeplacementRadial;
-  Recalagezero1Click(w.ctx);
-  DeplacementClick(w.ctx);
+  w(Recalagezero1Click(w.panneau));
+  w(DeplacementClick(w.panneau));
   EXPECT_NE(Etat.DeplacementRadial, brut);
   // Same as a record that never had the offset.
   const TableauSignalsismique corrige = Etat.DeplacementRadial;
@@ -328,7 +328,7 @@ TEST_F(Commands, DisplacementAfterSettingZeroUsesTheCorrectedSamples) {
   RecordShape sans;
   sans.voie = [offsetRadial](int c, int32_t i) { return Onde(c, i) + (c == 1 ? offsetRadial : 0); };
   Charge("autre", sans);
-  DeplacementClick(w.ctx);
+  w(DeplacementClick(w.panneau));
   EXPECT_EQ(Etat.DeplacementRadial, corrige);
 }
 
@@ -345,29 +345,29 @@ TEST_F(Commands, ShorterRecordAfterALongerOne) {
       r.insert(r.end(), a->begin(), a->begin() + Etat.TailleFFT);
     return r;
   };
-  Squencedetir1Click(w.ctx, Sequence("h\n1;0\n2;37\n"));
+  Squencedetir1Click(Sequence("h\n1;0\n2;37\n"));
   Charge("longue", longue);
-  DeplacementClick(w.ctx);
-  AccelerationClick(w.ctx);
-  SimulationdusignalClick(w.ctx);
+  w(DeplacementClick(w.panneau));
+  w(AccelerationClick(w.panneau));
+  w(SimulationdusignalClick(w.panneau));
   Charge("courte", courte);
-  DeplacementClick(w.ctx);
-  AccelerationClick(w.ctx);
-  SimulationdusignalClick(w.ctx);
+  w(DeplacementClick(w.panneau));
+  w(AccelerationClick(w.panneau));
+  w(SimulationdusignalClick(w.panneau));
   const auto apres = Resultats();
   ReinitialiseEtat();
-  Squencedetir1Click(w.ctx, Sequence("h\n1;0\n2;37\n"));
+  Squencedetir1Click(Sequence("h\n1;0\n2;37\n"));
   Charge("courte", courte);
-  DeplacementClick(w.ctx);
-  AccelerationClick(w.ctx);
-  SimulationdusignalClick(w.ctx);
+  w(DeplacementClick(w.panneau));
+  w(AccelerationClick(w.panneau));
+  w(SimulationdusignalClick(w.panneau));
   EXPECT_EQ(apres, Resultats());
 }
 
 TEST_F(Commands, SimulationOfOneUndelayedChargeIsTheBandPassedRecord) {
   Charge();
-  Squencedetir1Click(w.ctx, Sequence("h\n1;0\n"));
-  SimulationdusignalClick(w.ctx);
+  Squencedetir1Click(Sequence("h\n1;0\n"));
+  w(SimulationdusignalClick(w.panneau));
   TableauSignalsismique attendu{};
   FiltreSignalSimule();
   FiltrageBande(Etat.VoieVerticale, Etat.DFTFiltreeVerticale, Etat.MasqueSimulation, attendu);
@@ -376,19 +376,19 @@ TEST_F(Commands, SimulationOfOneUndelayedChargeIsTheBandPassedRecord) {
 
 TEST_F(Commands, FiringSequenceCommand) {
   Etat.SimulationCalculee = true;
-  Squencedetir1Click(w.ctx, std::nullopt);  // cancelled
+  Squencedetir1Click(std::nullopt);  // cancelled
   EXPECT_FALSE(Etat.SequenceChargee);
   EXPECT_TRUE(Etat.SimulationCalculee);
   // A failed read arms nothing, even after a good sequence: the simulation
   // refuses rather than run on a half-read table.
-  Squencedetir1Click(w.ctx, Sequence("h\n1;0\n"));
+  Squencedetir1Click(Sequence("h\n1;0\n"));
   EXPECT_TRUE(Etat.SequenceChargee);
-  EXPECT_THROW(Squencedetir1Click(w.ctx, Sequence("h\n1;x\n")), ConversionError);
+  EXPECT_THROW(Squencedetir1Click(Sequence("h\n1;x\n")), ConversionError);
   EXPECT_FALSE(Etat.SequenceChargee);
   EXPECT_FALSE(Etat.SimulationCalculee);
   EXPECT_EQ(Etat.FichierSequence, dossier / "sequence.txt");
   Charge();
-  SimulationdusignalClick(w.ctx);
+  w(SimulationdusignalClick(w.panneau));
   EXPECT_EQ(w.messages, std::vector<std::string>{"Sismic Signal or Blasting Sequence not loaded"});
   EXPECT_FALSE(Etat.SimulationCalculee);
   EXPECT_FALSE(Existe("tir12simule.gvx"));
@@ -401,7 +401,7 @@ TEST_F(Commands, UnitVelocityRecordExportsDoNotPileUpZeros) {
   Charge("tir12", r);
   const std::string ligne = Etat.LigneEnTete;
   for (auto commande : {PonderationClick, DeplacementClick, AccelerationClick, FiltreClick, FiltreClick})
-    commande(w.ctx);
+    w(commande(w.panneau));
   for (const char* f : {"tir12pondere.gvx", "tir12deplacement.gvx", "tir12acceleration.gvx",
                         "tir12filtre130Hz.gvx"}) {
     const auto l = LignesCRLF(LitFichier(dossier / f));
@@ -410,15 +410,19 @@ TEST_F(Commands, UnitVelocityRecordExportsDoNotPileUpZeros) {
   }
 }
 
+// "Redraw Analysis" asks for the current kind as a redraw; whether it is
+// drawn (not kinds 0 and 2, nor arrays of the record before) is the views'.
 TEST_F(Commands, RedrawAndInitialSignal) {
   for (int32_t kind = 0; kind <= 8; ++kind) {
     Fenetre f;
     Etat.TypeAffichage = kind;
-    BtnRedessineClick(f.ctx);
-    EXPECT_EQ(f.vues, (kind == 0 || kind == 2) ? std::vector<int32_t>{} : std::vector<int32_t>{kind});
+    const CommandResult r = f(BtnRedessineClick(f.panneau));
+    EXPECT_EQ(r.view, kind);
+    EXPECT_TRUE(r.redraw);
+    EXPECT_TRUE(f.messages.empty());
     EXPECT_EQ(Etat.TypeAffichage, kind);
   }
-  BtnSignalBrutClick(w.ctx);
+  w(BtnSignalBrutClick(w.panneau));
   EXPECT_EQ(w.vues, std::vector<int32_t>{1});
   EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
 }
@@ -427,9 +431,9 @@ TEST_F(Commands, ExportsIntoAnOutputFolder) {
   Charge();
   DossierTemporaire sortie;
   DefinitRepertoireSortie(sortie.chemin().string());
-  FFTClick(w.ctx);
-  PonderationClick(w.ctx);
-  FiltreClick(w.ctx);
+  w(FFTClick(w.panneau));
+  w(PonderationClick(w.panneau));
+  w(FiltreClick(w.panneau));
   EXPECT_EQ(Contenu(sortie.chemin()),
             (std::vector<std::string>{"tir12FFT.csv", "tir12filtre130Hz.gvx", "tir12pondere.gvx"}));
   EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"tir12.gvx"});
@@ -441,8 +445,7 @@ TEST_F(Commands, ExportsIntoAnOutputFolder) {
 namespace gvx::testing {
 namespace {
 
-// The view kind each drawing sees: set before drawing by the analysis
-// commands, after drawing by "Velocity Frecuency Curve" and "Initial Signal".
+// The view kind each command asks to draw, and the kind it leaves set.
 TEST_F(AnalysesTest, ViewKindAroundTheDrawing) {
   DossierTemporaire dossier;
   EcritFichier(dossier / "seq.txt", "h\n1;0\n");
@@ -450,15 +453,14 @@ TEST_F(AnalysesTest, ViewKindAroundTheDrawing) {
   r.voie = [](int c, int32_t i) { return c == 0 ? 0 : static_cast<int32_t>(std::lround(900 * std::sin(i * 0.1 * c))); };
   EcritEnregistrement(dossier / "r.gvx", r);
   TextesPanneau panneau;
-  std::vector<std::pair<int32_t, int32_t>> vues;  // (kind drawn, TypeAffichage then)
-  ContexteCommande ctx{panneau, {}, {}, [&](int32_t k) { vues.emplace_back(k, Etat.TypeAffichage); }};
-  Squencedetir1Click(ctx, dossier / "seq.txt");
-  ChargeEnregistrement(ctx, dossier / "r.gvx");
+  std::vector<std::pair<int32_t, int32_t>> vues;  // (kind asked for, TypeAffichage then)
+  Squencedetir1Click(dossier / "seq.txt");
+  vues.emplace_back(ChargeEnregistrement(dossier / "r.gvx").view, Etat.TypeAffichage);
   for (auto c : {CourbeVitesseFrequenceMenuClick, FFTClick, PonderationClick, FiltreClick, AccelerationClick,
                  DeplacementClick, SimulationdusignalClick, BtnSignalBrutClick})
-    c(ctx);
+    vues.emplace_back(c(panneau).view, Etat.TypeAffichage);
   EXPECT_EQ(vues, (std::vector<std::pair<int32_t, int32_t>>{
-                      {1, 1}, {2, 1}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {1, 8}}));
+                      {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {1, 1}}));
   EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
 }
 
@@ -466,7 +468,7 @@ TEST_F(AnalysesTest, VelocityFrequencyCommand) {
   Fenetre w;
   Etat.CourbeReglementaire[4] = {7, 7};
   // No record: the message of the other commands, and nothing drawn or set.
-  CourbeVitesseFrequenceMenuClick(w.ctx);
+  w(CourbeVitesseFrequenceMenuClick(w.panneau));
   EXPECT_EQ(w.messages, std::vector<std::string>{"Sismic Signal not loaded"});
   EXPECT_TRUE(w.vues.empty());
   EXPECT_EQ(Etat.TypeAffichage, VueAucune);
@@ -478,7 +480,7 @@ TEST_F(AnalysesTest, VelocityFrequencyCommand) {
   };
   EtatSynthetique(r);
   Etat.CourbeReglementaire[4] = {7, 7};
-  CourbeVitesseFrequenceMenuClick(w.ctx);
+  w(CourbeVitesseFrequenceMenuClick(w.panneau));
   EXPECT_EQ(w.vues, std::vector<int32_t>{2});
   EXPECT_EQ(Etat.TypeAffichage, VueVitesseFrequence);
   const std::pair<double, double> limite[5] = {{1, 2}, {5, 10}, {30, 10}, {100, 33.3}, {0, 0}};
@@ -491,7 +493,7 @@ TEST_F(AnalysesTest, VelocityFrequencyCommand) {
     EXPECT_DOUBLE_EQ((*table)[0].second, 400 * 0.0625 * 0.254);
   }
   Etat.VoieRadiale.fill(0);
-  CourbeVitesseFrequenceMenuClick(w.ctx);
+  w(CourbeVitesseFrequenceMenuClick(w.panneau));
   EXPECT_EQ(Etat.CourbeVFRadiale[0].first, 0);
 }
 

@@ -44,7 +44,7 @@ class Pannes : public AnalysesTest {
     record = dossier / "tir.gvx";
     EcritEnregistrement(record, r);
     contenu = LitFichier(record);
-    ChargeEnregistrement(w.ctx, record);
+    w(ChargeEnregistrement(record));
   }
   // Names in the folder that are not the given ones.
   static std::vector<std::string> Autres(const fs::path& d, const std::vector<std::string>& attendus) {
@@ -61,7 +61,7 @@ TEST_F(Pannes, ReadOnlyFolder) {
   if (!m.monte()) GTEST_SKIP() << "cannot mount a file system here (needs root)";
   DefinitRepertoireSortie(sortie);
   try {
-    FFTClick(w.ctx);
+    w(FFTClick(w.panneau));
     ADD_FAILURE() << "no error";
   } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find("tirFFT.csv"), std::string::npos) << e.what();
@@ -79,7 +79,7 @@ TEST_F(Pannes, FullFileSystemKeepsTheEarlierFile) {
   DefinitRepertoireSortie(sortie);
   EcritFichier(sortie / "tirpondere.gvx", "earlier");
   try {
-    PonderationClick(w.ctx);  // 4096 sample lines: far more than the room left
+    w(PonderationClick(w.panneau));  // 4096 sample lines: far more than the room left
     ADD_FAILURE() << "no error";
   } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
@@ -107,7 +107,7 @@ TEST_F(Pannes, WriterKilledHalfWay) {
   const auto restes = Autres(dossier.chemin(), {"tir.gvx", "tirFFT.csv"});
   ASSERT_EQ(restes.size(), 1u);  // the killed writer's temporary
   // The next successful run replaces the file and clears what was left.
-  FFTClick(w.ctx);
+  w(FFTClick(w.panneau));
   EXPECT_NE(LitFichier(cible), "earlier");
   EXPECT_EQ(Autres(dossier.chemin(), {"tir.gvx", "tirFFT.csv"}), std::vector<std::string>{});
   EXPECT_EQ(LitFichier(record), contenu);

@@ -19,11 +19,11 @@ TEST_F(AnalysesTest, RealRecordsRoundTrip) {
     ReinitialiseEtat();
     Fenetre w;
     DefinitRepertoireSortie(sortie.chemin().string());
-    Squencedetir1Click(w.ctx, sequence / "seq.txt");
-    ChargeEnregistrement(w.ctx, e.path().string());
+    Squencedetir1Click(sequence / "seq.txt");
+    w(ChargeEnregistrement(e.path().string()));
     for (auto c : {FFTClick, PonderationClick, FiltreClick, DeplacementClick, AccelerationClick,
                    SimulationdusignalClick})
-      c(w.ctx);
+      w(c(w.panneau));
     EXPECT_TRUE(w.messages.empty());
     EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 3, 4, 5, 7, 6, 8}));
     const std::string nom = e.path().stem().string();

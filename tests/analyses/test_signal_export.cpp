@@ -151,11 +151,11 @@ TEST_F(AnalysesTest, DerivedFilesOfOddNamesReadBack) {
     fs::rename(dossier / "plain.gvx", chemin);
     EcritFichier(dossier / "seq.txt", "h\n1;0\n2;40\n");
     Fenetre w;
-    Squencedetir1Click(w.ctx, dossier / "seq.txt");
-    ChargeEnregistrement(w.ctx, chemin);
+    Squencedetir1Click(dossier / "seq.txt");
+    w(ChargeEnregistrement(chemin));
     ASSERT_TRUE(Etat.SignalCharge);
     for (auto commande : {PonderationClick, FiltreClick, DeplacementClick, AccelerationClick, SimulationdusignalClick})
-      commande(w.ctx);
+      w(commande(w.panneau));
     EXPECT_EQ(w.messages, std::vector<std::string>{});
     for (const char* label : {"pondere", "filtre130Hz", "deplacement", "acceleration", "simule"}) {
       SCOPED_TRACE(label);

@@ -18,10 +18,10 @@
 
 namespace gvx::apptest {
 
-class FenetreTest : public QObject {
+class WindowTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<FenetreTestee> f;
+  std::unique_ptr<TestedWindow> f;
 
   TFAnalyseGeovex& W() { return *f->w; }
   QSize TailleBoite() { return W().PaintBoxSignal->size(); }
@@ -30,7 +30,7 @@ class FenetreTest : public QObject {
 
  private slots:
   void init() {
-    f = std::make_unique<FenetreTestee>();
+    f = std::make_unique<TestedWindow>();
     W().show();
     QVERIFY(QTest::qWaitForWindowExposed(&W()));
   }
@@ -176,12 +176,12 @@ class FenetreTest : public QObject {
   void navigateurFermeSansChoix() {
     f->Charge(f->Exemple());
     W().Ponderation->trigger();
-    const Instantane avant = Instantane::De(*f);
+    const Snapshot avant = Snapshot::De(*f);
     const auto fichiers = f->Fichiers();
     f->Charge("");
     QCOMPARE(f->navigateurMontre, 2);
     QCOMPARE(f->messages, std::vector<std::string>{});
-    QVERIFY(Instantane::De(*f) == avant);
+    QVERIFY(Snapshot::De(*f) == avant);
     QCOMPARE(Etat.CheminEnregistrement, f->dossier.filePath("quarry_blast_1024hz.gvx").toStdString());
     QCOMPARE(f->Fichiers(), fichiers);
   }
@@ -207,13 +207,13 @@ class FenetreTest : public QObject {
       f->Charge(f->Exemple());
       W().FFT->trigger();
     }
-    const Instantane avant = Instantane::De(*f);
+    const Snapshot avant = Snapshot::De(*f);
     const auto fichiers = f->Fichiers();
     Commande(commande)->trigger();
     const std::vector<std::string> attendu =
         message.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{message.toStdString()};
     QCOMPARE(f->messages, attendu);
-    QVERIFY(Instantane::De(*f) == avant);
+    QVERIFY(Snapshot::De(*f) == avant);
     QCOMPARE(f->Fichiers(), fichiers);
   }
 
@@ -294,7 +294,9 @@ class FenetreTest : public QObject {
     }
   }
 
-  // "Setting Zero" draws the raw view but keeps the view kind for "Redraw Analysis".
+  // "Setting Zero" draws the raw view but keeps the view kind; "Redraw
+  // Analysis" then shows nothing of the spectra of the record before it (the
+  // raw view stays) until "Frecuency Analysis" runs again.
   void recalageZero() {
     f->Charge(f->Exemple());
     W().FFT->trigger();
@@ -304,6 +306,10 @@ class FenetreTest : public QObject {
     QVERIFY(!Etat.FFTCalculee);
     QCOMPARE(W().Panel4->EdtDate->text(), QStringLiteral("25/7/18"));
     QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSignalBrut));
+    QTest::mouseClick(W().BtnRedessine, Qt::LeftButton);
+    QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSignalBrut));
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    W().FFT->trigger();
     QTest::mouseClick(W().BtnRedessine, Qt::LeftButton);
     QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSpectres));
   }
@@ -373,7 +379,7 @@ class FenetreTest : public QObject {
   void erreurDeChargement() {
     f->Charge(f->Exemple());
     W().FFT->trigger();
-    const Instantane avant = Instantane::De(*f);
+    const Snapshot avant = Snapshot::De(*f);
     const std::string absent = f->dossier.filePath("absent.gvx").toStdString();
     f->Charge(absent);
     QCOMPARE(f->messages.size(), size_t{1});
@@ -381,7 +387,7 @@ class FenetreTest : public QObject {
     QCOMPARE(Etat.TypeAffichage, int32_t{VueSignalBrut});
     QVERIFY(!Etat.FFTCalculee);
     QVERIFY(std::all_of(Etat.VoieRadiale.begin(), Etat.VoieRadiale.end(), [](int32_t v) { return v == 0; }));
-    const Instantane apres = Instantane::De(*f);
+    const Snapshot apres = Snapshot::De(*f);
     QCOMPARE(apres.panneau, avant.panneau);
     QCOMPARE(apres.image, avant.image);
   }
@@ -510,12 +516,12 @@ class FenetreTest : public QObject {
     QVERIFY2(f->messages[0].find("quarry_blast_1024hzFFT.csv") != std::string::npos, f->messages[0].c_str());
     QVERIFY(!Etat.SequenceChargee);
 
-    const Instantane avant = Instantane::De(*f);
+    const Snapshot avant = Snapshot::De(*f);
     const auto fichiers = f->Fichiers();
     W().Simulationdusignal->trigger();
     QCOMPARE(f->messages.size(), size_t{2});
     QCOMPARE(f->messages[1], std::string("Sismic Signal or Blasting Sequence not loaded"));
-    QVERIFY(Instantane::De(*f) == avant);
+    QVERIFY(Snapshot::De(*f) == avant);
     QCOMPARE(f->Fichiers(), fichiers);
 
     // A good sequence afterwards arms the simulation again.
@@ -672,6 +678,6 @@ class FenetreTest : public QObject {
 
 }  // namespace gvx::apptest
 
-QObject* NouveauFenetreTest() { return new gvx::apptest::FenetreTest; }
+QObject* NewWindowTest() { return new gvx::apptest::WindowTest; }
 
 #include "test_window.moc"

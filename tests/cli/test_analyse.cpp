@@ -101,14 +101,13 @@ class GvxAnalyse : public ::testing::Test {
 
   // The same work in this process, through the command layer.
   static void EnProcessus(const std::string& record, const fs::path& sortie,
-                          const std::vector<void (*)(gvx::ContexteCommande&)>& commandes,
+                          const std::vector<gvx::CommandResult (*)(gvx::TextesPanneau&)>& commandes,
                           const std::string& sequence = "") {
     gvx::TextesPanneau p;
-    gvx::ContexteCommande ctx{p, [](const std::string& m) { ADD_FAILURE() << m; }, [] {}, [](int32_t) {}};
     gvx::DefinitRepertoireSortie(sortie.string());
-    if (!sequence.empty()) gvx::Squencedetir1Click(ctx, sequence);
-    gvx::ChargeEnregistrement(ctx, record);
-    for (auto c : commandes) c(ctx);
+    if (!sequence.empty()) gvx::Squencedetir1Click(sequence);
+    EXPECT_EQ(gvx::ChargeEnregistrement(record).message, "");
+    for (auto c : commandes) EXPECT_EQ(c(p).message, "");
     gvx::DefinitRepertoireSortie("");
   }
 };
@@ -261,9 +260,8 @@ TEST_F(GvxAnalyse, VelocityFrequencyTablesAsCsv) {
   size_t lignes = 0;
   for (const char* nom : {"a.gvx", "b,1.gvx"}) {
     gvx::TextesPanneau p;
-    gvx::ContexteCommande ctx{p, {}, {}, {}};
-    gvx::ChargeEnregistrement(ctx, (dossier / nom).string());
-    gvx::CourbeVitesseFrequenceMenuClick(ctx);
+    gvx::ChargeEnregistrement((dossier / nom).string());
+    gvx::CourbeVitesseFrequenceMenuClick(p);
     const std::string champ = std::string(nom) == "a.gvx" ? "a.gvx" : "\"b,1.gvx\"";
     for (const auto& [voie, table] : {std::pair{"radial", &gvx::Etat.CourbeVFRadiale},
                                       std::pair{"transverse", &gvx::Etat.CourbeVFTransverse},

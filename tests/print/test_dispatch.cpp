@@ -122,18 +122,17 @@ TEST_F(Vue, SettingZeroLeavesNoPointsOrFilteredSignalsOfTheRecordBefore) {
   for (size_t i = 0; i < 4096; ++i)
     Etat.VoieRadiale[i] = 400 + static_cast<int32_t>(std::lround(300 * std::sin(0.05 * static_cast<double>(i))));
   AlloueTableauxTravail();
-  ContexteCommande ctx{p, {}, {}, {}};
   const struct {
     int32_t kind;
-    void (*commande)(ContexteCommande&);
+    CommandResult (*commande)(TextesPanneau&);
   } cas[] = {{VueVitesseFrequence, CourbeVitesseFrequenceMenuClick}, {VueFiltree, FiltreClick}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.kind);
-    c.commande(ctx);
+    c.commande(p);
     ASSERT_EQ(Etat.TypeAffichage, c.kind);
     job = RecordingJob{};
     EXPECT_TRUE(ImprimeVue(job, p, c.kind));
-    Recalagezero1Click(ctx);
+    Recalagezero1Click(p);
     EXPECT_EQ(Etat.TypeAffichage, c.kind);
     job = RecordingJob{};
     try {
@@ -143,7 +142,7 @@ TEST_F(Vue, SettingZeroLeavesNoPointsOrFilteredSignalsOfTheRecordBefore) {
       EXPECT_NE(std::string(e.what()).find("for the record as it stands"), std::string::npos) << e.what();
     }
     EXPECT_EQ(job.begun, 0);
-    c.commande(ctx);
+    c.commande(p);
     job = RecordingJob{};
     EXPECT_TRUE(ImprimeVue(job, p, c.kind));
     EXPECT_EQ(job.ended, 1);

@@ -58,11 +58,8 @@ class Verdicts : public ::testing::Test {
            std::to_string(at(t, i)) + "\r\n";
     const auto p = dossier_ / ("r" + std::to_string(++numero_) + ".gvx");
     std::ofstream(p, std::ios::binary) << s;
-    TextesPanneau panneau;
-    std::string refus;
-    ContexteCommande ctx{panneau, [&](const std::string& m) { refus = m; }, [] {}, [](int32_t) {}};
-    ChargeEnregistrement(ctx, p.string());
-    ASSERT_TRUE(Etat.SignalCharge) << refus;
+    const CommandResult charge = ChargeEnregistrement(p.string());
+    ASSERT_TRUE(Etat.SignalCharge) << charge.message;
   }
 
   // A lobe of `longueur` samples of one sign from `debut`, peaking at `pic` in its middle.
@@ -148,14 +145,13 @@ TEST_F(Verdicts, Fr1994UsesTheWeightingAndTheViewPoints) {
   // The same record through "Weighting" and "Velocity Frecuency Curve".
   Charge({}, r, t, v);
   TextesPanneau panneau;
-  ContexteCommande ctx{panneau, [](const std::string&) {}, [] {}, [](int32_t) {}};
-  PonderationClick(ctx);
+  PonderationClick(panneau);
   const double e = 0.0625 * 0.254;
   const double pics[] = {ValeurMax(Etat.VoiePondereeRadiale) * e, ValeurMax(Etat.VoiePondereeTransverse) * e,
                          ValeurMax(Etat.VoiePondereeVerticale) * e};
   EXPECT_DOUBLE_EQ(verdict.mesure, *std::max_element(std::begin(pics), std::end(pics)));
   EXPECT_EQ(verdict.respecte, verdict.mesure <= 10.0);
-  CourbeVitesseFrequenceMenuClick(ctx);
+  CourbeVitesseFrequenceMenuClick(panneau);
   int points = 0;
   for (const auto* table : {&Etat.CourbeVFRadiale, &Etat.CourbeVFTransverse, &Etat.CourbeVFVerticale})
     for (const auto& [f, vitesse] : *table) points += f != 0;

@@ -16,6 +16,7 @@
 #include "records/AnalysisState.h"
 #include "views/AfficheInfos.h"
 #include "views/DessineVue.h"
+#include "views/ViewKinds.h"
 
 namespace fs = std::filesystem;
 
@@ -74,29 +75,31 @@ TEST(LongRun, ThousandRecordsKeepMemoryFlatAndCloseEveryFile) {
   gvx::TextesPanneau panneau;
   std::vector<std::string> messages;
   gvx::RecordingCanvas canvas(732, 594);
-  gvx::ContexteCommande ctx{panneau, [&](const std::string& m) { messages.push_back(m); },
-                            [&] { gvx::AfficheInfos(panneau); },
-                            [&](int32_t kind) {
-                              canvas.Clear();
-                              gvx::DessineVue(canvas, panneau, kind);
-                            }};
-  gvx::Squencedetir1Click(ctx, (dossier / "seq.txt").string());
+  // What the window does with a command's result.
+  const auto fait = [&](const gvx::CommandResult& r) {
+    if (!r.message.empty()) messages.push_back(r.message);
+    if (r.fillPanel) gvx::AfficheInfos(panneau);
+    if (!gvx::ShouldDraw(r)) return;
+    canvas.Clear();
+    gvx::DessineVue(canvas, panneau, r.view);
+  };
+  gvx::Squencedetir1Click((dossier / "seq.txt").string());
   const size_t fichiers = FichiersOuverts();
   long apresDix = 0;
   // Under the sanitizers (no memory figure there) a shorter run checks the files.
   const int enregistrements = SousSanitizer() ? 200 : 1000;
   for (int r = 0; r < enregistrements; ++r) {
-    gvx::ChargeEnregistrement(ctx, chemins[static_cast<size_t>(r % 20)]);
-    gvx::CourbeVitesseFrequenceMenuClick(ctx);
-    gvx::FFTClick(ctx);
-    gvx::PonderationClick(ctx);
-    gvx::FiltreClick(ctx);
-    gvx::AccelerationClick(ctx);
-    gvx::DeplacementClick(ctx);
-    gvx::SimulationdusignalClick(ctx);
-    gvx::Recalagezero1Click(ctx);
-    gvx::BtnRedessineClick(ctx);
-    gvx::BtnSignalBrutClick(ctx);
+    fait(gvx::ChargeEnregistrement(chemins[static_cast<size_t>(r % 20)]));
+    fait(gvx::CourbeVitesseFrequenceMenuClick(panneau));
+    fait(gvx::FFTClick(panneau));
+    fait(gvx::PonderationClick(panneau));
+    fait(gvx::FiltreClick(panneau));
+    fait(gvx::AccelerationClick(panneau));
+    fait(gvx::DeplacementClick(panneau));
+    fait(gvx::SimulationdusignalClick(panneau));
+    fait(gvx::Recalagezero1Click(panneau));
+    fait(gvx::BtnRedessineClick(panneau));
+    fait(gvx::BtnSignalBrutClick(panneau));
     if (r == 9) apresDix = PagesResidentes();
   }
   EXPECT_TRUE(messages.empty()) << messages.front();

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "analyses/Commands.h"
+#include "canvas/Canvas.h"
+#include "records/AnalysisState.h"
+#include "records/PanelTexts.h"
+
+namespace gvx {
+
+// One view kind (a TypeAffichage value) and everything the screen, the paper,
+// gvx and "Redraw Analysis" need to know of it.
+struct ViewKind {
+  int32_t kind;
+  const char* name;  // its name in gvx render, report and analyse
+  // Set by its command, cleared by a load and "Setting Zero" (the raw view's
+  // is the load itself): a view drawn or printed without it would show the
+  // record before.
+  bool EtatAnalyse::*computed;
+  const char* arrays;  // what its command computes, as "Nothing to print" names it
+  bool redrawn;        // "Redraw Analysis" draws it again from the stored arrays
+  bool takesBand;      // its command reads the band boxes EdtFinf and EdtFsup
+  bool writesFiles;    // its command writes files named after the record
+  CommandResult (*command)(TextesPanneau&);   // its menu command
+  void (*draw)(Canvas&, TextesPanneau&);      // its screen view
+};
+
+// The eight kinds, 1 to 8 in order.
+std::span<const ViewKind> ViewKinds();
+
+// The kind of that number or gvx name; nullptr for any other.
+const ViewKind* FindViewKind(int32_t kind);
+const ViewKind* FindViewKind(std::string_view name);
+
+// Runs the command that computes the view of `kind`, as its menu item does,
+// and gives its result (nothing for a kind outside 1 to 8); a command that
+// reads the band is given `low`..`high` in the panel's band boxes first.
+CommandResult RunViewCommand(TextesPanneau& panneau, int32_t kind, const std::string& low, const std::string& high);
+
+// True when the view kind a command asks for is to be drawn: a kind that is
+// computed for the record as it stands, and on a redraw one that is redrawn.
+bool ShouldDraw(const CommandResult& r);
+
+}  // namespace gvx
