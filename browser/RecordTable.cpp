@@ -19,7 +19,7 @@ namespace gvx {
 
 namespace {
 
-bool FinitParGvx(const char* nom, size_t longueur) {
+bool EndsInGvx(const char* nom, size_t longueur) {
   if (longueur < 4) return false;
   const char* f = nom + longueur - 4;
   return f[0] == '.' && (f[1] == 'g' || f[1] == 'G') && (f[2] == 'v' || f[2] == 'V') &&
@@ -27,12 +27,12 @@ bool FinitParGvx(const char* nom, size_t longueur) {
 }
 
 // Velocity of a peak in mm/s; equipment 106 records accelerations in mg.
-std::string Vitesse(int32_t pic, const EnTeteEnregistrement& h) {
+std::string Velocity(int32_t pic, const EnTeteEnregistrement& h) {
   if (h.NumeroAppareil == 106) return fixed(Milligals(pic, h.CoefVitesse), 4, 1);
   return fixed(MmPerSecond(pic, h.CoefVitesse), 4, 1);
 }
 
-std::string Frequence(int32_t dixiemes) { return fixed(dixiemes / 10.0, 4, 0); }
+std::string Frequency(int32_t dixiemes) { return fixed(dixiemes / 10.0, 4, 0); }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ const LigneTable& TitresColonnes() {
   return titres;
 }
 
-LigneTable LigneEnregistrement(const std::string& nom, const EnTeteEnregistrement& h) {
+LigneTable RecordRow(const std::string& nom, const EnTeteEnregistrement& h) {
   LigneTable l;
   l[0] = nom;
   l[1] = IntToStr(h.NumeroAppareil);
@@ -57,20 +57,20 @@ LigneTable LigneEnregistrement(const std::string& nom, const EnTeteEnregistremen
     l[5] = fixed(h.PicAcoustique * h.CoefAcoustique / 1000, 4, 0) + " kPa";
     l[6] = fixed(h.PicAcoustique * h.CoefAcoustique, 6, 0);
   }
-  l[7] = Frequence(h.FreqAcoustique);
-  l[8] = Vitesse(h.PicRadial, h);
-  l[9] = Frequence(h.FreqRadiale);
-  l[10] = Vitesse(h.PicTransverse, h);
-  l[11] = Frequence(h.FreqTransverse);
-  l[12] = Vitesse(h.PicVertical, h);
-  l[13] = Frequence(h.FreqVerticale);
+  l[7] = Frequency(h.FreqAcoustique);
+  l[8] = Velocity(h.PicRadial, h);
+  l[9] = Frequency(h.FreqRadiale);
+  l[10] = Velocity(h.PicTransverse, h);
+  l[11] = Frequency(h.FreqTransverse);
+  l[12] = Velocity(h.PicVertical, h);
+  l[13] = Frequency(h.FreqVerticale);
   return l;
 }
 
-LigneTable LectureLigne(const std::string& dossier, const std::string& nom) {
+LigneTable ReadRow(const std::string& dossier, const std::string& nom) {
   EnTeteEnregistrement enTete;
   LectureFichierSismique(dossier + nom, enTete);
-  return LigneEnregistrement(nom, enTete);
+  return RecordRow(nom, enTete);
 }
 
 LigneTable LigneNomSeul(const std::string& nom) {
@@ -79,7 +79,7 @@ LigneTable LigneNomSeul(const std::string& nom) {
   return l;
 }
 
-std::vector<std::string> ListeEnregistrements(const std::string& dossier) {
+std::vector<std::string> RecordNames(const std::string& dossier) {
   const std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dossier.c_str()), ::closedir);
   if (!d) throw FileError("Cannot read the folder \"" + dossier + "\": " + std::strerror(errno));
   const int fd = ::dirfd(d.get());
@@ -87,7 +87,7 @@ std::vector<std::string> ListeEnregistrements(const std::string& dossier) {
   errno = 0;
   while (const dirent* e = ::readdir(d.get())) {
     const size_t n = std::strlen(e->d_name);
-    if (!FinitParGvx(e->d_name, n)) continue;
+    if (!EndsInGvx(e->d_name, n)) continue;
     bool fichier = e->d_type == DT_REG;
     if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
       // Follow links; a dangling link or a link loop is not a record.
@@ -103,12 +103,12 @@ std::vector<std::string> ListeEnregistrements(const std::string& dossier) {
   return noms;
 }
 
-std::string RepertoireAvecSeparateur(const std::string& dossier) {
+std::string WithSeparator(const std::string& dossier) {
   if (!dossier.empty() && dossier.back() == '/') return dossier;
   return dossier + "/";
 }
 
-bool ListeFraiche(const std::string& repertoire, const std::string& dossierCourant) {
+bool ListIsFresh(const std::string& repertoire, const std::string& dossierCourant) {
   return repertoire == dossierCourant || repertoire == dossierCourant + "/";
 }
 
@@ -133,7 +133,7 @@ void ReadRows(const std::string& folder, const std::vector<std::string>& names, 
     for (size_t k = start; k < n; k += step) {
       const std::string& name = names[first + k];
       try {
-        rows[base + k] = LectureLigne(folder, name);
+        rows[base + k] = ReadRow(folder, name);
       } catch (const std::exception& e) {
         rows[base + k] = LigneNomSeul(name);
         messages[k] = e.what();
@@ -153,9 +153,9 @@ void ReadRows(const std::string& folder, const std::vector<std::string>& names, 
 
 void ListRecords(const std::string& dossier, const ListingRules& rules, RecordListing& listing,
                  const ListingProgress& progress) {
-  const std::string folder = RepertoireAvecSeparateur(dossier);
+  const std::string folder = WithSeparator(dossier);
   listing = RecordListing{};
-  const std::vector<std::string> names = ListeEnregistrements(folder);
+  const std::vector<std::string> names = RecordNames(folder);
   listing.rows.reserve(names.size() + 1);
   listing.rows.push_back(TitresColonnes());
   // Told the total first, so that a caller can stop before anything is read.

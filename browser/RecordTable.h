@@ -20,11 +20,11 @@ const LigneTable& TitresColonnes();
 
 // The row of one record: its file name (without folder) and its header
 // values, numbers in the user's decimal separator.
-LigneTable LigneEnregistrement(const std::string& nom, const EnTeteEnregistrement& enTete);
+LigneTable RecordRow(const std::string& nom, const EnTeteEnregistrement& enTete);
 
 // The record row of the file `nom` of folder `dossier` (which ends with "/"),
 // read with the header reader. Raises FileError when the file cannot be read.
-LigneTable LectureLigne(const std::string& dossier, const std::string& nom);
+LigneTable ReadRow(const std::string& dossier, const std::string& nom);
 
 // A row that holds only the file name: a record that could not be read.
 LigneTable LigneNomSeul(const std::string& nom);
@@ -32,15 +32,15 @@ LigneTable LigneNomSeul(const std::string& nom);
 // The names of the records of a folder: regular files (links followed) whose
 // names end in ".gvx" in any case, hidden ones included, sorted in the byte
 // order of their names. Raises FileError when the folder cannot be read.
-std::vector<std::string> ListeEnregistrements(const std::string& dossier);
+std::vector<std::string> RecordNames(const std::string& dossier);
 
 // The folder with "/" appended unless it already ends with one:
 // RepertoireEnregistrements.
-std::string RepertoireAvecSeparateur(const std::string& dossier);
+std::string WithSeparator(const std::string& dossier);
 
 // True when the list built from `repertoire` (RepertoireEnregistrements) is
 // still that of the tree's current folder `dossierCourant`.
-bool ListeFraiche(const std::string& repertoire, const std::string& dossierCourant);
+bool ListIsFresh(const std::string& repertoire, const std::string& dossierCourant);
 
 // Told how far a listing is: the records read so far and the records of the
 // folder; false stops the listing there.

@@ -328,7 +328,7 @@ void TFAffichage_donnees_sismo::DirectoryOutlineDblClick() { Liste_des_tirsClick
 // responsive and shows progress; the rows listed so far stay when the listing
 // is interrupted or stopped by a file that cannot be read.
 void TFAffichage_donnees_sismo::Liste_des_tirsClick() {
-  const std::string dossier = RepertoireAvecSeparateur(DossierCourant());
+  const std::string dossier = WithSeparator(DossierCourant());
   // A press and a click arrive for one choice: the listing under way serves both.
   if (enCours_ && dossier == RepertoireEnregistrements) return;
   AttendTravail();
@@ -429,7 +429,7 @@ void TFAffichage_donnees_sismo::RecoitFin(uint64_t generation, const std::string
 // Hands the current row's record over and closes; a stale list is rebuilt
 // first, and the title row (or an empty one) is no record.
 void TFAffichage_donnees_sismo::Charger_tirClick() {
-  if (!ListeFraiche(RepertoireEnregistrements, DossierCourant())) {
+  if (!ListIsFresh(RepertoireEnregistrements, DossierCourant())) {
     dialogs_.Message("The current directory has not been updated : select once again the record to analyse");
     Liste_des_tirsClick();
     return;
@@ -448,7 +448,7 @@ void TFAffichage_donnees_sismo::Charger_tirClick() {
 // bands. A stale list, the title row or a record that cannot be read leaves
 // the strip as it was.
 void TFAffichage_donnees_sismo::StringGridClick() {
-  if (!ListeFraiche(RepertoireEnregistrements, DossierCourant())) return;
+  if (!ListIsFresh(RepertoireEnregistrements, DossierCourant())) return;
   const int ligne = StringGrid->LigneCourante();
   const auto& table = Table();
   if (ligne < 1 || ligne >= static_cast<int>(table.size()) || table[static_cast<size_t>(ligne)][0].empty()) return;

@@ -143,8 +143,8 @@ int RunList(const std::vector<std::string>& args) {
   if (avecClasseur) {
     // A workbook written over one of the records would lose it.
     try {
-      const std::string repertoire = RepertoireAvecSeparateur(dossier);
-      for (const std::string& nom : ListeEnregistrements(repertoire)) {
+      const std::string repertoire = WithSeparator(dossier);
+      for (const std::string& nom : RecordNames(repertoire)) {
         const std::string refus = SortieSurEntree("--xlsx", classeur, {{repertoire + nom, "record"}});
         if (!refus.empty()) return Usage(refus);
       }

@@ -65,7 +65,7 @@ TEST(RecordTable, ColumnRules) {
     SetDecimalSeparator(c.separateur);
     DossierTemporaire d;
     d.Ecrit("r.gvx", Enregistrement(c.identification, c.pics, c.frequences, c.sensibilite));
-    const LigneTable l = LectureLigne(d.chemin().string() + "/", "r.gvx");
+    const LigneTable l = ReadRow(d.chemin().string() + "/", "r.gvx");
     EXPECT_EQ(l[5], c.acc);
     EXPECT_EQ(l[6], c.pa);
     EXPECT_EQ(l[8], c.vrad);
@@ -80,7 +80,7 @@ TEST(RecordTable, UnreadableNumbersGiveTheirDefaults) {
   // Record number fails (the equipment still counts), frequencies fail, a short file.
   d.Ecrit("r.gvx", std::vector<std::string>{"\"uc\",\"\"", "x", "7,25,18,14,32,x,120", "0,0,1024,1", "1000,1,1,1",
                                             "1,2,,4"});
-  const LigneTable l = LectureLigne(d.chemin().string() + "/", "r.gvx");
+  const LigneTable l = ReadRow(d.chemin().string() + "/", "r.gvx");
   EXPECT_EQ(l[1], "120");
   EXPECT_EQ(l[2], "0");
   EXPECT_EQ(l[5], "71 kPa");
@@ -101,7 +101,7 @@ TEST(RecordTable, RecordsOfAFolder) {
 
   const std::vector<std::string> attendus = {".hidden.gvx", "A.GVX", "a,b.gvx", "b.gvx", "link.gvx",
                                              "new\nline.gvx", "q\"uote.gvx", "z.gVx", "\xC3\xA9t\xC3\xA9.gvx"};
-  EXPECT_EQ(ListeEnregistrements(d.chemin().string()), attendus);
+  EXPECT_EQ(RecordNames(d.chemin().string()), attendus);
   const auto table = TableDossier(d.chemin().string());
   ASSERT_EQ(table.size(), attendus.size() + 1);
   for (size_t i = 0; i < attendus.size(); ++i) EXPECT_EQ(table[i + 1][0], attendus[i]);
@@ -127,7 +127,7 @@ TEST(RecordTable, EmptyAndMissingFolders) {
 // and a message naming it; the other rows are still there.
 TEST(RecordTable, RecordThatCannotBeRead) {
   DossierTemporaire d;
-  EXPECT_THROW(LectureLigne(d.chemin().string() + "/", "gone.gvx"), FileError);
+  EXPECT_THROW(ReadRow(d.chemin().string() + "/", "gone.gvx"), FileError);
   // A file whose reading fails with an input-output error.
   d.Ecrit("a.gvx", Enregistrement("7,25,18,14,32,1,5", "0,0,0,0", "0,0,0,0"));
   fs::create_symlink("/proc/self/mem", d.chemin() / "b.gvx");
@@ -142,13 +142,13 @@ TEST(RecordTable, RecordThatCannotBeRead) {
 }
 
 TEST(RecordTable, FolderAndFreshness) {
-  EXPECT_EQ(RepertoireAvecSeparateur("/media/usb"), "/media/usb/");
-  EXPECT_EQ(RepertoireAvecSeparateur("/"), "/");  // the root gets no second separator
-  EXPECT_TRUE(ListeFraiche("/data/blasts/", "/data/blasts"));
-  EXPECT_TRUE(ListeFraiche("/", "/"));
-  EXPECT_FALSE(ListeFraiche("/data/blasts/", "/data"));
-  EXPECT_FALSE(ListeFraiche("/data/", "/data/blasts"));
-  EXPECT_FALSE(ListeFraiche("", "/data"));
+  EXPECT_EQ(WithSeparator("/media/usb"), "/media/usb/");
+  EXPECT_EQ(WithSeparator("/"), "/");  // the root gets no second separator
+  EXPECT_TRUE(ListIsFresh("/data/blasts/", "/data/blasts"));
+  EXPECT_TRUE(ListIsFresh("/", "/"));
+  EXPECT_FALSE(ListIsFresh("/data/blasts/", "/data"));
+  EXPECT_FALSE(ListIsFresh("/data/", "/data/blasts"));
+  EXPECT_FALSE(ListIsFresh("", "/data"));
 }
 
 // Read by several threads, the table is the same, row for row and message for message.
