@@ -28,10 +28,10 @@ namespace {
 // A worker's report on one record: this header, then its standard output and
 // its standard error.
 struct ReportHeader {
-  uint64_t indice;
-  uint64_t tailleSortie;
-  uint64_t tailleErreurs;
-  int64_t statut;
+  uint64_t index;
+  uint64_t outSize;
+  uint64_t errorsSize;
+  int64_t status;
 };
 
 bool WriteAll(int fd, const void* donnees, size_t n) {
@@ -105,25 +105,25 @@ std::string TakeText(int fd) {
 // the workers, which remove their own temporaries.
 constexpr int kSignaux[] = {SIGINT, SIGTERM, SIGHUP};
 volatile sig_atomic_t g_signal = 0;
-int g_reveil = -1;  // write end of the parent's wake-up pipe
-std::atomic<const char*> g_nonFinis{nullptr};
-std::atomic<const size_t*> g_debuts{nullptr};
-std::atomic<size_t> g_nombre{0}, g_courant{0};
+int g_wake = -1;  // write end of the parent's wake-up pipe
+std::atomic<const char*> g_notFinished{nullptr};
+std::atomic<const size_t*> g_starts{nullptr};
+std::atomic<size_t> g_count{0}, g_current{0};
 // The separator between records run in this process, and whether one wrote.
-const char* g_entre = nullptr;
-bool g_dejaEcrit = false;
+const char* g_between = nullptr;
+bool g_wrote = false;
 
 void NameNotFinished(int) {
-  const size_t n = g_nombre.load(), i = g_courant.load();
-  const char* texte = g_nonFinis.load();
-  const size_t* debuts = g_debuts.load();
+  const size_t n = g_count.load(), i = g_current.load();
+  const char* texte = g_notFinished.load();
+  const size_t* debuts = g_starts.load();
   if (i < n && texte && debuts) WriteAll(STDERR_FILENO, texte + debuts[i], debuts[n] - debuts[i]);
 }
 
 extern "C" void NoteSignal(int signal) {
   const int e = errno;
   if (g_signal == 0) g_signal = signal;
-  if (g_reveil >= 0) (void)!::write(g_reveil, "", 1);
+  if (g_wake >= 0) (void)!::write(g_wake, "", 1);
   errno = e;
 }
 
@@ -170,7 +170,7 @@ bool StartWorker(Worker& o, std::vector<Worker>& tous, const std::function<int(s
     return false;
   }
   if (pid == 0) {
-    g_reveil = -1;
+    g_wake = -1;
     NettoieSurSignal();
     ::sigprocmask(SIG_SETMASK, &avant, nullptr);
     ::close(ordres[1]);
@@ -216,13 +216,13 @@ bool TakeReports(Worker& o, std::vector<Result>& resultats) {
   ReportHeader t{};
   while (o.received.size() >= sizeof t) {
     std::memcpy(&t, o.received.data(), sizeof t);
-    if (o.received.size() < sizeof t + t.tailleSortie + t.tailleErreurs || t.indice >= resultats.size()) break;
-    Result& r = resultats[t.indice];
-    r.out = o.received.substr(sizeof t, t.tailleSortie);
-    r.errors = o.received.substr(sizeof t + t.tailleSortie, t.tailleErreurs);
-    r.status = static_cast<int>(t.statut);
+    if (o.received.size() < sizeof t + t.outSize + t.errorsSize || t.index >= resultats.size()) break;
+    Result& r = resultats[t.index];
+    r.out = o.received.substr(sizeof t, t.outSize);
+    r.errors = o.received.substr(sizeof t + t.outSize, t.errorsSize);
+    r.status = static_cast<int>(t.status);
     r.done = true;
-    o.received.erase(0, sizeof t + t.tailleSortie + t.tailleErreurs);
+    o.received.erase(0, sizeof t + t.outSize + t.errorsSize);
     o.current = -1;
     lu = true;
   }
@@ -235,8 +235,8 @@ bool TakeReports(Worker& o, std::vector<Result>& resultats) {
 std::vector<int> RunHere(size_t n, const std::function<int(size_t)>& traite,
                              const std::function<std::string(size_t)>& sujet, const char* commande,
                              const char* entre) {
-  g_entre = entre;
-  g_dejaEcrit = false;
+  g_between = entre;
+  g_wrote = false;
   std::string texte;
   std::vector<size_t> debuts;
   for (size_t i = 0; i < n; ++i) {
@@ -244,22 +244,22 @@ std::vector<int> RunHere(size_t n, const std::function<int(size_t)>& traite,
     texte += NotFinished(commande, sujet(i));
   }
   debuts.push_back(texte.size());
-  g_courant.store(0);
-  g_nonFinis.store(texte.c_str());
-  g_debuts.store(debuts.data());
-  g_nombre.store(n);
+  g_current.store(0);
+  g_notFinished.store(texte.c_str());
+  g_starts.store(debuts.data());
+  g_count.store(n);
   NettoieSurSignal(NameNotFinished);
   std::vector<int> statuts(n, 0);
   for (size_t i = 0; i < n; ++i) {
-    g_courant.store(i);
+    g_current.store(i);
     statuts[i] = traite(i);
     VideSortie();
   }
-  g_nombre.store(0);
-  g_entre = nullptr;
+  g_count.store(0);
+  g_between = nullptr;
   NettoieSurSignal();
-  g_nonFinis.store(nullptr);
-  g_debuts.store(nullptr);
+  g_notFinished.store(nullptr);
+  g_starts.store(nullptr);
   return statuts;
 }
 
@@ -284,7 +284,7 @@ struct Batch {
 void CatchSignals(Batch& b) {
   if (::pipe2(b.wake, O_CLOEXEC | O_NONBLOCK) != 0) b.wake[0] = b.wake[1] = -1;
   g_signal = 0;
-  g_reveil = b.wake[1];
+  g_wake = b.wake[1];
   struct sigaction note {};
   note.sa_handler = NoteSignal;
   note.sa_flags = SA_RESTART;
@@ -302,7 +302,7 @@ void ReleaseSignals(Batch& b) {
     if (w.pid > 0) StopWorker(w);
   for (size_t k = 0; k < std::size(kSignaux); ++k)
     if (b.old[k].sa_handler != SIG_IGN) ::sigaction(kSignaux[k], &b.old[k], nullptr);
-  g_reveil = -1;
+  g_wake = -1;
   for (int fd : b.wake)
     if (fd >= 0) ::close(fd);
 }
@@ -471,8 +471,8 @@ std::vector<int> RunInWorkers(size_t n, int jobs, const std::function<int(size_t
 
 void WriteRecordText(const std::string& texte) {
   if (texte.empty()) return;
-  if (g_entre && g_dejaEcrit) std::fputs(g_entre, stdout);
-  g_dejaEcrit = true;
+  if (g_between && g_wrote) std::fputs(g_between, stdout);
+  g_wrote = true;
   std::fwrite(texte.data(), 1, texte.size(), stdout);
 }
 
