@@ -12,6 +12,7 @@
 #include "print/PageSetup.h"
 #include "records/AnalysisState.h"
 #include "views/Scales.h"
+#include "views/VelocityFrequencyView.h"
 
 namespace gvx {
 
@@ -38,96 +39,45 @@ void Label(Canvas& canvas, const LabelColumn& colonne, int32_t x, int32_t y, con
 constexpr double kLimite = 1 << 24;
 int32_t Borne(double v) { return Round(std::clamp(v, -kLimite, kLimite)); }
 
-// Log-log axes of one velocity-frequency chart, in dots.
-struct AxesVF {
-  double W, H;  // width and height, whole dots taken as reals
-  int32_t PositionY, x0, yb;
-
-  int32_t x(double f) const { return Borne(std::log(f) * W / std::log(100.0)) + x0; }
-  // Height of a tick or label for velocity v above the horizontal axis.
-  int32_t hauteur(double v) const { return Round(std::log(v / 0.1) * H / std::log(1000.0)); }
-  // The plotted point of a pair, as the limit curve and the points place it.
-  int32_t y(double v) const {
-    return PositionY + Round(std::log(0.1) * H / std::log(1000.0) + H / 2) - Borne(std::log(v) * H / std::log(1000.0));
-  }
-  // Pairs with a logarithm only: frequency and velocity above 0.
-  static bool Placable(double f, double v) { return f > 0 && v > 0 && std::isfinite(f) && std::isfinite(v); }
-};
-
 }  // namespace
 
-void ImprimeTableauVitesseFrequence(Canvas& canvas, const TableauCourbeVitesseFrequence& TableauVF, Couleur couleur,
-                                    int32_t PositionY) {
-  const double W = PointsX(5.5), H = PointsY(5.5);
-  const AxesVF a{W, H, PositionY, PointsX(1.25), PositionY + Round(H / 2)};
-  const int32_t haut = PositionY - Round(H / 2);
+ChartStyle PageChart(const LabelColumn& colonne) {
+  ChartStyle s{};
+  s.x0 = PointsX(1.25);
+  s.width = PointsX(5.5);
+  s.xEnd = PointsX(6.75);
+  s.height = PointsY(5.5);
+  s.xTick = PointsY(0.1);
+  s.yTickLeft = PointsX(1.15);
+  s.hzRaise = PointsY(0.3);
+  s.firstHzX = PointsX(1.3);
+  s.lowMmX = s.x0;
+  s.lowMmBelow = PointsY(0.05);
+  s.mmX = PointsX(1.3);
+  s.mmRaise = PointsY(0.1);
+  s.squareX = PointsX(0.05);
+  s.squareY = PointsY(0.05);
+  s.curveFromFirstPair = false;
+  s.column = &colonne;
+  return s;
+}
 
+void ImprimeTableauVitesseFrequence(Canvas& canvas, const TableauCourbeVitesseFrequence& TableauVF, Couleur couleur,
+                                    int32_t PositionY, bool titre) {
   const LabelColumn colonne = ChartColumn(kVfTraceX);
+  const ChartStyle style = PageChart(colonne);
   canvas.SetPenColor(clBlack);
   canvas.SetFontName("Arial");
   canvas.SetFontSize(7);
-  if (PositionY == PointsY(12.5))
-    Label(canvas, colonne, PointsX(1.25), PointsY(12.0) - Round(H / 2), kVfTitle);
-
-  canvas.MoveTo(a.x0, a.yb);
-  canvas.LineTo(a.x0, haut);
-  canvas.MoveTo(a.x0, a.yb);
-  canvas.LineTo(PointsX(6.75), a.yb);
-  const int32_t tic = PointsY(0.1);
-  for (int32_t decade = 1; decade <= 10; decade *= 10)
-    for (int32_t k = 2; k <= 10; ++k) {
-      const int32_t x = a.x(k * decade);
-      canvas.MoveTo(x, a.yb);
-      canvas.LineTo(x, a.yb - tic);
-    }
-  for (int32_t decade = 1; decade <= 10; decade *= 10)
-    for (int32_t k = decade == 1 ? 1 : 2; k <= 10; ++k) {
-      const int32_t y = a.yb - a.hauteur(k * decade);
-      canvas.MoveTo(PointsX(1.15), y);
-      canvas.LineTo(a.x0, y);
-    }
-
-  canvas.SetPenColor(clBlack);
-  canvas.SetFontSize(5);
-  const int32_t yHz = a.yb - PointsY(0.3), xMm = PointsX(1.3), dessus = PointsY(0.1);
-  Label(canvas, colonne, PointsX(1.3), yHz, "1 Hz");
-  Label(canvas, colonne, a.x(5), yHz, "5 Hz");
-  Label(canvas, colonne, a.x(30), yHz, "30 Hz");
-  Label(canvas, colonne, PointsX(6.75), yHz, "100 Hz");
-  Label(canvas, colonne, a.x0, a.yb + PointsY(0.05), "0.1 mm/s");
-  Label(canvas, colonne, xMm, a.yb - a.hauteur(2) - dessus, "2 mm/s");
-  Label(canvas, colonne, xMm, a.yb - a.hauteur(10) - dessus, "10 mm/s");
-  Label(canvas, colonne, xMm, a.yb - a.hauteur(33) - dessus, "33 mm/s");
-  Label(canvas, colonne, xMm, haut - dessus, "100 mm/s");
-
-  // Limit curve: from pair 0 up to the first later pair of frequency 0.
-  const auto& lim = Etat.CourbeReglementaire;
-  bool premier = true;
-  for (int32_t k = 0; k < TailleCourbeVF && (k == 0 || lim[static_cast<size_t>(k)].first != 0); ++k) {
-    const auto [f, v] = lim[static_cast<size_t>(k)];
-    if (!AxesVF::Placable(f, v)) continue;
-    if (premier)
-      canvas.MoveTo(a.x(f), a.y(v));
-    else
-      canvas.LineTo(a.x(f), a.y(v));
-    premier = false;
-  }
-
-  canvas.SetPenColor(couleur);
-  const int32_t dx = PointsX(0.05), dy = PointsY(0.05);
-  for (int32_t k = 0; k < TailleCourbeVF && TableauVF[static_cast<size_t>(k)].first != 0; ++k) {
-    const auto [f, v] = TableauVF[static_cast<size_t>(k)];
-    if (f > 100 || !AxesVF::Placable(f, v)) continue;
-    const int32_t x = a.x(f), y = a.y(v);
-    canvas.Rectangle(x - dx, y - dy, x + dx, y + dy);
-  }
+  if (titre) Label(canvas, colonne, style.x0, PointsY(12.0) - Round(style.height / 2), kVfTitle);
+  DrawChart(canvas, TableauVF, couleur, PositionY, style);
 }
 
 void ImprimeSignalCourbe(PrintJob& imprimante, TextesPanneau& panneau) {
   const double sol =
       EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
   ImprimePage(imprimante, panneau, [&](Canvas& c) {
-    ImprimeTableauVitesseFrequence(c, Etat.CourbeVFRadiale, clBlue, PointsY(12.5));
+    ImprimeTableauVitesseFrequence(c, Etat.CourbeVFRadiale, clBlue, PointsY(12.5), true);
     ImprimeTableauVitesseFrequence(c, Etat.CourbeVFTransverse, clBlue, PointsY(18.5));
     ImprimeTableauVitesseFrequence(c, Etat.CourbeVFVerticale, clGreen, PointsY(24.5));
     const int32_t x = PointsX(kVfTraceX), largeur = PointsX(12.75), h = PointsY(2.75);

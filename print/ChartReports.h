@@ -5,6 +5,7 @@
 #include "print/PrintJob.h"
 #include "records/ArrayTypes.h"
 #include "records/PanelTexts.h"
+#include "views/VelocityFrequencyView.h"
 
 namespace gvx {
 
@@ -18,11 +19,15 @@ void ImprimeSignalCourbe(PrintJob& imprimante, TextesPanneau& panneau);
 // PositionY (dots): 1 to 100 Hz across from x 1.25 cm, 0.1 to 100 mm/s up,
 // ticks, labels, the limit curve CourbeReglementaire in black, and a white
 // square outlined in `couleur` for each pair of TableauVF up to 100 Hz (pairs
-// with no logarithm, a velocity or frequency of 0 or less, are left out). The
-// chart at 12.5 cm carries the page's title. Leaves the pen in `couleur` and
-// the font "Arial" 5.
+// with no logarithm, a velocity or frequency of 0 or less, are left out). With
+// `titre` (the page's first chart) the page's title is written 0.5 cm over it,
+// at 12 cm. Leaves the pen in `couleur` and the font "Arial" 5.
 void ImprimeTableauVitesseFrequence(Canvas& canvas, const TableauCourbeVitesseFrequence& TableauVF, Couleur couleur,
-                                    int32_t PositionY);
+                                    int32_t PositionY, bool titre = false);
+
+// The page's velocity-frequency chart (dots, from the page's FacteurX and
+// FacteurY), its labels kept in `colonne`, which must outlive the style.
+ChartStyle PageChart(const LabelColumn& colonne);
 
 // Spectrum report (view kind 3): for each of the four channels, its spectrum
 // from 1 to 100 Hz and its trace beside it. Raises Error before the job begins

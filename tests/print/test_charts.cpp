@@ -54,7 +54,7 @@ TEST_F(Graphique, VelocityFrequencyChartGeometry) {
   t[3] = {20, 0};   // no logarithm: left out
   t[4] = {0, 3};    // ends the table
   t[5] = {20, 2};
-  ImprimeTableauVitesseFrequence(canvas, t, clBlue, 2953);
+  ImprimeTableauVitesseFrequence(canvas, t, clBlue, 2953, true);
   const int32_t yb = 3603;
 
   EXPECT_TRUE(Ligne({295, yb}, {295, 2953 - 650}));

@@ -112,3 +112,26 @@ TEST_F(VitesseFrequence, ViewRowsAndTraces) {
   EXPECT_TRUE(TextAt("Vmax : 25.4 mm/s at T 2.000"));
   EXPECT_EQ(canvas.TextsStartingWith("1 Hz").size(), 3u);
 }
+
+// The one chart routine draws screen and page; where they differ is a style
+// field. A limit curve whose first pair cannot be placed: the screen's rule
+// draws no curve, the page's starts at the first pair it can place.
+TEST_F(VitesseFrequence, LimitCurveStartFollowsTheStyle) {
+  Etat.CourbeReglementaire[0] = {1.0, 0.0};  // no logarithm
+  struct Case {
+    bool fromFirstPair;
+    size_t points;  // of the black curve; 0: none
+  };
+  const Case cases[] = {{true, 0}, {false, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fromFirstPair);
+    canvas.Clear();
+    ChartStyle style = ScreenChart(594);
+    style.curveFromFirstPair = c.fromFirstPair;
+    DrawChart(canvas, table, clBlue, 99, style);
+    size_t points = 0;
+    for (const auto& p : canvas.Polylines())
+      if (p.pen == clBlack && p.points.size() > 2) points = p.points.size();
+    EXPECT_EQ(points, c.points);
+  }
+}
