@@ -173,7 +173,7 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       return Usage("the folder of '" + o.png + "' does not exist");
   }
   o.kind = *kind;
-  if (o.kind == VueSimulee && !o.sequence) return Usage("the simulated view needs --simulate SEQUENCE");
+  if (FindViewKind(o.kind)->needsSequence && !o.sequence) return Usage("the simulated view needs --simulate SEQUENCE");
   std::vector<std::pair<std::string, std::string>> entrees = {{o.enregistrement, "record"}};
   if (o.sequence) entrees.emplace_back(*o.sequence, "firing sequence");
   const std::string refus = SortieSurEntree("--png", o.png, entrees);

@@ -170,7 +170,7 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   if (!kind) return Usage("--view is required");
   if (o.pdf.empty()) return Usage("--pdf is required");
   o.kind = *kind;
-  if (o.kind == VueSimulee && !o.sequence) return Usage("the simulated view needs --simulate SEQUENCE");
+  if (FindViewKind(o.kind)->needsSequence && !o.sequence) return Usage("the simulated view needs --simulate SEQUENCE");
   o.fichierMemo = memo;
   std::vector<std::pair<std::string, std::string>> entrees = {{o.enregistrement, "record"}};
   if (o.sequence) entrees.emplace_back(*o.sequence, "firing sequence");

@@ -21,11 +21,12 @@ struct ViewKind {
   // record before.
   bool EtatAnalyse::*computed;
   const char* arrays;  // what its command computes, as "Nothing to print" names it
-  bool redrawn;        // "Redraw Analysis" draws it again from the stored arrays
-  bool takesBand;      // its command reads the band boxes EdtFinf and EdtFsup
-  bool writesFiles;    // its command writes files named after the record
-  CommandResult (*command)(TextesPanneau&);   // its menu command
-  void (*draw)(Canvas&, TextesPanneau&);      // its screen view
+  bool redrawn = false;        // "Redraw Analysis" draws it again from the stored arrays
+  bool takesBand = false;      // its command reads the band boxes EdtFinf and EdtFsup
+  bool writesFiles = false;    // its command writes files named after the record
+  bool needsSequence = false;  // its command runs only with a firing sequence loaded
+  CommandResult (*command)(TextesPanneau&);  // its menu command
+  void (*draw)(Canvas&, TextesPanneau&);     // its screen view
 };
 
 // The eight kinds, 1 to 8 in order.
