@@ -1,6 +1,7 @@
 #pragma once
-// Shared set-up of the report tests: a record of 4096 samples at 1024 Hz, the
-// panel's default window, and a job that records its one page at 600 dpi.
+// Shared set-up of the report tests: the tests' loaded record (4096 samples at
+// 1024 Hz), the panel's default window, and a job that records its one page
+// at 600 dpi.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -14,6 +15,7 @@
 #include "print/PrintJob.h"
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
+#include "support/LoadedRecord.h"
 
 namespace gvx {
 inline void PrintTo(const RecordingCanvas::Point& pt, std::ostream* os) { *os << "(" << pt.x << ", " << pt.y << ")"; }
@@ -46,17 +48,12 @@ class RecordingJob : public PrintJob {
 class PageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ReinitialiseEtat();
-    SetDecimalSeparator('.');
-    Etat.SignalCharge = true;
-    Etat.NombreEchantillons = 4096;
-    Etat.FrequenceEchantillonnage = 1024;
-    Etat.TailleFFT = 4096;
-    Etat.PasFrequence = 0.25;
+    gvxtest::LoadRecord({});
+    // Round coefficients, so that counts read plainly as mm/s and pascals.
     Etat.CoefVitesse = 0.1;
     Etat.CoefAcoustique = 1.0;
-    Etat.NumeroAppareil = 5;
     Etat.NumeroEnregistrement = 12;
+    SetDecimalSeparator('.');
     Etat.LigneEnTete = "12,25,2017,14,05,1,5";
     p.EdtTmin = "0.000";
     p.EdtTmax = "4.000";

@@ -1,6 +1,7 @@
 #pragma once
-// Shared set-up of the view tests: a record of 4096 samples at 1024 Hz, the
-// panel's default window, and a recording canvas at the window's design size.
+// Shared set-up of the view tests: the tests' loaded record (4096 samples at
+// 1024 Hz), the panel's default window, and a recording canvas at the
+// window's design size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "common/DecimalSeparator.h"
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
+#include "support/LoadedRecord.h"
 
 namespace gvx {
 inline void PrintTo(const RecordingCanvas::Point& pt, std::ostream* os) { *os << "(" << pt.x << ", " << pt.y << ")"; }
@@ -25,16 +27,11 @@ using Pt = RecordingCanvas::Point;
 class VueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ReinitialiseEtat();
-    SetDecimalSeparator('.');
-    Etat.SignalCharge = true;
-    Etat.NombreEchantillons = 4096;
-    Etat.FrequenceEchantillonnage = 1024;
-    Etat.TailleFFT = 4096;
-    Etat.PasFrequence = 0.25;
+    gvxtest::LoadRecord({});
+    // Round coefficients, so that counts read plainly as mm/s and pascals.
     Etat.CoefVitesse = 0.1;
     Etat.CoefAcoustique = 1.0;
-    Etat.NumeroAppareil = 5;
+    SetDecimalSeparator('.');
     p.EdtTmin = "0.000";
     p.EdtTmax = "4.000";
   }
