@@ -35,9 +35,9 @@ inline fs::path Variable(const char* nom) {
 }
 
 // The window, its answers and what it showed.
-class FenetreTestee {
+class TestedWindow {
  public:
-  FenetreTestee() {
+  TestedWindow() {
     ReinitialiseEtat();
     SetDecimalSeparator('.');
     w = std::make_unique<TFAnalyseGeovex>();
@@ -113,14 +113,14 @@ inline QImage Reference(int32_t kind, TextesPanneau textes, QSize taille) {
 }
 
 // What a refused or empty command must leave alone.
-struct Instantane {
+struct Snapshot {
   int32_t kind;
   bool flags[7];
   QImage image;
   QStringList panneau;
 
-  static Instantane De(const FenetreTestee& f) {
-    Instantane s{Etat.TypeAffichage,
+  static Snapshot De(const TestedWindow& f) {
+    Snapshot s{Etat.TypeAffichage,
                  {Etat.SignalCharge, Etat.SequenceChargee, Etat.FFTCalculee, Etat.PonderationCalculee,
                   Etat.DeplacementCalcule, Etat.AccelerationCalculee, Etat.SimulationCalculee},
                  f.w->PaintBoxSignal->Image().copy(),
@@ -135,7 +135,7 @@ struct Instantane {
     for (const auto& l : t.MemoDetailDonnees) s.panneau << QString::fromStdString(l);
     return s;
   }
-  bool operator==(const Instantane& o) const {
+  bool operator==(const Snapshot& o) const {
     return kind == o.kind && std::equal(flags, flags + 7, o.flags) && image == o.image && panneau == o.panneau;
   }
 };

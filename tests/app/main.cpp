@@ -1,5 +1,5 @@
 // The window tests: `app_tests [CLASS] [QTest options]` runs one test class
-// (Fenetre, Programme, EntreesIncorrectes or LongueDuree), or all of them
+// (Window, Program, BadInput or LongRun), or all of them
 // without CLASS.
 #include <QApplication>
 #include <QtTest>
@@ -10,10 +10,10 @@
 
 #include "app/Application.h"
 
-QObject* NouveauFenetreTest();
-QObject* NouveauProgrammeTest();
-QObject* NouveauEntreesIncorrectesTest();
-QObject* NouveauLongueDureeTest();
+QObject* NewWindowTest();
+QObject* NewProgramTest();
+QObject* NewBadInputTest();
+QObject* NewLongRunTest();
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -21,10 +21,10 @@ int main(int argc, char** argv) {
   const struct {
     const char* nom;
     QObject* (*cree)();
-  } classes[] = {{"Fenetre", NouveauFenetreTest},
-                 {"Programme", NouveauProgrammeTest},
-                 {"EntreesIncorrectes", NouveauEntreesIncorrectesTest},
-                 {"LongueDuree", NouveauLongueDureeTest}};
+  } classes[] = {{"Window", NewWindowTest},
+                 {"Program", NewProgramTest},
+                 {"BadInput", NewBadInputTest},
+                 {"LongRun", NewLongRunTest}};
 
   std::vector<char*> args(argv, argv + argc);
   const char* choisie = nullptr;

@@ -40,10 +40,10 @@ class LecteurSansDroits {
 
 }  // namespace
 
-class EntreesIncorrectesTest : public QObject {
+class BadInputTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<FenetreTestee> f;
+  std::unique_ptr<TestedWindow> f;
   TFAnalyseGeovex& W() { return *f->w; }
   fs::path Dossier() const { return fs::path(f->dossier.path().toStdString()); }
 
@@ -60,7 +60,7 @@ class EntreesIncorrectesTest : public QObject {
 
  private slots:
   void init() {
-    f = std::make_unique<FenetreTestee>();
+    f = std::make_unique<TestedWindow>();
     // Open to the unprivileged reader of the permission case.
     fs::permissions(Dossier(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     W().show();
@@ -207,7 +207,7 @@ class EntreesIncorrectesTest : public QObject {
     f->choixSequence = f->Exemple("sequence.txt");
     f->Charge(f->Exemple());
     W().Ponderation->trigger();
-    const Instantane avant = Instantane::De(*f);
+    const Snapshot avant = Snapshot::De(*f);
     if (changement == "removed") fs::remove(chemin);
     if (changement == "half") fs::resize_file(chemin, texte.size() / 2);
     if (changement == "zero") fs::resize_file(chemin, 0);
@@ -220,7 +220,7 @@ class EntreesIncorrectesTest : public QObject {
                f->messages[0].c_str());
       QVERIFY(!Etat.SignalCharge && !Etat.PonderationCalculee);
       QVERIFY(CanauxVides());
-      const Instantane apres = Instantane::De(*f);
+      const Snapshot apres = Snapshot::De(*f);
       QCOMPARE(apres.panneau, avant.panneau);
       QCOMPARE(apres.image, avant.image);
     } else {
@@ -242,6 +242,6 @@ class EntreesIncorrectesTest : public QObject {
 
 }  // namespace gvx::apptest
 
-QObject* NouveauEntreesIncorrectesTest() { return new gvx::apptest::EntreesIncorrectesTest; }
+QObject* NewBadInputTest() { return new gvx::apptest::BadInputTest; }
 
 #include "test_bad_input.moc"

@@ -54,12 +54,12 @@ std::string Enregistrement(int k, int fe, int n) {
 
 }  // namespace
 
-class LongueDureeTest : public QObject {
+class LongRunTest : public QObject {
   Q_OBJECT
 
  private slots:
   void milleEnregistrements() {
-    FenetreTestee f;
+    TestedWindow f;
     TFAnalyseGeovex& w = *f.w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -106,6 +106,6 @@ class LongueDureeTest : public QObject {
 
 }  // namespace gvx::apptest
 
-QObject* NouveauLongueDureeTest() { return new gvx::apptest::LongueDureeTest; }
+QObject* NewLongRunTest() { return new gvx::apptest::LongRunTest; }
 
 #include "test_long_run.moc"

@@ -11,7 +11,7 @@ namespace gvx::apptest {
 
 namespace fs = std::filesystem;
 
-class ProgrammeTest : public QObject {
+class ProgramTest : public QObject {
   Q_OBJECT
 
   fs::path gvx_, app_, exemple_;
@@ -71,6 +71,6 @@ class ProgrammeTest : public QObject {
 
 }  // namespace gvx::apptest
 
-QObject* NouveauProgrammeTest() { return new gvx::apptest::ProgrammeTest; }
+QObject* NewProgramTest() { return new gvx::apptest::ProgramTest; }
 
 #include "test_program.moc"
