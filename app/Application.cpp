@@ -1,8 +1,6 @@
 #include "app/Application.h"
 
-#include <QFile>
 #include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QLocale>
 #include <QString>
@@ -15,29 +13,13 @@ static void RessourcesIcone() { Q_INIT_RESOURCE(appicon); }
 
 namespace gvx {
 
-namespace {
-
-// Debian's free Tahoma (fonts-wine) has Tahoma's metrics, so the design's
-// texts fit their boxes; fontconfig does not read its folder, so it is
-// loaded here. A Tahoma the system already knows is taken as it is.
-void LoadTahoma() {
-  const QString famille = QString::fromLatin1(kPoliceFenetre);
-  if (QFontDatabase::hasFamily(famille)) return;
-  for (const char* fichier : {kTahomaFile, kTahomaBoldFile})
-    if (QFile::exists(QString::fromLatin1(fichier))) QFontDatabase::addApplicationFont(QString::fromLatin1(fichier));
-}
-
-}  // namespace
-
 void PrepareApplication(QApplication& app) {
   RessourcesIcone();
   app.setApplicationName(QString::fromLatin1(kTitreApplication));
   app.setDesktopFileName(QStringLiteral("gvx-app"));
   app.setWindowIcon(QIcon(QStringLiteral(":/gvx-app.svg")));
 
-  LoadTahoma();
-  // Without it, the same sans serif as gvx's pictures stands in.
-  QFont::insertSubstitution(QString::fromLatin1(kPoliceFenetre), QStringLiteral("DejaVu Sans"));
+  LoadWindowFont();
   QFont police(QString::fromLatin1(kPoliceFenetre));
   police.setPointSize(8);
   police.setStyleHint(QFont::SansSerif);
