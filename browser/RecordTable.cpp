@@ -36,15 +36,15 @@ std::string Frequency(int32_t dixiemes) { return fixed(dixiemes / 10.0, 4, 0); }
 
 }  // namespace
 
-const LigneTable& TitresColonnes() {
-  static const LigneTable titres = {"File Name", "Equipment Number", "Record Number", "Date", "Hour",
-                                    "Acc (dB)",  "Acc (Pa)",         "F acc",         "V rad", "F rad",
-                                    "V trans",   "F trans",          "V vert",        "F vert"};
+const TableRow& ColumnTitles() {
+  static const TableRow titres = {"File Name", "Equipment Number", "Record Number", "Date", "Hour",
+                                  "Acc (dB)",  "Acc (Pa)",         "F acc",         "V rad", "F rad",
+                                  "V trans",   "F trans",          "V vert",        "F vert"};
   return titres;
 }
 
-LigneTable RecordRow(const std::string& nom, const EnTeteEnregistrement& h) {
-  LigneTable l;
+TableRow RecordRow(const std::string& nom, const EnTeteEnregistrement& h) {
+  TableRow l;
   l[0] = nom;
   l[1] = IntToStr(h.NumeroAppareil);
   l[2] = IntToStr(h.NumeroEnregistrement);
@@ -67,14 +67,14 @@ LigneTable RecordRow(const std::string& nom, const EnTeteEnregistrement& h) {
   return l;
 }
 
-LigneTable ReadRow(const std::string& dossier, const std::string& nom) {
+TableRow ReadRow(const std::string& dossier, const std::string& nom) {
   EnTeteEnregistrement enTete;
   LectureFichierSismique(dossier + nom, enTete);
   return RecordRow(nom, enTete);
 }
 
-LigneTable LigneNomSeul(const std::string& nom) {
-  LigneTable l;
+TableRow NameOnlyRow(const std::string& nom) {
+  TableRow l;
   l[0] = nom;
   return l;
 }
@@ -123,7 +123,7 @@ constexpr size_t kLargestBatch = 512;
 // order of the names; a record that cannot be read gets a row holding only
 // its name, and its message in `messages` (one per record, empty for the others).
 void ReadRows(const std::string& folder, const std::vector<std::string>& names, size_t first, size_t end,
-              int threads, std::vector<LigneTable>& rows, std::vector<std::string>& messages) {
+              int threads, std::vector<TableRow>& rows, std::vector<std::string>& messages) {
   const size_t n = end > first ? end - first : 0;
   const size_t base = rows.size();
   rows.resize(base + n);
@@ -135,7 +135,7 @@ void ReadRows(const std::string& folder, const std::vector<std::string>& names, 
       try {
         rows[base + k] = ReadRow(folder, name);
       } catch (const std::exception& e) {
-        rows[base + k] = LigneNomSeul(name);
+        rows[base + k] = NameOnlyRow(name);
         messages[k] = e.what();
         if (messages[k].empty()) messages[k] = name;
       }
@@ -157,7 +157,7 @@ void ListRecords(const std::string& dossier, const ListingRules& rules, RecordLi
   listing = RecordListing{};
   const std::vector<std::string> names = RecordNames(folder);
   listing.rows.reserve(names.size() + 1);
-  listing.rows.push_back(TitresColonnes());
+  listing.rows.push_back(ColumnTitles());
   // Told the total first, so that a caller can stop before anything is read.
   if (progress && !progress(0, names.size())) {
     listing.stopped = true;
@@ -189,7 +189,7 @@ void ListRecords(const std::string& dossier, const ListingRules& rules, RecordLi
   }
 }
 
-std::vector<LigneTable> TableDossier(const std::string& dossier, std::vector<std::string>* erreurs, int fils) {
+std::vector<TableRow> FolderTable(const std::string& dossier, std::vector<std::string>* erreurs, int fils) {
   ListingRules rules;
   rules.threads = fils;
   RecordListing listing;

@@ -10,24 +10,24 @@
 namespace gvx {
 
 // The record table has this many columns: the file name and 13 header values.
-constexpr int kColonnesTable = 14;
+constexpr int kTableColumns = 14;
 
 // One row of the record table, every cell a text.
-using LigneTable = std::array<std::string, kColonnesTable>;
+using TableRow = std::array<std::string, kTableColumns>;
 
 // The 14 column titles, row 0 of the table.
-const LigneTable& TitresColonnes();
+const TableRow& ColumnTitles();
 
 // The row of one record: its file name (without folder) and its header
 // values, numbers in the user's decimal separator.
-LigneTable RecordRow(const std::string& nom, const EnTeteEnregistrement& enTete);
+TableRow RecordRow(const std::string& nom, const EnTeteEnregistrement& enTete);
 
 // The record row of the file `nom` of folder `dossier` (which ends with "/"),
 // read with the header reader. Raises FileError when the file cannot be read.
-LigneTable ReadRow(const std::string& dossier, const std::string& nom);
+TableRow ReadRow(const std::string& dossier, const std::string& nom);
 
 // A row that holds only the file name: a record that could not be read.
-LigneTable LigneNomSeul(const std::string& nom);
+TableRow NameOnlyRow(const std::string& nom);
 
 // The names of the records of a folder: regular files (links followed) whose
 // names end in ".gvx" in any case, hidden ones included, sorted in the byte
@@ -55,7 +55,7 @@ struct ListingRules {
 
 // A folder's record table as far as a listing got.
 struct RecordListing {
-  std::vector<LigneTable> rows;       // the titles, then one row per record read
+  std::vector<TableRow> rows;       // the titles, then one row per record read
   std::vector<std::string> failures;  // why records could not be read, in the order of their rows
   bool stopped = false;               // the progress callback stopped it
 };
@@ -74,7 +74,7 @@ void ListRecords(const std::string& dossier, const ListingRules& rules, RecordLi
 // The whole table of a folder, titles first; records that cannot be read get
 // a row holding only their name and their message in `erreurs`, in the order
 // of the rows. The headers are read by up to `fils` threads at once.
-std::vector<LigneTable> TableDossier(const std::string& dossier, std::vector<std::string>* erreurs = nullptr,
-                                     int fils = 1);
+std::vector<TableRow> FolderTable(const std::string& dossier, std::vector<std::string>* erreurs = nullptr,
+                                 int fils = 1);
 
 }  // namespace gvx

@@ -121,7 +121,7 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
   StringGrid = new TextGrid(Panel2);
   StringGrid->setFont(QFont("Arial", 8));
   StringGrid->ColonneFixe()->setFont(QFont("Arial", 8));
-  StringGrid->Modele()->Remplace({LigneTable{}});
+  StringGrid->Modele()->Remplace({TableRow{}});
   PaintBoxAfficheSignal = new PreviewBox(Panel2);
 
   Progression = new QWidget(Panel2);
@@ -217,7 +217,7 @@ void TFAffichage_donnees_sismo::MontreModal() {
   exec();
 }
 
-const std::vector<LigneTable>& TFAffichage_donnees_sismo::Table() const { return StringGrid->Modele()->Lignes(); }
+const std::vector<TableRow>& TFAffichage_donnees_sismo::Table() const { return StringGrid->Modele()->Lignes(); }
 
 void TFAffichage_donnees_sismo::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
@@ -246,8 +246,8 @@ void TFAffichage_donnees_sismo::showEvent(QShowEvent* event) {
 void TFAffichage_donnees_sismo::FormShow() {
   Mise_a_jour_lecteurs();
   cheminEnregistrement_.clear();
-  static const int largeurs[kColonnesTable] = {100, 50, 50, 80, 80, 50, 50, 50, 50, 50, 50, 50, 50, 50};
-  for (int c = 0; c < kColonnesTable; ++c) StringGrid->setColumnWidth(c, largeurs[c]);
+  static const int largeurs[kTableColumns] = {100, 50, 50, 80, 80, 50, 50, 50, 50, 50, 50, 50, 50, 50};
+  for (int c = 0; c < kTableColumns; ++c) StringGrid->setColumnWidth(c, largeurs[c]);
   // A record loaded since the last showing (through this window, the command
   // line or the file manager): the browser opens on its folder.
   const std::string charge = Etat.CheminEnregistrement;
@@ -339,7 +339,7 @@ void TFAffichage_donnees_sismo::Liste_des_tirsClick() {
     nomARetrouver_ = Table()[static_cast<size_t>(ligne)][0];
   RepertoireEnregistrements = dossier;
   WorkbookStatus->hide();
-  StringGrid->Modele()->Remplace({TitresColonnes()});
+  StringGrid->Modele()->Remplace({ColumnTitles()});
   enCours_ = true;
   const uint64_t generation = ++generation_;
   arret_ = false;
@@ -373,8 +373,8 @@ void TFAffichage_donnees_sismo::Travail(std::string dossier, uint64_t generation
   size_t envoyes = 0;  // records already handed over
   const auto progression = [&](size_t fait, size_t total) {
     if (fait > envoyes) {
-      auto lot = std::make_shared<std::vector<LigneTable>>(liste.rows.begin() + 1 + static_cast<ptrdiff_t>(envoyes),
-                                                           liste.rows.begin() + 1 + static_cast<ptrdiff_t>(fait));
+      auto lot = std::make_shared<std::vector<TableRow>>(liste.rows.begin() + 1 + static_cast<ptrdiff_t>(envoyes),
+                                                         liste.rows.begin() + 1 + static_cast<ptrdiff_t>(fait));
       envoyes = fait;
       QMetaObject::invokeMethod(
           this,
@@ -396,8 +396,8 @@ void TFAffichage_donnees_sismo::Travail(std::string dossier, uint64_t generation
       this, [this, generation, erreur] { RecoitFin(generation, erreur); }, Qt::QueuedConnection);
 }
 
-void TFAffichage_donnees_sismo::RecoitLot(uint64_t generation, std::shared_ptr<std::vector<LigneTable>> lot,
-                                          int fait, int total) {
+void TFAffichage_donnees_sismo::RecoitLot(uint64_t generation, std::shared_ptr<std::vector<TableRow>> lot,
+                                        int fait, int total) {
   if (generation != generation_) return;
   const size_t premiere = Table().size();
   StringGrid->Modele()->Ajoute(*lot);

@@ -89,7 +89,7 @@ class TFAffichage_donnees_sismo : public QDialog {
   // True while a listing runs.
   bool ListeEnCours() const { return enCours_; }
   // The rows of the table, titles first.
-  const std::vector<LigneTable>& Table() const;
+  const std::vector<TableRow>& Table() const;
   // The preview arrays of the last record previewed.
   const ApercuEnregistrement& Apercu() const { return *apercu_; }
 
@@ -128,7 +128,7 @@ class TFAffichage_donnees_sismo : public QDialog {
   void ShowRecordFolder(const std::string& chemin);
   void AttendTravail();
   void Travail(std::string dossier, uint64_t generation);
-  void RecoitLot(uint64_t generation, std::shared_ptr<std::vector<LigneTable>> lot, int fait, int total);
+  void RecoitLot(uint64_t generation, std::shared_ptr<std::vector<TableRow>> lot, int fait, int total);
   void RecoitFin(uint64_t generation, const std::string& erreur);
 
   Dialogs dialogs_;

@@ -14,7 +14,7 @@ int ModeleTable::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(lignes_.size());
 }
 
-int ModeleTable::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColonnesTable; }
+int ModeleTable::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kTableColumns; }
 
 QVariant ModeleTable::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
@@ -23,18 +23,18 @@ QVariant ModeleTable::data(const QModelIndex& index, int role) const {
 
 QVariant ModeleTable::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || lignes_.empty() || section < 0 ||
-      section >= kColonnesTable)
+      section >= kTableColumns)
     return QAbstractTableModel::headerData(section, orientation, role);
   return QString::fromStdString(lignes_[0][static_cast<size_t>(section)]);
 }
 
-void ModeleTable::Remplace(std::vector<LigneTable> lignes) {
+void ModeleTable::Remplace(std::vector<TableRow> lignes) {
   beginResetModel();
   lignes_ = std::move(lignes);
   endResetModel();
 }
 
-void ModeleTable::Ajoute(std::vector<LigneTable>& lignes) {
+void ModeleTable::Ajoute(std::vector<TableRow>& lignes) {
   if (lignes.empty()) return;
   const int debut = static_cast<int>(lignes_.size());
   beginInsertRows({}, debut, debut + static_cast<int>(lignes.size()) - 1);
@@ -138,7 +138,7 @@ TextGrid::TextGrid(QWidget* parent) : QTableView(parent), modele_(new ModeleTabl
   fixe_->setFrameShape(QFrame::NoFrame);
   fixe_->setSelectionModel(selectionModel());
   fixe_->setStyleSheet("QTableView { background-color: palette(button); }");
-  for (int c = 1; c < kColonnesTable; ++c) fixe_->setColumnHidden(c, true);
+  for (int c = 1; c < kTableColumns; ++c) fixe_->setColumnHidden(c, true);
   viewport()->stackUnder(fixe_);
   fixe_->raise();  // over the title row too, made after it
   fixe_->show();

@@ -21,14 +21,14 @@ class ModeleTable : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
   // The table's rows, as the routines hold them.
-  const std::vector<LigneTable>& Lignes() const { return lignes_; }
+  const std::vector<TableRow>& Lignes() const { return lignes_; }
   // Replaces every row.
-  void Remplace(std::vector<LigneTable> lignes);
+  void Remplace(std::vector<TableRow> lignes);
   // Adds rows at the bottom.
-  void Ajoute(std::vector<LigneTable>& lignes);
+  void Ajoute(std::vector<TableRow>& lignes);
 
  private:
-  std::vector<LigneTable> lignes_;
+  std::vector<TableRow> lignes_;
 };
 
 // A text table whose first column stays in place when the table scrolls

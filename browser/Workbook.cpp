@@ -134,7 +134,7 @@ bool NombreSimple(std::string_view texte, char separateur, double& valeur, int& 
   return true;
 }
 
-void CopyStringGridVersExcel(const std::vector<LigneTable>& table, const std::string& chemin) {
+void CopyStringGridVersExcel(const std::vector<TableRow>& table, const std::string& chemin) {
   namespace fs = std::filesystem;
   const fs::path cible(chemin);
   const fs::path dossier = cible.has_parent_path() ? cible.parent_path() : fs::path(".");
@@ -172,7 +172,7 @@ void CopyStringGridVersExcel(const std::vector<LigneTable>& table, const std::st
 
   const char separateur = DecimalSeparator();
   for (size_t r = 0; r < table.size(); ++r) {
-    for (int c = 0; c < kColonnesTable; ++c) {
+    for (int c = 0; c < kTableColumns; ++c) {
       const std::string& texte = table[r][static_cast<size_t>(c)];
       if (texte.empty()) continue;
       const auto ligne = static_cast<lxw_row_t>(r);

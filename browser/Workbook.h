@@ -13,7 +13,7 @@ namespace gvx {
 // that number, with a number format that shows the same text; every other
 // cell as its text. The workbook is written beside `chemin` and renamed over
 // it when complete, so a failure leaves no half-written file. Raises FileError.
-void CopyStringGridVersExcel(const std::vector<LigneTable>& table, const std::string& chemin);
+void CopyStringGridVersExcel(const std::vector<TableRow>& table, const std::string& chemin);
 
 // A new file name ending in ".xlsx" in the user's temporary folder (TMPDIR or
 // /tmp), created empty so that no other program takes it.

@@ -60,7 +60,7 @@ void AjouteChamp(std::string& sortie, const std::string& champ) {
   sortie += '"';
 }
 
-void AjouteLigne(std::string& sortie, const LigneTable& ligne) {
+void AjouteLigne(std::string& sortie, const TableRow& ligne) {
   for (size_t c = 0; c < ligne.size(); ++c) {
     if (c) sortie += ',';
     AjouteChamp(sortie, ligne[c]);
@@ -84,7 +84,7 @@ std::string LitFichier(const std::string& chemin) {
 // The workbook into `chemin`: a file (a link's target) replaced whole; a
 // device, a FIFO or "-" (standard output) gets the bytes of a workbook made
 // in the temporary folder, never replaced.
-void EcritClasseur(const std::vector<LigneTable>& table, const std::string& chemin) {
+void EcritClasseur(const std::vector<TableRow>& table, const std::string& chemin) {
   if (!SortieDirecte(chemin)) {
     CopyStringGridVersExcel(table, CibleDesLiens(chemin));
     return;
@@ -165,7 +165,7 @@ int RunList(const std::vector<std::string>& args) {
   }
   for (const auto& e : liste.failures) Diagnostic("gvx list", e);
   int statut = liste.failures.empty() ? 0 : 1;
-  const std::vector<LigneTable>& table = liste.rows;
+  const std::vector<TableRow>& table = liste.rows;
 
   if (avecClasseur) {
     try {

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
 
   std::vector<std::string> erreurs;
-  const auto table = gvx::TableDossier(Dossier(), &erreurs);
+  const auto table = gvx::FolderTable(Dossier(), &erreurs);
   if (table.size() != 2 || table[1][0] != "rec.gvx") __builtin_trap();
 
   static auto apercu = std::make_unique<gvx::ApercuEnregistrement>();

@@ -200,7 +200,7 @@ class BadInputTest : public QObject {
     const std::string texte = gvxtest::Texte({});
     const fs::path chemin = Dossier() / "listed.gvx";
     gvxtest::EcritOctets(chemin, texte);
-    const auto table = TableDossier(Dossier().string());
+    const auto table = FolderTable(Dossier().string());
     QCOMPARE(table.size(), size_t{2});
     QCOMPARE(table[1][0], std::string("listed.gvx"));
 

@@ -50,7 +50,7 @@ class GvxList : public ::testing::Test {
   nlohmann::json Attendu(char separateur) {
     SetDecimalSeparator(separateur);
     nlohmann::json j = nlohmann::json::array();
-    for (const auto& l : TableDossier(dossier_.chemin().string())) j.push_back(l);
+    for (const auto& l : FolderTable(dossier_.chemin().string())) j.push_back(l);
     SetDecimalSeparator('.');
     return j;
   }

@@ -20,17 +20,17 @@ TEST(RecordTable, TitlesAndAFullRow) {
   SetDecimalSeparator('.');
   DossierTemporaire d;
   d.Ecrit("T12.gvx", Enregistrement("7,25,18,14,32,12,5", "200,1000,500,300", "237,120,80,95"));
-  const LigneTable attendue = {"T12.gvx", "5", "12", "25/7/2018", "14 h 32 min",
-                               "140 dB",  // 20 log10(200 / 0.00002)
-                               "200", "24",
-                               "15.9",  // 1000 x 0.0625 x 0.254 = 15.875
-                               "12",
-                               "4.8",  // transverse is column 4 of the file
-                               "10",   // 9.5 Hz, halves away from zero
-                               "7.9", "8"};
-  const auto table = TableDossier(d.chemin().string());
+  const TableRow attendue = {"T12.gvx", "5", "12", "25/7/2018", "14 h 32 min",
+                             "140 dB",  // 20 log10(200 / 0.00002)
+                             "200", "24",
+                             "15.9",  // 1000 x 0.0625 x 0.254 = 15.875
+                             "12",
+                             "4.8",  // transverse is column 4 of the file
+                             "10",   // 9.5 Hz, halves away from zero
+                             "7.9", "8"};
+  const auto table = FolderTable(d.chemin().string());
   ASSERT_EQ(table.size(), 2u);
-  EXPECT_EQ(table[0], TitresColonnes());
+  EXPECT_EQ(table[0], ColumnTitles());
   EXPECT_EQ(table[0][0], "File Name");
   EXPECT_EQ(table[0][13], "F vert");
   EXPECT_EQ(table[1], attendue);
@@ -65,7 +65,7 @@ TEST(RecordTable, ColumnRules) {
     SetDecimalSeparator(c.separateur);
     DossierTemporaire d;
     d.Ecrit("r.gvx", Enregistrement(c.identification, c.pics, c.frequences, c.sensibilite));
-    const LigneTable l = ReadRow(d.chemin().string() + "/", "r.gvx");
+    const TableRow l = ReadRow(d.chemin().string() + "/", "r.gvx");
     EXPECT_EQ(l[5], c.acc);
     EXPECT_EQ(l[6], c.pa);
     EXPECT_EQ(l[8], c.vrad);
@@ -80,7 +80,7 @@ TEST(RecordTable, UnreadableNumbersGiveTheirDefaults) {
   // Record number fails (the equipment still counts), frequencies fail, a short file.
   d.Ecrit("r.gvx", std::vector<std::string>{"\"uc\",\"\"", "x", "7,25,18,14,32,x,120", "0,0,1024,1", "1000,1,1,1",
                                             "1,2,,4"});
-  const LigneTable l = ReadRow(d.chemin().string() + "/", "r.gvx");
+  const TableRow l = ReadRow(d.chemin().string() + "/", "r.gvx");
   EXPECT_EQ(l[1], "120");
   EXPECT_EQ(l[2], "0");
   EXPECT_EQ(l[5], "71 kPa");
@@ -102,7 +102,7 @@ TEST(RecordTable, RecordsOfAFolder) {
   const std::vector<std::string> attendus = {".hidden.gvx", "A.GVX", "a,b.gvx", "b.gvx", "link.gvx",
                                              "new\nline.gvx", "q\"uote.gvx", "z.gVx", "\xC3\xA9t\xC3\xA9.gvx"};
   EXPECT_EQ(RecordNames(d.chemin().string()), attendus);
-  const auto table = TableDossier(d.chemin().string());
+  const auto table = FolderTable(d.chemin().string());
   ASSERT_EQ(table.size(), attendus.size() + 1);
   for (size_t i = 0; i < attendus.size(); ++i) EXPECT_EQ(table[i + 1][0], attendus[i]);
 }
@@ -110,15 +110,15 @@ TEST(RecordTable, RecordsOfAFolder) {
 TEST(RecordTable, EmptyAndMissingFolders) {
   DossierTemporaire d;
   d.Ecrit("notes.txt", "x");
-  const auto table = TableDossier(d.chemin().string());
+  const auto table = FolderTable(d.chemin().string());
   ASSERT_EQ(table.size(), 1u);
-  EXPECT_EQ(table[0], TitresColonnes());
-  EXPECT_THROW(TableDossier((d.chemin() / "nothing").string()), FileError);
-  EXPECT_THROW(TableDossier((d.chemin() / "notes.txt").string()), FileError);
+  EXPECT_EQ(table[0], ColumnTitles());
+  EXPECT_THROW(FolderTable((d.chemin() / "nothing").string()), FileError);
+  EXPECT_THROW(FolderTable((d.chemin() / "notes.txt").string()), FileError);
   if (::geteuid() != 0) {
     fs::create_directory(d.chemin() / "closed");
     fs::permissions(d.chemin() / "closed", fs::perms::none);
-    EXPECT_THROW(TableDossier((d.chemin() / "closed").string()), FileError);
+    EXPECT_THROW(FolderTable((d.chemin() / "closed").string()), FileError);
     fs::permissions(d.chemin() / "closed", fs::perms::owner_all);
   }
 }
@@ -133,9 +133,9 @@ TEST(RecordTable, RecordThatCannotBeRead) {
   fs::create_symlink("/proc/self/mem", d.chemin() / "b.gvx");
   d.Ecrit("c.gvx", Enregistrement("7,25,18,14,32,1,5", "0,0,0,0", "0,0,0,0"));
   std::vector<std::string> erreurs;
-  const auto table = TableDossier(d.chemin().string(), &erreurs);
+  const auto table = FolderTable(d.chemin().string(), &erreurs);
   ASSERT_EQ(table.size(), 4u);
-  EXPECT_EQ(table[2], LigneNomSeul("b.gvx"));
+  EXPECT_EQ(table[2], NameOnlyRow("b.gvx"));
   EXPECT_EQ(table[3][1], "5");
   ASSERT_EQ(erreurs.size(), 1u);
   EXPECT_NE(erreurs[0].find("b.gvx"), std::string::npos) << erreurs[0];
@@ -160,8 +160,8 @@ TEST(RecordTable, SeveralReadersGiveTheSameTable) {
   fs::create_symlink("/proc/self/mem", d.chemin() / "r77x.gvx");
   fs::create_symlink("/proc/self/mem", d.chemin() / "r9x.gvx");
   std::vector<std::string> e1, e3;
-  const auto seul = TableDossier(d.chemin().string(), &e1, 1);
-  EXPECT_EQ(TableDossier(d.chemin().string(), &e3, 3), seul);
+  const auto seul = FolderTable(d.chemin().string(), &e1, 1);
+  EXPECT_EQ(FolderTable(d.chemin().string(), &e3, 3), seul);
   EXPECT_EQ(e3, e1);
   ASSERT_EQ(e1.size(), 2u);
   EXPECT_NE(e1[0].find("r77x.gvx"), std::string::npos);
@@ -179,7 +179,7 @@ TEST(RecordTable, ListingProgressAndStops) {
   fs::create_symlink("/proc/self/mem", d.chemin() / "r1100x.gvx");  // row 102, in the second batch
   fs::create_symlink("/proc/self/mem", d.chemin() / "r1250x.gvx");  // row 253
   std::vector<std::string> erreurs;
-  const auto complete = TableDossier(d.chemin().string(), &erreurs, 2);
+  const auto complete = FolderTable(d.chemin().string(), &erreurs, 2);
   ASSERT_EQ(complete.size(), 303u);
   ASSERT_EQ(erreurs.size(), 2u);
 

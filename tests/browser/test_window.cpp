@@ -183,7 +183,7 @@ TEST_F(BrowserWindow, ListsTheCurrentFolder) {
   EXPECT_EQ(QDir::currentPath().toStdString(), fs::canonical(a_).string());
   Liste();
   EXPECT_EQ(w_->RepertoireEnregistrements, a_ + "/");
-  EXPECT_EQ(w_->Table(), TableDossier(a_));
+  EXPECT_EQ(w_->Table(), FolderTable(a_));
   EXPECT_TRUE(messages_.empty());
 
   // Listed again, the folder keeps the current record.
@@ -199,7 +199,7 @@ TEST_F(BrowserWindow, ListsTheCurrentFolder) {
   EXPECT_EQ(w_->DossierCourant(), boucle);
   Liste();
   EXPECT_EQ(w_->RepertoireEnregistrements, boucle + "/");
-  EXPECT_EQ(w_->Table(), TableDossier(a_));
+  EXPECT_EQ(w_->Table(), FolderTable(a_));
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -218,7 +218,7 @@ TEST_F(BrowserWindow, FreshnessCheck) {
     ASSERT_TRUE(fin.wait(20000));
   }
   EXPECT_EQ(w_->RepertoireEnregistrements, b_ + "/");
-  EXPECT_EQ(w_->Table(), TableDossier(b_));
+  EXPECT_EQ(w_->Table(), FolderTable(b_));
   EXPECT_TRUE(w_->isVisible());
   EXPECT_EQ(w_->CheminEnregistrement(), "");
 
@@ -262,7 +262,7 @@ TEST_F(BrowserWindow, ModalShowingsKeepTheTable) {
   QTimer::singleShot(0, w_.get(), [this] { w_->close(); });
   w_->MontreModal();
   EXPECT_EQ(w_->CheminEnregistrement(), "");
-  EXPECT_EQ(w_->Table(), TableDossier(a_));
+  EXPECT_EQ(w_->Table(), FolderTable(a_));
   EXPECT_EQ(w_->RepertoireEnregistrements, a_ + "/");
   EXPECT_EQ(w_->DossierCourant(), a_);
 }
@@ -343,7 +343,7 @@ TEST_F(BrowserWindow, ProgressOnALargeFolder) {
   const size_t lignes = w_->Table().size();
   EXPECT_GT(lignes, 1u);
   EXPECT_LT(lignes, 3001u);
-  const auto complete = TableDossier(grand);
+  const auto complete = FolderTable(grand);
   for (size_t i = 1; i < lignes; ++i) EXPECT_EQ(w_->Table()[i], complete[i]);
 }
 
@@ -357,7 +357,7 @@ TEST_F(BrowserWindow, FailuresWhileListing) {
   EXPECT_NE(messages_[0].find("one.gvx.broken.gvx"), std::string::npos);
   ASSERT_EQ(w_->Table().size(), 3u);
   EXPECT_EQ(w_->Table()[1][0], "one.gvx");
-  EXPECT_EQ(w_->Table()[2], LigneNomSeul("one.gvx.broken.gvx"));
+  EXPECT_EQ(w_->Table()[2], NameOnlyRow("one.gvx.broken.gvx"));
 
   fs::remove_all(b_);
   w_->ChoisitLecteur(b_);
@@ -415,12 +415,12 @@ TEST_F(BrowserWindow, Drives) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("No such file or directory"), std::string::npos);
   EXPECT_EQ(w_->DossierCourant(), a_);
-  EXPECT_EQ(w_->Table(), TableDossier(a_));
+  EXPECT_EQ(w_->Table(), FolderTable(a_));
 
   w_->ListBox1->setCurrentRow(0);
   w_->ListBox1Click();
   EXPECT_EQ(w_->DossierCourant(), dossier_.chemin().string());
-  EXPECT_EQ(w_->Table(), TableDossier(a_));  // choosing a drive does not rebuild the table
+  EXPECT_EQ(w_->Table(), FolderTable(a_));  // choosing a drive does not rebuild the table
 }
 // The workbook goes to the user's documents folder under the listed folder's
 // name and the date; a second export keeps the first; the status says where.
@@ -550,7 +550,7 @@ TEST_F(BrowserWindow, KeyboardMoveListsTheFolder) {
     ASSERT_TRUE(fin.wait(20000));
   }
   EXPECT_EQ(w_->RepertoireEnregistrements, b_ + "/");
-  EXPECT_EQ(w_->Table(), TableDossier(b_));
+  EXPECT_EQ(w_->Table(), FolderTable(b_));
   // Hands over without a freshness message.
   ChoisitLigne(1);
   w_->Charger_tirClick();
@@ -571,7 +571,7 @@ TEST_F(BrowserWindow, OpensOnTheLoadedRecordsFolder) {
     ASSERT_TRUE(fin.wait(20000));
   }
   EXPECT_EQ(w_->RepertoireEnregistrements, b_ + "/");
-  EXPECT_EQ(w_->Table(), TableDossier(b_));
+  EXPECT_EQ(w_->Table(), FolderTable(b_));
   EXPECT_EQ(w_->StringGrid->LigneCourante(), 1);
 
   w_->ChoisitDossier(a_);

@@ -31,13 +31,13 @@ nlohmann::json Relit(const std::string& classeur, const fs::path& scratch) {
   return nlohmann::json::parse(r.out);
 }
 
-std::vector<LigneTable> TableExemple() {
-  std::vector<LigneTable> t = {TitresColonnes()};
+std::vector<TableRow> TableExemple() {
+  std::vector<TableRow> t = {ColumnTitles()};
   t.push_back({"T12.gvx", "5", "12", "25/7/2018", "14 h 32 min", "120 dB", "20", "13", "4.0", "13", "-1.5", "0",
                "0.0", "8"});
   t.push_back({"a,b \"c\"\nd.gvx", "120", "0", "/20", " h  min", "71 kPa", "71000", "0", "250.0", "9", "1.235E+04",
                "007", "-0", "12."});
-  t.push_back(LigneNomSeul("bad\xff.gvx"));
+  t.push_back(NameOnlyRow("bad\xff.gvx"));
   return t;
 }
 
@@ -123,7 +123,7 @@ TEST(Workbook, DecimalComma) {
   SetDecimalSeparator(',');
   test::DossierTemporaire d;
   const std::string chemin = (d.chemin() / "table.xlsx").string();
-  std::vector<LigneTable> t = {TitresColonnes(), LigneNomSeul("r.gvx")};
+  std::vector<TableRow> t = {ColumnTitles(), NameOnlyRow("r.gvx")};
   t[1][8] = "4,0";
   t[1][9] = "4.0";
   CopyStringGridVersExcel(t, chemin);
@@ -145,9 +145,9 @@ TEST(Workbook, FilesWrittenWhole) {
   fs::remove(b);
 
   test::DossierTemporaire d;
-  EXPECT_THROW(CopyStringGridVersExcel({TitresColonnes()}, (d.chemin() / "no" / "t.xlsx").string()), FileError);
+  EXPECT_THROW(CopyStringGridVersExcel({ColumnTitles()}, (d.chemin() / "no" / "t.xlsx").string()), FileError);
   const std::string chemin = d.Ecrit("t.xlsx", "earlier");
-  CopyStringGridVersExcel({TitresColonnes()}, chemin);
+  CopyStringGridVersExcel({ColumnTitles()}, chemin);
   EXPECT_GT(fs::file_size(chemin), 1000u);
   size_t fichiers = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(d.chemin())) ++fichiers;
