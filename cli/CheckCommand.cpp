@@ -26,8 +26,8 @@ namespace gvx::cli {
 
 namespace {
 
-using normes::Regle;
-using normes::Verdict;
+using standards::Rule;
+using standards::Verdict;
 
 const char* const kAide =
     "usage: gvx check --standard NAME[,NAME...] [options] RECORD...\n"
@@ -75,8 +75,8 @@ const char* const kAide =
 enum class Format { Texte, Json, Csv };
 
 struct Options {
-  std::vector<const Regle*> regles;
-  normes::Parametres parametres;
+  std::vector<const Rule*> regles;
+  standards::Settings parametres;
   Format format = Format::Texte;
   int jobs = 0;
   bool liste = false;
@@ -113,7 +113,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
       while (debut <= v->size()) {
         const size_t fin = std::min(v->find(',', debut), v->size());
         const std::string nom = v->substr(debut, fin - debut);
-        const Regle* r = normes::TrouveRegle(nom);
+        const Rule* r = standards::FindRule(nom);
         if (!r) return Usage("no rule named '" + nom + "' (gvx check --standards lists them)");
         if (std::find(o.regles.begin(), o.regles.end(), r) == o.regles.end()) o.regles.push_back(r);
         debut = fin + 1;
@@ -142,17 +142,17 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
   if (o.liste) return -1;
   if (o.regles.empty()) return Usage("no rule given (--standard NAME)");
   if (o.enregistrements.empty()) return Usage("no record given");
-  const std::string manque = normes::ParametresManquants(o.regles, o.parametres);
+  const std::string manque = standards::MissingSettings(o.regles, o.parametres);
   if (!manque.empty()) return Usage(manque);
   return 0;
 }
 
 void ListeRegles() {
-  for (const Regle& r : normes::Regles()) {
+  for (const Rule& r : standards::Rules()) {
     std::printf("%s\n  %s\n  source: %s\n  limit: %s\n  frequency: %s\n", r.nom.c_str(), r.titre.c_str(),
                 r.source.c_str(), r.limite.c_str(), r.frequence.c_str());
-    if (r.reglage == normes::Reglage::Distance) std::printf("  needs: --distance METRES\n");
-    if (r.reglage == normes::Reglage::Microphone) std::printf("  needs: --microphone HZ\n");
+    if (r.reglage == standards::Reglage::Distance) std::printf("  needs: --distance METRES\n");
+    if (r.reglage == standards::Reglage::Microphone) std::printf("  needs: --microphone HZ\n");
   }
 }
 
@@ -216,8 +216,8 @@ std::string Texte(const Verdict& v) {
 int CheckRecord(const Options& o, const std::string& chemin) {
   try {
     ChargeOuErreur(chemin, o.tolerant, "gvx check");
-    normes::CheckStatedRate();
-    normes::CheckMeasurable(o.regles);
+    standards::CheckStatedRate();
+    standards::CheckMeasurable(o.regles);
   } catch (const std::exception& e) {
     const std::string m = e.what();
     Diagnostic("gvx check", m.find(chemin) == std::string::npos ? chemin + ": " + m : m);
@@ -225,9 +225,9 @@ int CheckRecord(const Options& o, const std::string& chemin) {
   }
   int statut = 0;
   std::string sortie;
-  for (const Regle* r : o.regles) {
+  for (const Rule* r : o.regles) {
     try {
-      const Verdict v = normes::VerdictOf(*r, o.parametres);
+      const Verdict v = standards::VerdictOf(*r, o.parametres);
       sortie += o.format == Format::Json ? Json(chemin, v) : o.format == Format::Csv ? Csv(chemin, v) : Texte(v);
       if (!v.respecte && statut == 0) statut = 3;
     } catch (const std::exception& e) {
@@ -240,7 +240,7 @@ int CheckRecord(const Options& o, const std::string& chemin) {
   // Motion the verdicts did not see is said beside them.
   if (!sortie.empty()) {
     VideSortie();
-    for (const std::string& note : normes::IgnoredMargins(o.regles)) Diagnostic("gvx check", chemin + ": " + note);
+    for (const std::string& note : standards::IgnoredMargins(o.regles)) Diagnostic("gvx check", chemin + ": " + note);
   }
   return statut;
 }

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace gvx::normes {
+namespace gvx::standards {
 
 namespace {
 
@@ -11,13 +11,13 @@ constexpr double kInfini = std::numeric_limits<double>::infinity();
 // DIN 4150-3:1999-02, Table 1, foundation values of short-term vibration:
 // 1-10 Hz one value, 10-50 Hz and 50-100 Hz rising between the band values,
 // the 100 Hz value above 100 Hz (the table's footnote allows at least it).
-Regle Din(int ligne, const char* batiments, double a, double b, double c) {
-  Regle r;
+Rule Din(int ligne, const char* batiments, double a, double b, double c) {
+  Rule r;
   r.nom = "din4150-3-line" + std::to_string(ligne);
   r.titre = std::string("DIN 4150-3, line ") + std::to_string(ligne) + " (" + batiments + ")";
   r.source = "DIN 4150-3:1999-02, Table 1, line " + std::to_string(ligne) +
              ", foundation, short-term vibration";
-  r.grandeur = Grandeur::VitesseDemiPeriode;
+  r.grandeur = Quantity::VitesseDemiPeriode;
   r.frequence = "the frequency of each half-period (1 / twice its length)";
   r.forme = Forme::Lineaire;
   r.coins = {{1, a}, {10, a}, {50, b}, {100, c}};
@@ -31,14 +31,14 @@ Regle Din(int ligne, const char* batiments, double a, double b, double c) {
   return r;
 }
 
-std::vector<Regle> Table() {
-  std::vector<Regle> t;
+std::vector<Rule> Table() {
+  std::vector<Rule> t;
 
-  Regle fr;
+  Rule fr;
   fr.nom = "fr1994";
   fr.titre = "French regulation of 22/09/94 (quarries)";
   fr.source = "Arrete du 22 septembre 1994 (quarries), blasting vibrations: weighted peak particle velocity";
-  fr.grandeur = Grandeur::VitessePonderee;
+  fr.grandeur = Quantity::VitessePonderee;
   fr.frequence = "the frequency of the half-period carrying the weighted peak";
   fr.forme = Forme::Constante;
   fr.valeur = 10.0;
@@ -52,11 +52,11 @@ std::vector<Regle> Table() {
   t.push_back(Din(2, "dwellings", 5, 15, 20));
   t.push_back(Din(3, "particularly sensitive buildings", 3, 8, 10));
 
-  Regle air;
+  Rule air;
   air.nom = "30cfr816.67-airblast";
   air.titre = "US 30 CFR 816.67(b), airblast";
   air.source = "30 CFR 816.67(b)(1), airblast limits by the measuring system's lower frequency limit";
-  air.grandeur = Grandeur::Surpression;
+  air.grandeur = Quantity::Surpression;
   air.frequence = "the frequency of the half-period carrying the peak";
   air.forme = Forme::Constante;
   air.reglage = Reglage::Microphone;
@@ -66,11 +66,11 @@ std::vector<Regle> Table() {
   air.limite = "134 dB peak (0.1 Hz or lower system), 133 dB (2 Hz or lower), 129 dB (6 Hz or lower)";
   t.push_back(air);
 
-  Regle d;
+  Rule d;
   d.nom = "30cfr816.67-distance";
   d.titre = "US 30 CFR 816.67(d)(2), peak particle velocity by distance";
   d.source = "30 CFR 816.67(d)(2)(i), maximum peak particle velocity by distance to the structure";
-  d.grandeur = Grandeur::VitesseCrete;
+  d.grandeur = Quantity::VitesseCrete;
   d.frequence = "none (any frequency); the frequency of the half-period carrying the peak is given";
   d.forme = Forme::Constante;
   d.reglage = Reglage::Distance;
@@ -83,12 +83,12 @@ std::vector<Regle> Table() {
              "components; a distance between two whole feet takes the farther band";
   t.push_back(d);
 
-  Regle sn;
+  Rule sn;
   sn.nom = "sn640312a-normal";
   sn.titre = "Swiss SN 640 312a, occasional events, normal sensitivity";
   sn.source = "SN 640 312a (1992), guide values for occasional events (blasting), buildings of normal "
               "sensitivity";
-  sn.grandeur = Grandeur::VitesseDemiPeriode;
+  sn.grandeur = Quantity::VitesseDemiPeriode;
   sn.frequence = "the frequency of each half-period (1 / twice its length)";
   sn.forme = Forme::Paliers;
   sn.paliers = {{30, false, 15}, {60, true, 20}, {kInfini, false, 30}};
@@ -99,18 +99,18 @@ std::vector<Regle> Table() {
 
 }  // namespace
 
-const std::vector<Regle>& Regles() {
-  static const std::vector<Regle> t = Table();
+const std::vector<Rule>& Rules() {
+  static const std::vector<Rule> t = Table();
   return t;
 }
 
-const Regle* TrouveRegle(const std::string& nom) {
-  for (const Regle& r : Regles())
+const Rule* FindRule(const std::string& nom) {
+  for (const Rule& r : Rules())
     if (r.nom == nom) return &r;
   return nullptr;
 }
 
-double ValeurAdmise(const Regle& r, double f) {
+double AllowedValue(const Rule& r, double f) {
   if (r.forme == Forme::Paliers) {
     for (const Palier& p : r.paliers)
       if (f < p.borne || (p.inclus && f == p.borne)) return p.valeur;
@@ -129,10 +129,10 @@ double ValeurAdmise(const Regle& r, double f) {
   return c.back().valeur;
 }
 
-const Choix* ChoixPour(const Regle& r, double reglage) {
-  for (const Choix& c : r.choix)
+const Choice* ChoiceFor(const Rule& r, double reglage) {
+  for (const Choice& c : r.choix)
     if (reglage <= c.jusqua) return &c;
   return nullptr;
 }
 
-}  // namespace gvx::normes
+}  // namespace gvx::standards

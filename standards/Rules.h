@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-namespace gvx::normes {
+namespace gvx::standards {
 
 // What a rule limits.
-enum class Grandeur {
+enum class Quantity {
   VitessePonderee,   // the weighted peak particle velocity of each velocity channel
   VitesseDemiPeriode,  // the peak velocity of each half-period, at the half-period's frequency
   VitesseCrete,      // the peak particle velocity of each velocity channel, at any frequency
@@ -33,7 +33,7 @@ struct Palier {
 };
 
 // A choice made from a setting: the value for settings up to `jusqua`.
-struct Choix {
+struct Choice {
   double jusqua;  // metres or Hz; the last choice is for everything above
   double valeur;  // mm/s or dB
   const char* texte;
@@ -41,32 +41,32 @@ struct Choix {
 
 enum class Reglage { Aucun, Distance, Microphone };
 
-struct Regle {
+struct Rule {
   std::string nom;
   std::string titre;
   std::string source;     // document, edition, table or clause
-  Grandeur grandeur;
+  Quantity grandeur;
   std::string frequence;  // how the frequency of a value is taken, in words
   Forme forme;
   std::vector<Coin> coins;        // Lineaire
   std::vector<Palier> paliers;    // Paliers
   double valeur = 0;              // Constante without a setting
   Reglage reglage = Reglage::Aucun;
-  std::vector<Choix> choix;       // Constante chosen by the setting
+  std::vector<Choice> choix;       // Constante chosen by the setting
   std::string limite;             // the limit in words, for reports
 };
 
 // Every rule, in the order `gvx check --standards` lists them.
-const std::vector<Regle>& Regles();
+const std::vector<Rule>& Rules();
 
 // The rule of that name, or nullptr.
-const Regle* TrouveRegle(const std::string& nom);
+const Rule* FindRule(const std::string& nom);
 
 // The allowed value of a Lineaire or Paliers rule at f Hz (mm/s).
-double ValeurAdmise(const Regle& r, double f);
+double AllowedValue(const Rule& r, double f);
 
 // The choice a setting gives (a distance in metres, a microphone's low
 // frequency limit in Hz); nullptr when the microphone is not one of the table.
-const Choix* ChoixPour(const Regle& r, double reglage);
+const Choice* ChoiceFor(const Rule& r, double reglage);
 
-}  // namespace gvx::normes
+}  // namespace gvx::standards

@@ -17,7 +17,7 @@
 #include "records/AnalysisState.h"
 #include "records/Quantities.h"
 
-namespace gvx::normes {
+namespace gvx::standards {
 
 namespace {
 
@@ -111,7 +111,7 @@ double Courbe(double f) {
   return std::exp(std::log(v0) + t * (std::log(v1) - std::log(v0)));
 }
 
-Verdict Base(const Regle& r, const char* voie, double mesure, double admis, const char* unite, double f,
+Verdict Base(const Rule& r, const char* voie, double mesure, double admis, const char* unite, double f,
              double t) {
   Verdict v;
   v.regle = r.nom;
@@ -126,7 +126,7 @@ Verdict Base(const Regle& r, const char* voie, double mesure, double admis, cons
   return v;
 }
 
-Verdict Pondere(const Regle& r) {
+Verdict Pondere(const Rule& r) {
   CalculeSignauxPonderes();
   const double e = Echelle();
   const Voie& pire = PlusFortPic(&Voie::ponderee);
@@ -161,20 +161,20 @@ Verdict Pondere(const Regle& r) {
               " half-period points (each half-period's largest velocity) lie above the limit curve (straight between 2 mm/s at 1 Hz, 10 at 5 and "
               "30 Hz and 33.3 at 100 Hz on log-log axes)";
   if (v.points > 0)
-    v.methode += ", the worst at " + Nombre(v.pireRapport * 100.0, 1) + " % of it (" + pireVoie + ", " +
-                 Nombre(pireF, 2) + " Hz, " + Nombre(pireT, 4) + " s)";
+    v.methode += ", the worst at " + MethodNumber(v.pireRapport * 100.0, 1) + " % of it (" + pireVoie + ", " +
+                 MethodNumber(pireF, 2) + " Hz, " + MethodNumber(pireT, 4) + " s)";
   v.methode += ".";
   return v;
 }
 
-Verdict DemiPeriodes(const Regle& r) {
+Verdict DemiPeriodes(const Rule& r) {
   const double e = Echelle();
   bool trouve = false;
   Verdict pire;
   double pireRapport = -1;
   for (const Voie& voie : kVoies) {
     auto candidat = [&](double f, double vitesse, int32_t indice) {
-      const double admis = ValeurAdmise(r, f);
+      const double admis = AllowedValue(r, f);
       const double rapport = vitesse / admis;
       if (rapport > pireRapport) {
         pireRapport = rapport;
@@ -201,24 +201,24 @@ Verdict DemiPeriodes(const Regle& r) {
 // The distance in metres and feet for the method text: one decimal, or as many
 // more as it takes for a distance past a band's bound not to show that bound
 // (91.45 m is 300.03 ft, in the band from 301 ft, and not "300.0 ft").
-std::string DistanceText(const Regle& r, const Choix& c, double metres) {
-  const Choix* avant = nullptr;
-  for (const Choix& x : r.choix) {
+std::string DistanceText(const Rule& r, const Choice& c, double metres) {
+  const Choice* avant = nullptr;
+  for (const Choice& x : r.choix) {
     if (&x == &c) break;
     avant = &x;
   }
   auto texte = [&](double v, double borne) {
     int d = 1;
     if (avant)
-      while (d < 9 && Nombre(v, d) == Nombre(borne, d)) ++d;
-    return Nombre(v, d);
+      while (d < 9 && MethodNumber(v, d) == MethodNumber(borne, d)) ++d;
+    return MethodNumber(v, d);
   };
   const double borne = avant ? avant->jusqua : 0.0;
   return texte(metres, borne) + " m = " + texte(metres / 0.3048, borne / 0.3048) + " ft";
 }
 
-Verdict Crete(const Regle& r, const Parametres& p) {
-  const Choix* c = ChoixPour(r, *p.distance);
+Verdict Crete(const Rule& r, const Settings& p) {
+  const Choice* c = ChoiceFor(r, *p.distance);
   const double e = Echelle();
   const Voie& pire = PlusFortPic(&Voie::brute);
   const TableauSignalsismique& t = *pire.brute;
@@ -229,8 +229,8 @@ Verdict Crete(const Regle& r, const Parametres& p) {
   return v;
 }
 
-Verdict Surpression(const Regle& r, const Parametres& p) {
-  const Choix* c = ChoixPour(r, *p.microphone);
+Verdict Surpression(const Rule& r, const Settings& p) {
+  const Choice* c = ChoiceFor(r, *p.microphone);
   const int32_t pic = ValeurMax(Etat.VoieAcoustique);
   const double pascals = pic * Etat.CoefAcoustique;
   if (!(pascals > 0))
@@ -242,8 +242,8 @@ Verdict Surpression(const Regle& r, const Parametres& p) {
   const double admisPa = PascalsFromDecibels(c->valeur);
   v.marge = v.mesure == v.admis ? 0.0 : Marge(pascals, admisPa);
   v.methode = "Peak air overpressure level (dB linear, re 20 uPa; first and last 100 samples excluded) against " +
-              r.source + ": " + c->texte + "; margin on the pressures (" + Nombre(pascals, 1) + " Pa of " +
-              Nombre(admisPa, 1) + " Pa).";
+              r.source + ": " + c->texte + "; margin on the pressures (" + MethodNumber(pascals, 1) + " Pa of " +
+              MethodNumber(admisPa, 1) + " Pa).";
   return v;
 }
 
@@ -267,17 +267,17 @@ void CheckStatedRate() {
 
 namespace {
 
-bool LimitsVelocity(const std::vector<const Regle*>& regles) {
-  return std::any_of(regles.begin(), regles.end(), [](const Regle* r) { return r->grandeur != Grandeur::Surpression; });
+bool LimitsVelocity(const std::vector<const Rule*>& regles) {
+  return std::any_of(regles.begin(), regles.end(), [](const Rule* r) { return r->grandeur != Quantity::Surpression; });
 }
 
-bool LimitsOverpressure(const std::vector<const Regle*>& regles) {
-  return std::any_of(regles.begin(), regles.end(), [](const Regle* r) { return r->grandeur == Grandeur::Surpression; });
+bool LimitsOverpressure(const std::vector<const Rule*>& regles) {
+  return std::any_of(regles.begin(), regles.end(), [](const Rule* r) { return r->grandeur == Quantity::Surpression; });
 }
 
 }  // namespace
 
-void CheckMeasurable(const std::vector<const Regle*>& regles) {
+void CheckMeasurable(const std::vector<const Rule*>& regles) {
   if (Etat.NombreEchantillons <= 200)
     throw Error("the record holds " + std::to_string(Etat.NombreEchantillons) +
                 " samples; verdicts examine samples 100 to N-101 only, so at least 201 are needed");
@@ -288,7 +288,7 @@ void CheckMeasurable(const std::vector<const Regle*>& regles) {
                 Etat.Sensibilite + "\" on line 7): velocities, and so verdicts, would be wrong");
 }
 
-std::vector<std::string> IgnoredMargins(const std::vector<const Regle*>& regles) {
+std::vector<std::string> IgnoredMargins(const std::vector<const Rule*>& regles) {
   std::vector<std::string> notes;
   const int32_t n = std::clamp<int32_t>(Etat.NombreEchantillons, 0, TailleMaxSignal);
   if (n <= 200) return notes;
@@ -305,10 +305,10 @@ std::vector<std::string> IgnoredMargins(const std::vector<const Regle*>& regles)
     }
     const int32_t examine = ValeurMax(t);
     if (plus <= examine) return;
-    notes.push_back("the " + nom + " channel holds " + Nombre(static_cast<double>(plus) * facteur, decimales) + " " +
-                    unite + " at " + Nombre(Temps(ou), 4) + " s, in its " + (ou < 100 ? "first" : "last") +
+    notes.push_back("the " + nom + " channel holds " + MethodNumber(static_cast<double>(plus) * facteur, decimales) +
+                    " " + unite + " at " + MethodNumber(Temps(ou), 4) + " s, in its " + (ou < 100 ? "first" : "last") +
                     " 100 samples, which no verdict examines; the samples examined hold at most " +
-                    Nombre(examine * facteur, decimales) + " " + unite);
+                    MethodNumber(examine * facteur, decimales) + " " + unite);
   };
   if (LimitsVelocity(regles))
     for (const Voie& v : kVoies) note(v.nom, *v.brute, Echelle(), "mm/s", 2);
@@ -316,49 +316,49 @@ std::vector<std::string> IgnoredMargins(const std::vector<const Regle*>& regles)
   return notes;
 }
 
-std::string Nombre(double v, int decimales) {
+std::string MethodNumber(double v, int decimales) {
   char tampon[64];
   const auto r = std::to_chars(tampon, tampon + sizeof tampon, v, std::chars_format::fixed, decimales);
   return r.ec == std::errc() ? std::string(tampon, r.ptr) : std::string("?");
 }
 
-std::string ParametresManquants(const std::vector<const Regle*>& regles, const Parametres& p) {
+std::string MissingSettings(const std::vector<const Rule*>& regles, const Settings& p) {
   if (p.distance && !(std::isfinite(*p.distance) && *p.distance >= 0))
     return "--distance must be a distance in metres, 0 or more";
   if (p.microphone && !(std::isfinite(*p.microphone) && *p.microphone > 0))
     return "--microphone must be the microphone's lower frequency limit in Hz, above 0";
-  for (const Regle* r : regles) {
+  for (const Rule* r : regles) {
     if (r->reglage == Reglage::Distance && !p.distance)
       return "rule " + r->nom + " needs --distance (metres from the blast to the structure)";
     if (r->reglage == Reglage::Microphone) {
       if (!p.microphone)
         return "rule " + r->nom + " needs --microphone (the microphone's lower frequency limit: 0.1, 2 or 6 Hz)";
-      if (!ChoixPour(*r, *p.microphone))
+      if (!ChoiceFor(*r, *p.microphone))
         return "rule " + r->nom + " has no limit for a microphone whose lower frequency limit is above 6 Hz";
     }
   }
   return {};
 }
 
-Verdict VerdictOf(const Regle& r, const Parametres& p) {
-  if (r.grandeur != Grandeur::Surpression && Etat.NumeroAppareil == 106)
+Verdict VerdictOf(const Rule& r, const Settings& p) {
+  if (r.grandeur != Quantity::Surpression && Etat.NumeroAppareil == 106)
     throw Error("the motion channels of equipment 106 hold accelerations (mg), and rule " + r.nom +
                 " limits velocities");
   switch (r.grandeur) {
-    case Grandeur::VitessePonderee: return Pondere(r);
-    case Grandeur::VitesseDemiPeriode: return DemiPeriodes(r);
-    case Grandeur::VitesseCrete: return Crete(r, p);
-    case Grandeur::Surpression: return Surpression(r, p);
+    case Quantity::VitessePonderee: return Pondere(r);
+    case Quantity::VitesseDemiPeriode: return DemiPeriodes(r);
+    case Quantity::VitesseCrete: return Crete(r, p);
+    case Quantity::Surpression: return Surpression(r, p);
   }
   throw Error("rule " + r.nom + " limits no known quantity");
 }
 
-std::vector<Verdict> Verifie(const std::vector<const Regle*>& regles, const Parametres& p) {
+std::vector<Verdict> VerdictsOf(const std::vector<const Rule*>& regles, const Settings& p) {
   CheckStatedRate();
   CheckMeasurable(regles);
   std::vector<Verdict> verdicts;
-  for (const Regle* r : regles) verdicts.push_back(VerdictOf(*r, p));
+  for (const Rule* r : regles) verdicts.push_back(VerdictOf(*r, p));
   return verdicts;
 }
 
-}  // namespace gvx::normes
+}  // namespace gvx::standards

@@ -5,15 +5,15 @@
 
 #include "standards/Rules.h"
 
-namespace gvx::normes {
+namespace gvx::standards {
 
-struct Parametres {
+struct Settings {
   std::optional<double> distance;    // metres from the blast to the structure
   std::optional<double> microphone;  // the microphone's lower frequency limit, Hz
 };
 
 // A setting a rule needs and lacks, or one out of range: the message, empty when usable.
-std::string ParametresManquants(const std::vector<const Regle*>& regles, const Parametres& p);
+std::string MissingSettings(const std::vector<const Rule*>& regles, const Settings& p);
 
 struct Verdict {
   std::string regle;
@@ -41,23 +41,23 @@ void CheckStatedRate();
 // Raises gvx::Error when the loaded record gives nothing to measure under
 // these rules: 200 samples or fewer (only samples 100 to N-101 are examined),
 // or, for a velocity rule, a velocity factor that is not above 0.
-void CheckMeasurable(const std::vector<const Regle*>& regles);
+void CheckMeasurable(const std::vector<const Rule*>& regles);
 
 // One text per channel these rules look at whose first or last 100 samples,
 // which no verdict examines, hold a larger value than the samples examined.
-std::vector<std::string> IgnoredMargins(const std::vector<const Regle*>& regles);
+std::vector<std::string> IgnoredMargins(const std::vector<const Rule*>& regles);
 
 // The verdict of the loaded record under one rule, once CheckStatedRate and
 // CheckMeasurable have passed. Raises gvx::Error when the record cannot be
 // checked under it (motion channels holding accelerations, no overpressure).
 // A value equal to the limit complies: measured and allowed values are taken
 // as the decimals they stand for.
-Verdict VerdictOf(const Regle& r, const Parametres& p);
+Verdict VerdictOf(const Rule& r, const Settings& p);
 
 // The record checks, then the verdict under each rule, in their order.
-std::vector<Verdict> Verifie(const std::vector<const Regle*>& regles, const Parametres& p);
+std::vector<Verdict> VerdictsOf(const std::vector<const Rule*>& regles, const Settings& p);
 
 // A number for the method texts: fixed decimals, always a point.
-std::string Nombre(double v, int decimales);
+std::string MethodNumber(double v, int decimales);
 
-}  // namespace gvx::normes
+}  // namespace gvx::standards

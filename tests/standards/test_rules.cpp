@@ -6,12 +6,12 @@
 #include "standards/Rules.h"
 #include "standards/Verdicts.h"
 
-using namespace gvx::normes;
+using namespace gvx::standards;
 
 namespace {
 
-const Regle& R(const std::string& nom) {
-  const Regle* r = TrouveRegle(nom);
+const Rule& R(const std::string& nom) {
+  const Rule* r = FindRule(nom);
   EXPECT_NE(r, nullptr) << nom;
   return *r;
 }
@@ -40,7 +40,7 @@ TEST(LimitRules, AllowedVelocityByFrequency) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.regle) + " at " + std::to_string(c.f) + " Hz");
-    EXPECT_NEAR(ValeurAdmise(R(c.regle), c.f), c.admis, 1e-12);
+    EXPECT_NEAR(AllowedValue(R(c.regle), c.f), c.admis, 1e-12);
   }
 }
 
@@ -61,7 +61,7 @@ TEST(LimitRules, ChoicesBySetting) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.regle) + " for " + std::to_string(c.reglage));
-    const Choix* choix = ChoixPour(R(c.regle), c.reglage);
+    const Choice* choix = ChoiceFor(R(c.regle), c.reglage);
     if (c.admis < 0) {
       EXPECT_EQ(choix, nullptr);
     } else {
@@ -72,18 +72,18 @@ TEST(LimitRules, ChoicesBySetting) {
 }
 
 TEST(LimitRules, MissingOrBadSettingsAreNamed) {
-  const std::vector<const Regle*> distance = {&R("fr1994"), &R("30cfr816.67-distance")};
-  const std::vector<const Regle*> air = {&R("30cfr816.67-airblast")};
-  EXPECT_NE(ParametresManquants(distance, {}).find("needs --distance"), std::string::npos);
-  EXPECT_NE(ParametresManquants(distance, {-5.0, std::nullopt}).find("--distance"), std::string::npos);
-  EXPECT_NE(ParametresManquants(distance, {NAN, std::nullopt}).find("--distance"), std::string::npos);
-  EXPECT_EQ(ParametresManquants(distance, {500.0, std::nullopt}), "");
-  EXPECT_NE(ParametresManquants(air, {}).find("needs --microphone"), std::string::npos);
-  EXPECT_NE(ParametresManquants(air, {std::nullopt, 10.0}).find("above 6 Hz"), std::string::npos);
-  EXPECT_EQ(ParametresManquants(air, {std::nullopt, 2.0}), "");
-  EXPECT_EQ(ParametresManquants({&R("din4150-3-line2")}, {}), "");
+  const std::vector<const Rule*> distance = {&R("fr1994"), &R("30cfr816.67-distance")};
+  const std::vector<const Rule*> air = {&R("30cfr816.67-airblast")};
+  EXPECT_NE(MissingSettings(distance, {}).find("needs --distance"), std::string::npos);
+  EXPECT_NE(MissingSettings(distance, {-5.0, std::nullopt}).find("--distance"), std::string::npos);
+  EXPECT_NE(MissingSettings(distance, {NAN, std::nullopt}).find("--distance"), std::string::npos);
+  EXPECT_EQ(MissingSettings(distance, {500.0, std::nullopt}), "");
+  EXPECT_NE(MissingSettings(air, {}).find("needs --microphone"), std::string::npos);
+  EXPECT_NE(MissingSettings(air, {std::nullopt, 10.0}).find("above 6 Hz"), std::string::npos);
+  EXPECT_EQ(MissingSettings(air, {std::nullopt, 2.0}), "");
+  EXPECT_EQ(MissingSettings({&R("din4150-3-line2")}, {}), "");
   // Every rule names its source and its limit in words.
-  for (const Regle& r : Regles()) {
+  for (const Rule& r : Rules()) {
     EXPECT_FALSE(r.source.empty()) << r.nom;
     EXPECT_FALSE(r.limite.empty()) << r.nom;
   }

@@ -23,7 +23,7 @@
 
 namespace fs = std::filesystem;
 using namespace gvx;
-using namespace gvx::normes;
+using namespace gvx::standards;
 
 namespace {
 
@@ -67,8 +67,8 @@ class Verdicts : public ::testing::Test {
     for (int k = 0; k < longueur; ++k) c[debut + k] = k == longueur / 2 ? pic : (pic > 0 ? 1 : -1) * (std::abs(pic) / 2);
   }
 
-  Verdict Un(const std::string& regle, Parametres p = {}) {
-    const auto v = Verifie({TrouveRegle(regle)}, p);
+  Verdict Un(const std::string& regle, Settings p = {}) {
+    const auto v = VerdictsOf({FindRule(regle)}, p);
     EXPECT_EQ(v.size(), 1u);
     return v.front();
   }
@@ -336,13 +336,13 @@ TEST_F(Verdicts, NothingToMeasureIsRefused) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     Charge({{c.n / 2, 200}}, {{c.n / 2, 800}}, {}, {}, 1024, c.n, 5, c.sensibilite);
-    const Parametres p{100.0, 2.0};
+    const Settings p{100.0, 2.0};
     if (!c.message) {
-      EXPECT_NO_THROW(Verifie({TrouveRegle(c.regle)}, p));
+      EXPECT_NO_THROW(VerdictsOf({FindRule(c.regle)}, p));
       continue;
     }
     try {
-      Verifie({TrouveRegle(c.regle)}, p);
+      VerdictsOf({FindRule(c.regle)}, p);
       ADD_FAILURE() << "checked";
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
@@ -370,7 +370,7 @@ TEST_F(Verdicts, IgnoredMarginsAreNamed) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     Charge(c.a, c.r, {}, {});
-    const auto notes = IgnoredMargins({TrouveRegle(c.regle)});
+    const auto notes = IgnoredMargins({FindRule(c.regle)});
     ASSERT_EQ(notes.size(), c.notes.empty() ? 0u : 1u);
     for (const std::string& partie : c.notes) EXPECT_NE(notes[0].find(partie), std::string::npos) << notes[0];
   }
