@@ -4,10 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "common/Conversions.h"
 #include "common/Errors.h"
 #include "common/Round.h"
-#include "dsp/Complex.h"
 #include "print/ImpressionSignal.h"
 #include "print/PageSetup.h"
 #include "records/AnalysisState.h"
@@ -37,7 +35,6 @@ void Label(Canvas& canvas, const LabelColumn& colonne, int32_t x, int32_t y, con
 
 // Positions far off the page are pinned (see ImpressionSignal).
 constexpr double kLimite = 1 << 24;
-int32_t Borne(double v) { return Round(std::clamp(v, -kLimite, kLimite)); }
 
 }  // namespace
 
@@ -94,56 +91,31 @@ void ImprimeSignalCourbe(PrintJob& imprimante, TextesPanneau& panneau) {
   });
 }
 
+SpectrumStyle PageSpectrum(const LabelColumn& colonne) {
+  SpectrumStyle s{};
+  s.x0 = PointsX(1.25);
+  s.width = PointsX(4);
+  s.xEnd = PointsX(5.25);
+  s.height = PointsY(4);
+  s.tick = PointsY(0.05);
+  s.unitX = PointsX(1.1);
+  s.zeroDown = -PointsY(0.2);
+  s.oneRaise = PointsY(0.2);
+  s.hzBack = PointsX(0.1);
+  s.hzBelow = PointsY(0.1);
+  s.peakRaise = PointsY(0.2);
+  s.fontName = "Arial";
+  s.labelSize = 4;
+  s.peakSize = 7;
+  s.heightLimit = kLimite;
+  s.scaleAfterWidth = true;
+  s.column = &colonne;
+  return s;
+}
+
 void ImprimeAnalyseFFT(Canvas& canvas, const TableauTransformeeFourrier& DFT, Couleur couleur, int32_t PositionY) {
-  const double pas = Etat.PasFrequence;
-  if (!(pas > 0) || !std::isfinite(pas))
-    throw Error("The frequency step of the spectra is 0: load a record and compute its spectra first");
-  const double W = PointsX(4), H = PointsY(4);
-  const int32_t x0 = PointsX(1.25), yb = PositionY + Round(H / 2), haut = PositionY - Round(H / 2);
-
-  canvas.SetPenColor(clBlack);
-  canvas.SetFontName("Arial");
-  canvas.SetFontSize(4);
-  canvas.MoveTo(x0, yb);
-  canvas.LineTo(x0, haut);
-  canvas.MoveTo(x0, yb);
-  canvas.LineTo(PointsX(5.25), yb);
   const LabelColumn colonne = ChartColumn(kFftTraceX);
-  Label(canvas, colonne, PointsX(1.1), yb - PointsY(0.2), "0");
-  Label(canvas, colonne, PointsX(1.1), haut - PointsY(0.2), "1");
-  for (int32_t c = 0; c <= 4; ++c) {
-    const int32_t x = x0 + Round(W / 100 * 25 * c);
-    canvas.MoveTo(x, yb + PointsY(0.05));
-    canvas.LineTo(x, yb);
-    Label(canvas, colonne, x - PointsX(0.1), yb + PointsY(0.1), IntToStr(25 * c) + "Hz");
-  }
-
-  canvas.SetPenColor(couleur);
-  // The band: bins from the first at 1 Hz or above to the last at 100 Hz or below.
-  int32_t i0 = 0;
-  while (i0 < TailleMaxSignal && i0 * pas < 1) ++i0;
-  int32_t i1 = i0;
-  while (i1 + 1 < TailleMaxSignal && (i1 + 1) * pas <= 100) ++i1;
-  if (i0 >= TailleMaxSignal || i0 * pas > 100) return;  // no bin in the band
-
-  double M = 0;
-  int32_t fpic = 0;
-  for (int32_t i = i0; i <= i1; ++i) {
-    const double m = ComplexModulus(DFT[static_cast<size_t>(i)]);
-    if (m > M) {
-      M = m;
-      fpic = Round(i * pas);
-    }
-  }
-  const bool pic = M > 0;
-  if (!pic) M = 1;  // an all-zero band draws flat on the axis
-
-  auto y = [&](int32_t i) { return yb - Borne(ComplexModulus(DFT[static_cast<size_t>(i)]) * H / M); };
-  canvas.MoveTo(x0, y(i0));
-  for (int32_t i = i0 + 1; i <= i1; ++i) canvas.LineTo(x0 + Round(i * pas * W / 100), y(i));
-
-  canvas.SetFontSize(7);
-  if (pic) Label(canvas, colonne, x0 + Round(W / 100 * fpic), haut - PointsY(0.2), IntToStr(fpic) + " Hz");
+  DrawSpectrum(canvas, DFT, couleur, PositionY, PageSpectrum(colonne));
 }
 
 void ImprimeSignalavecFFT(PrintJob& imprimante, TextesPanneau& panneau) {

@@ -5,6 +5,7 @@
 #include "print/PrintJob.h"
 #include "records/ArrayTypes.h"
 #include "records/PanelTexts.h"
+#include "views/FFTView.h"
 #include "views/VelocityFrequencyView.h"
 
 namespace gvx {
@@ -40,5 +41,9 @@ void ImprimeSignalavecFFT(PrintJob& imprimante, TextesPanneau& panneau);
 // panel (no label when the band is all zero). Leaves the pen in `couleur` and
 // the font "Arial" 7.
 void ImprimeAnalyseFFT(Canvas& canvas, const TableauTransformeeFourrier& DFT, Couleur couleur, int32_t PositionY);
+
+// The page's spectrum panel (dots, from the page's FacteurX and FacteurY), its
+// labels kept in `colonne`, which must outlive the style.
+SpectrumStyle PageSpectrum(const LabelColumn& colonne);
 
 }  // namespace gvx

@@ -14,57 +14,90 @@
 
 namespace gvx {
 
-namespace {
-// Keeps a plotted height from overflowing when a bin outside the band dwarfs the band's largest.
-int32_t Hauteur(double v) { return Round(std::clamp(v, -1e6, 1e6)); }
-}  // namespace
+SpectrumStyle ScreenSpectrum(int32_t hauteur) {
+  SpectrumStyle s{};
+  s.x0 = 20;
+  s.width = 160;
+  s.xEnd = 180;
+  s.height = hauteur / 4.0 - 40;
+  s.tick = 3;
+  s.unitX = 5;
+  s.zeroDown = 5;
+  s.oneRaise = 5;
+  s.hzBack = 5;
+  s.hzBelow = 5;
+  s.peakRaise = 10;
+  s.fontName = nullptr;
+  s.labelSize = s.peakSize = 5;
+  s.heightLimit = 1e6;
+  s.scaleAfterWidth = false;
+  s.column = nullptr;
+  return s;
+}
 
-void DessineAnalyseFFT(Canvas& canvas, const TableauTransformeeFourrier& DFT, Couleur couleur, int32_t PositionY) {
+void DrawSpectrum(Canvas& canvas, const TableauTransformeeFourrier& DFT, Couleur couleur, int32_t PositionY,
+                  const SpectrumStyle& style) {
   const double pas = Etat.PasFrequence;
   if (!(pas > 0) || !std::isfinite(pas))
     throw Error("The frequency step of the spectra is 0: load a record and compute its spectra first");
-  const double Hf = canvas.Height() / 4.0 - 40;
-  const int32_t h = Round(Hf / 2);
-  const int32_t yb = PositionY + h;
+  const double W = style.width, H = style.height;
+  const int32_t x0 = style.x0, yb = PositionY + Round(H / 2), haut = PositionY - Round(H / 2);
+  auto Label = [&](int32_t x, int32_t y, const std::string& texte) {
+    if (style.column) x = InsideColumn(x, canvas.TextWidth(texte), *style.column);
+    canvas.TextOut(x, y, texte);
+  };
 
   canvas.SetPenColor(clBlack);
-  canvas.MoveTo(20, yb);
-  canvas.LineTo(20, PositionY - h);
-  canvas.MoveTo(20, yb);
-  canvas.LineTo(180, yb);
+  canvas.MoveTo(x0, yb);
+  canvas.LineTo(x0, haut);
+  canvas.MoveTo(x0, yb);
+  canvas.LineTo(style.xEnd, yb);
 
-  canvas.SetFontSize(5);
-  canvas.TextOut(5, yb + 5, "0");
-  canvas.TextOut(5, PositionY - h - 5, "1");
-  for (int32_t l = 0; l <= 4; ++l) {
-    const int32_t x = 20 + Round(1.6 * 25 * l);
-    canvas.MoveTo(x, yb + 3);
+  if (style.fontName) canvas.SetFontName(style.fontName);
+  canvas.SetFontSize(style.labelSize);
+  Label(style.unitX, yb + style.zeroDown, "0");
+  Label(style.unitX, haut - style.oneRaise, "1");
+  for (int32_t c = 0; c <= 4; ++c) {
+    const int32_t x = x0 + Round(W / 100 * 25 * c);
+    canvas.MoveTo(x, yb + style.tick);
     canvas.LineTo(x, yb);
-    canvas.TextOut(x - 5, yb + 5, IntToStr(25 * l) + "Hz");
+    Label(x - style.hzBack, yb + style.hzBelow, IntToStr(25 * c) + "Hz");
   }
 
   canvas.SetPenColor(couleur);
+  // The band: bins from the first at 1 Hz or above to the last at 100 Hz or below.
   int32_t i0 = 0;
   while (i0 < TailleMaxSignal && i0 * pas < 1) ++i0;
-  if (i0 >= TailleMaxSignal) return;  // no bin at 1 Hz or above
+  int32_t i1 = i0;
+  while (i1 + 1 < TailleMaxSignal && (i1 + 1) * pas <= 100) ++i1;
+  if (i0 >= TailleMaxSignal || i0 * pas > 100) return;  // no bin in the band
 
-  double A = 0;
-  int32_t fp = 0;
-  for (int32_t i = i0; i < TailleMaxSignal && i * pas <= 100; ++i) {
+  double M = 0;
+  int32_t fpic = 0;
+  for (int32_t i = i0; i <= i1; ++i) {
     const double m = ComplexModulus(DFT[static_cast<size_t>(i)]);
-    if (m > A) {
-      A = m;
-      fp = Round(i * pas);
+    if (m > M) {
+      M = m;
+      fpic = Round(i * pas);
     }
   }
-  const bool pic = A > 0;
-  if (A == 0) A = 1;
+  const bool pic = M > 0;
+  if (!pic) M = 1;  // an all-zero band draws flat on the axis
 
-  canvas.MoveTo(20, yb - Hauteur(ComplexModulus(DFT[static_cast<size_t>(i0)]) * Hf / A));
-  for (int32_t m = i0 + 1; m < TailleMaxSignal && m * pas <= 100; ++m)
-    canvas.LineTo(20 + Round(m * pas * 1.6), yb - Hauteur(ComplexModulus(DFT[static_cast<size_t>(m)]) * Hf / A));
+  auto y = [&](int32_t i) {
+    const double v = ComplexModulus(DFT[static_cast<size_t>(i)]) * H / M;
+    return yb - Round(std::clamp(v, -style.heightLimit, style.heightLimit));
+  };
+  auto x = [&](int32_t i) { return x0 + Round(style.scaleAfterWidth ? i * pas * W / 100 : i * pas * (W / 100)); };
+  canvas.MoveTo(x0, y(i0));
+  for (int32_t i = i0 + 1; i <= i1; ++i) canvas.LineTo(x(i), y(i));
 
-  if (pic) canvas.TextOut(20 + Round(1.6 * fp), PositionY - h - 10, IntToStr(fp) + " Hz");
+  canvas.SetFontSize(style.peakSize);
+  if (pic) Label(x0 + Round(W / 100 * fpic), haut - style.peakRaise, IntToStr(fpic) + " Hz");
+}
+
+void DessineAnalyseFFT(Canvas& canvas, const TableauTransformeeFourrier& DFT, Couleur couleur, int32_t PositionY) {
+  DrawSpectrum(canvas, DFT, couleur, PositionY, ScreenSpectrum(canvas.Height()));
 }
 
 void DessineSignalavecFFT(Canvas& canvas, TextesPanneau& panneau) {

@@ -140,6 +140,7 @@ TEST_F(Graphique, SpectrumBandAndPeak) {
     ASSERT_TRUE(t);
     EXPECT_EQ(t->x, 295 + Round(9.45 * 25 * c) - 24);
     EXPECT_EQ(t->size, 4);
+    EXPECT_EQ(t->fontName, "Arial");
   }
 }
 

@@ -87,6 +87,14 @@ TEST_F(Spectre, PeakLabel) {
   }
 }
 
+TEST_F(Spectre, ScreenKeepsTheWindowsFont) {
+  dft[47] = {3, 4};
+  DessineAnalyseFFT(canvas, dft, clRed, 74);
+  const auto texts = canvas.Texts();
+  ASSERT_FALSE(texts.empty());
+  for (const auto& t : texts) EXPECT_EQ(t.fontName, kPoliceFenetre) << t.text;
+}
+
 TEST_F(Spectre, ViewRowsAndTraces) {
   Etat.VoieTransverse[2048] = 1000;
   DessineSignalavecFFT(canvas, p);
