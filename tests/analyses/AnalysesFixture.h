@@ -27,14 +27,14 @@ namespace gvx::testing {
 namespace fs = std::filesystem;
 
 // A fresh folder under the system's temporary folder, removed at the end.
-class DossierTemporaire {
+class TempFolder {
  public:
-  DossierTemporaire() {
+  TempFolder() {
     std::string modele = (fs::temp_directory_path() / "gvx-analyses-XXXXXX").string();
     if (::mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     chemin_ = modele;
   }
-  ~DossierTemporaire() {
+  ~TempFolder() {
     std::error_code ec;
     fs::remove_all(chemin_, ec);
   }
@@ -45,37 +45,37 @@ class DossierTemporaire {
   fs::path chemin_;
 };
 
-inline std::string LitFichier(const std::string& chemin) {
+inline std::string ReadFile(const std::string& chemin) {
   std::ifstream f(chemin, std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
   return ss.str();
 }
 
-inline void EcritFichier(const std::string& chemin, const std::string& texte) {
+inline void WriteFile(const std::string& chemin, const std::string& texte) {
   std::ofstream f(chemin, std::ios::binary);
   f << texte;
 }
 
 // Files written while this lives cannot grow past `octets` bytes: writes fail
 // with EFBIG, even for root (a read-only folder does not stop root).
-class LimiteTailleFichier {
+class FileSizeLimit {
  public:
-  explicit LimiteTailleFichier(rlim_t octets) {
+  explicit FileSizeLimit(rlim_t octets) {
     std::signal(SIGXFSZ, SIG_IGN);
     ::getrlimit(RLIMIT_FSIZE, &avant_);
     rlimit r = avant_;
     r.rlim_cur = octets;
     ::setrlimit(RLIMIT_FSIZE, &r);
   }
-  ~LimiteTailleFichier() { ::setrlimit(RLIMIT_FSIZE, &avant_); }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &avant_); }
 
  private:
   rlimit avant_{};
 };
 
 // Names of the entries of a folder, sorted.
-inline std::vector<std::string> Contenu(const fs::path& dossier) {
+inline std::vector<std::string> FolderEntries(const fs::path& dossier) {
   std::vector<std::string> noms;
   for (const auto& e : fs::directory_iterator(dossier)) noms.push_back(e.path().filename().string());
   std::sort(noms.begin(), noms.end());
@@ -83,7 +83,7 @@ inline std::vector<std::string> Contenu(const fs::path& dossier) {
 }
 
 // Lines of a text that must end every line with CR LF; a bare LF fails the test.
-inline std::vector<std::string> LignesCRLF(const std::string& texte) {
+inline std::vector<std::string> CrlfLines(const std::string& texte) {
   std::vector<std::string> lignes;
   size_t debut = 0;
   while (debut < texte.size()) {
@@ -104,18 +104,18 @@ inline std::vector<std::string> LignesCRLF(const std::string& texte) {
 using gvxtest::RecordShape;
 
 // Writes a record file in the seven-header-line layout, CR LF.
-inline void EcritEnregistrement(const std::string& chemin, const RecordShape& r) {
-  EcritFichier(chemin, gvxtest::RecordText(chemin, r));
+inline void WriteRecord(const std::string& chemin, const RecordShape& r) {
+  WriteFile(chemin, gvxtest::RecordText(chemin, r));
 }
 
 // Fills the analysis state as a load would, without a file.
-inline void EtatSynthetique(const RecordShape& r, const std::string& nom = "") { gvxtest::LoadRecord(r, nom); }
+inline void FillState(const RecordShape& r, const std::string& nom = "") { gvxtest::LoadRecord(r, nom); }
 
 // The panel the commands read, and what their results asked of the window.
-struct Fenetre {
-  Fenetre() = default;
-  Fenetre(const Fenetre&) = delete;
-  Fenetre& operator=(const Fenetre&) = delete;
+struct FakeWindow {
+  FakeWindow() = default;
+  FakeWindow(const FakeWindow&) = delete;
+  FakeWindow& operator=(const FakeWindow&) = delete;
   TextesPanneau panneau;
   std::vector<std::string> messages;
   std::vector<int32_t> vues;  // view kinds asked to be drawn, in order

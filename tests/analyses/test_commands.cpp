@@ -18,13 +18,13 @@ int32_t Onde(int c, int32_t i) {
 
 class Commands : public AnalysesTest {
  protected:
-  DossierTemporaire dossier;
-  Fenetre w;
+  TempFolder dossier;
+  FakeWindow w;
 
   std::string Enregistrement(const std::string& nom, RecordShape r = {}) {
     if (!r.voie(1, 1)) r.voie = Onde;
     const std::string chemin = dossier / (nom + ".gvx");
-    EcritEnregistrement(chemin, r);
+    WriteRecord(chemin, r);
     return chemin;
   }
   std::string Charge(const std::string& nom = "tir12", RecordShape r = {}) {
@@ -36,12 +36,12 @@ class Commands : public AnalysesTest {
   void Efface(const std::string& nom) const { fs::remove(dossier.chemin() / nom); }
   // An output folder that cannot exist: its parent is a regular file.
   void SortieImpossible() {
-    EcritFichier(dossier / "plain", "x");
+    WriteFile(dossier / "plain", "x");
     DefinitRepertoireSortie(dossier / "plain");
   }
   std::string Sequence(const std::string& texte) {
     const std::string chemin = dossier / "sequence.txt";
-    EcritFichier(chemin, texte);
+    WriteFile(chemin, texte);
     return chemin;
   }
 };
@@ -55,7 +55,7 @@ TEST_F(Commands, PreconditionsWithoutARecord) {
                        Cas{AccelerationClick, "Sismic Signal not loaded"},
                        Cas{DeplacementClick, "Sismic Signal not loaded"},
                        Cas{SimulationdusignalClick, "Sismic Signal or Blasting Sequence not loaded"}}) {
-    Fenetre f;
+    FakeWindow f;
     f(c.commande(f.panneau));
     EXPECT_EQ(f.messages, std::vector<std::string>{c.message});
     EXPECT_TRUE(f.vues.empty());
@@ -68,7 +68,7 @@ TEST_F(Commands, PreconditionsWithoutARecord) {
   EXPECT_EQ(Etat.TypeAffichage, VueAucune);
   EXPECT_FALSE(Etat.FFTCalculee || Etat.PonderationCalculee || Etat.DeplacementCalcule ||
                Etat.AccelerationCalculee || Etat.SimulationCalculee);
-  EXPECT_TRUE(Contenu(dossier.chemin()).empty());
+  EXPECT_TRUE(FolderEntries(dossier.chemin()).empty());
 }
 
 TEST_F(Commands, SimulationNeedsASequence) {
@@ -114,7 +114,7 @@ TEST_F(Commands, FailedLoadKeepsTheResetAndLeavesNoRecord) {
   RecordShape trop;
   trop.n = 32769;  // refused: more than the channels hold
   const std::string refuse = dossier / "long.gvx";
-  EcritFichier(refuse, "\"uc\",\"\"\r\n\r\n12,3,18,10,30,7,5\r\n0,0,2048,32769\r\n\r\n\r\n0.125\r\n");
+  WriteFile(refuse, "\"uc\",\"\"\r\n\r\n12,3,18,10,30,7,5\r\n0,0,2048,32769\r\n\r\n\r\n0.125\r\n");
   for (const std::string& chemin : {std::string(dossier / "missing.gvx"), refuse}) {
     SCOPED_TRACE(chemin);
     Charge();
@@ -131,11 +131,11 @@ TEST_F(Commands, FailedLoadKeepsTheResetAndLeavesNoRecord) {
     EXPECT_EQ(w.infos, 0);
     EXPECT_TRUE(w.vues.empty());
     // Every command that needs a record refuses; nothing is written.
-    const auto avant = Contenu(dossier.chemin());
+    const auto avant = FolderEntries(dossier.chemin());
     for (auto commande : {FFTClick, PonderationClick, AccelerationClick, DeplacementClick}) w(commande(w.panneau));
     w(FiltreClick(w.panneau));
     EXPECT_EQ(w.messages, std::vector<std::string>(4, "Sismic Signal not loaded"));
-    EXPECT_EQ(Contenu(dossier.chemin()), avant);
+    EXPECT_EQ(FolderEntries(dossier.chemin()), avant);
     EXPECT_TRUE(w.vues.empty());
   }
 }
@@ -152,7 +152,7 @@ TEST_F(Commands, RecordWithoutSamplesIsNotShown) {
   EXPECT_EQ(w.infos, 0);
   w(PonderationClick(w.panneau));
   EXPECT_EQ(w.messages.back(), "Sismic Signal not loaded");
-  EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"vide.gvx"});
+  EXPECT_EQ(FolderEntries(dossier.chemin()), std::vector<std::string>{"vide.gvx"});
 }
 
 TEST_F(Commands, SpectraAreComputedAndWrittenOncePerRecord) {
@@ -200,11 +200,11 @@ TEST_F(Commands, WeightingBeforeSpectra) {
   EXPECT_TRUE(Etat.FichierFFTEcrit);
   EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 4, 4, 3}));
   // The file holds the raw spectra, as a first "Frecuency Analysis" writes them.
-  const std::string apresPonderation = LitFichier(dossier / "tir12FFT.csv");
+  const std::string apresPonderation = ReadFile(dossier / "tir12FFT.csv");
   Efface("tir12FFT.csv");
   Charge();
   w(FFTClick(w.panneau));
-  EXPECT_EQ(LitFichier(dossier / "tir12FFT.csv"), apresPonderation);
+  EXPECT_EQ(ReadFile(dossier / "tir12FFT.csv"), apresPonderation);
   Efface("tir12FFT.csv");
   w(FFTClick(w.panneau));  // written once per record
   EXPECT_FALSE(Existe("tir12FFT.csv"));
@@ -253,14 +253,14 @@ TEST_F(Commands, FilterTextThatIsNotAWholeNumberStopsBeforeAnything) {
   w(FiltreClick(w.panneau));
   const TableauSignalsismique avant = Etat.VoieFiltreeRadiale;
   Etat.TypeAffichage = VueSpectres;
-  const auto fichiers = Contenu(dossier.chemin());
+  const auto fichiers = FolderEntries(dossier.chemin());
   for (const char* texte : {"1.5", "", "../x", "1/2"}) {
     w.panneau.EdtFinf = texte;
     EXPECT_THROW(w(FiltreClick(w.panneau)), ConversionError) << texte;
   }
   EXPECT_EQ(Etat.VoieFiltreeRadiale, avant);
   EXPECT_EQ(Etat.TypeAffichage, VueSpectres);
-  EXPECT_EQ(Contenu(dossier.chemin()), fichiers);
+  EXPECT_EQ(FolderEntries(dossier.chemin()), fichiers);
   EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 5}));
 }
 
@@ -287,7 +287,7 @@ TEST_F(Commands, DerivedSignalsOncePerRecord) {
                        Cas{SimulationdusignalClick, "tir12simule.gvx", &EtatAnalyse::SimulationCalculee, 8}}) {
     SCOPED_TRACE(c.fichier);
     ReinitialiseEtat();
-    Fenetre f;
+    FakeWindow f;
     f(ChargeEnregistrement(Enregistrement("tir12")));
     Squencedetir1Click(Sequence("h\n1;0\n2;100\n"));
     SortieImpossible();
@@ -404,7 +404,7 @@ TEST_F(Commands, UnitVelocityRecordExportsDoNotPileUpZeros) {
     w(commande(w.panneau));
   for (const char* f : {"tir12pondere.gvx", "tir12deplacement.gvx", "tir12acceleration.gvx",
                         "tir12filtre130Hz.gvx"}) {
-    const auto l = LignesCRLF(LitFichier(dossier / f));
+    const auto l = CrlfLines(ReadFile(dossier / f));
     EXPECT_EQ(l[2], ligne + "0") << f;
     EXPECT_EQ(l[6], "0.0393") << f;
   }
@@ -414,7 +414,7 @@ TEST_F(Commands, UnitVelocityRecordExportsDoNotPileUpZeros) {
 // drawn (not kinds 0 and 2, nor arrays of the record before) is the views'.
 TEST_F(Commands, RedrawAndInitialSignal) {
   for (int32_t kind = 0; kind <= 8; ++kind) {
-    Fenetre f;
+    FakeWindow f;
     Etat.TypeAffichage = kind;
     const CommandResult r = f(BtnRedessineClick(f.panneau));
     EXPECT_EQ(r.view, kind);
@@ -429,14 +429,14 @@ TEST_F(Commands, RedrawAndInitialSignal) {
 
 TEST_F(Commands, ExportsIntoAnOutputFolder) {
   Charge();
-  DossierTemporaire sortie;
+  TempFolder sortie;
   DefinitRepertoireSortie(sortie.chemin().string());
   w(FFTClick(w.panneau));
   w(PonderationClick(w.panneau));
   w(FiltreClick(w.panneau));
-  EXPECT_EQ(Contenu(sortie.chemin()),
+  EXPECT_EQ(FolderEntries(sortie.chemin()),
             (std::vector<std::string>{"tir12FFT.csv", "tir12filtre130Hz.gvx", "tir12pondere.gvx"}));
-  EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"tir12.gvx"});
+  EXPECT_EQ(FolderEntries(dossier.chemin()), std::vector<std::string>{"tir12.gvx"});
 }
 
 }  // namespace
@@ -447,11 +447,11 @@ namespace {
 
 // The view kind each command asks to draw, and the kind it leaves set.
 TEST_F(AnalysesTest, ViewKindAroundTheDrawing) {
-  DossierTemporaire dossier;
-  EcritFichier(dossier / "seq.txt", "h\n1;0\n");
+  TempFolder dossier;
+  WriteFile(dossier / "seq.txt", "h\n1;0\n");
   RecordShape r;
   r.voie = [](int c, int32_t i) { return c == 0 ? 0 : static_cast<int32_t>(std::lround(900 * std::sin(i * 0.1 * c))); };
-  EcritEnregistrement(dossier / "r.gvx", r);
+  WriteRecord(dossier / "r.gvx", r);
   TextesPanneau panneau;
   std::vector<std::pair<int32_t, int32_t>> vues;  // (kind asked for, TypeAffichage then)
   Squencedetir1Click(dossier / "seq.txt");
@@ -465,7 +465,7 @@ TEST_F(AnalysesTest, ViewKindAroundTheDrawing) {
 }
 
 TEST_F(AnalysesTest, VelocityFrequencyCommand) {
-  Fenetre w;
+  FakeWindow w;
   Etat.CourbeReglementaire[4] = {7, 7};
   // No record: the message of the other commands, and nothing drawn or set.
   w(CourbeVitesseFrequenceMenuClick(w.panneau));
@@ -478,7 +478,7 @@ TEST_F(AnalysesTest, VelocityFrequencyCommand) {
     const int32_t periode = c == 1 ? 64 : c == 2 ? 32 : 16;  // lobes of 32, 16 and 8 samples
     return (i / (periode / 2)) % 2 ? -400 : 400;
   };
-  EtatSynthetique(r);
+  FillState(r);
   Etat.CourbeReglementaire[4] = {7, 7};
   w(CourbeVitesseFrequenceMenuClick(w.panneau));
   EXPECT_EQ(w.vues, std::vector<int32_t>{2});

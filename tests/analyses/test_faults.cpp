@@ -31,10 +31,10 @@ class Montage {
   bool monte_ = false;
 };
 
-class Pannes : public AnalysesTest {
+class Faults : public AnalysesTest {
  protected:
-  DossierTemporaire dossier;
-  Fenetre w;
+  TempFolder dossier;
+  FakeWindow w;
   std::string record, contenu;
 
   void SetUp() override {
@@ -42,20 +42,20 @@ class Pannes : public AnalysesTest {
     RecordShape r;
     r.voie = [](int c, int32_t i) { return static_cast<int32_t>((i * (c + 3)) % 400) - 200; };
     record = dossier / "tir.gvx";
-    EcritEnregistrement(record, r);
-    contenu = LitFichier(record);
+    WriteRecord(record, r);
+    contenu = ReadFile(record);
     w(ChargeEnregistrement(record));
   }
   // Names in the folder that are not the given ones.
   static std::vector<std::string> Autres(const fs::path& d, const std::vector<std::string>& attendus) {
     std::vector<std::string> r;
-    for (const auto& n : Contenu(d))
+    for (const auto& n : FolderEntries(d))
       if (std::find(attendus.begin(), attendus.end(), n) == attendus.end()) r.push_back(n);
     return r;
   }
 };
 
-TEST_F(Pannes, ReadOnlyFolder) {
+TEST_F(Faults, ReadOnlyFolder) {
   const fs::path sortie = dossier / "ro";
   Montage m(sortie, "ro,size=64k");
   if (!m.monte()) GTEST_SKIP() << "cannot mount a file system here (needs root)";
@@ -68,30 +68,30 @@ TEST_F(Pannes, ReadOnlyFolder) {
     EXPECT_NE(std::string(e.what()).find("Read-only file system"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(Etat.FFTCalculee);
-  EXPECT_TRUE(Contenu(sortie).empty());
-  EXPECT_EQ(LitFichier(record), contenu);
+  EXPECT_TRUE(FolderEntries(sortie).empty());
+  EXPECT_EQ(ReadFile(record), contenu);
 }
 
-TEST_F(Pannes, FullFileSystemKeepsTheEarlierFile) {
+TEST_F(Faults, FullFileSystemKeepsTheEarlierFile) {
   const fs::path sortie = dossier / "full";
   Montage m(sortie, "size=64k");
   if (!m.monte()) GTEST_SKIP() << "cannot mount a file system here (needs root)";
   DefinitRepertoireSortie(sortie);
-  EcritFichier(sortie / "tirpondere.gvx", "earlier");
+  WriteFile(sortie / "tirpondere.gvx", "earlier");
   try {
     w(PonderationClick(w.panneau));  // 4096 sample lines: far more than the room left
     ADD_FAILURE() << "no error";
   } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(LitFichier(sortie / "tirpondere.gvx"), "earlier");
+  EXPECT_EQ(ReadFile(sortie / "tirpondere.gvx"), "earlier");
   EXPECT_EQ(Autres(sortie, {"tirpondere.gvx"}), std::vector<std::string>{});
-  EXPECT_EQ(LitFichier(record), contenu);
+  EXPECT_EQ(ReadFile(record), contenu);
 }
 
-TEST_F(Pannes, WriterKilledHalfWay) {
+TEST_F(Faults, WriterKilledHalfWay) {
   const std::string cible = dossier / "tirFFT.csv";
-  EcritFichier(cible, "earlier");
+  WriteFile(cible, "earlier");
   const pid_t enfant = ::fork();
   ASSERT_GE(enfant, 0);
   if (enfant == 0) {
@@ -103,14 +103,14 @@ TEST_F(Pannes, WriterKilledHalfWay) {
   int statut = 0;
   ::waitpid(enfant, &statut, 0);
   ASSERT_TRUE(WIFSIGNALED(statut));
-  EXPECT_EQ(LitFichier(cible), "earlier");
+  EXPECT_EQ(ReadFile(cible), "earlier");
   const auto restes = Autres(dossier.chemin(), {"tir.gvx", "tirFFT.csv"});
   ASSERT_EQ(restes.size(), 1u);  // the killed writer's temporary
   // The next successful run replaces the file and clears what was left.
   w(FFTClick(w.panneau));
-  EXPECT_NE(LitFichier(cible), "earlier");
+  EXPECT_NE(ReadFile(cible), "earlier");
   EXPECT_EQ(Autres(dossier.chemin(), {"tir.gvx", "tirFFT.csv"}), std::vector<std::string>{});
-  EXPECT_EQ(LitFichier(record), contenu);
+  EXPECT_EQ(ReadFile(record), contenu);
 }
 
 }  // namespace

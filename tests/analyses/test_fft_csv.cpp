@@ -10,17 +10,17 @@ const char* const kEntete =
 
 class SpectrumFile : public AnalysesTest {
  protected:
-  DossierTemporaire dossier;
+  TempFolder dossier;
   std::string base = dossier / "tir12";
   void Prepare(int32_t fs, int32_t n) {
     RecordShape r;
     r.fs = fs;
     r.n = n;
-    EtatSynthetique(r, base);
+    FillState(r, base);
   }
   std::vector<std::string> Ecrit() {
     SauvegardeDFT();
-    return LignesCRLF(LitFichier(base + "FFT.csv"));
+    return CrlfLines(ReadFile(base + "FFT.csv"));
   }
 };
 
@@ -70,26 +70,26 @@ TEST_F(SpectrumFile, CommaSeparator) {
 
 TEST_F(SpectrumFile, IntoAnOutputFolder) {
   Prepare(1024, 4096);
-  DossierTemporaire sortie;
+  TempFolder sortie;
   DefinitRepertoireSortie(sortie.chemin().string());
   SauvegardeDFT();
-  EXPECT_EQ(Contenu(sortie.chemin()), std::vector<std::string>{"tir12FFT.csv"});
-  EXPECT_TRUE(Contenu(dossier.chemin()).empty());
+  EXPECT_EQ(FolderEntries(sortie.chemin()), std::vector<std::string>{"tir12FFT.csv"});
+  EXPECT_TRUE(FolderEntries(dossier.chemin()).empty());
 }
 
 TEST_F(SpectrumFile, FailedWriteKeepsTheEarlierFile) {
   Prepare(1024, 4096);
-  EcritFichier(base + "FFT.csv", "earlier\r\n");
+  WriteFile(base + "FFT.csv", "earlier\r\n");
   {
-    LimiteTailleFichier limite(1000);
+    FileSizeLimit limite(1000);
     EXPECT_THROW(SauvegardeDFT(), FileError);
   }
-  EXPECT_EQ(LitFichier(base + "FFT.csv"), "earlier\r\n");
-  EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"tir12FFT.csv"});
+  EXPECT_EQ(ReadFile(base + "FFT.csv"), "earlier\r\n");
+  EXPECT_EQ(FolderEntries(dossier.chemin()), std::vector<std::string>{"tir12FFT.csv"});
 }
 
 TEST_F(SpectrumFile, UncreatableFileNamesIt) {
-  EcritFichier(dossier / "plain", "x");
+  WriteFile(dossier / "plain", "x");
   Prepare(1024, 4096);
   Etat.NomEnregistrement = dossier / "plain/tir12";  // parent is a regular file
   try {
@@ -98,7 +98,7 @@ TEST_F(SpectrumFile, UncreatableFileNamesIt) {
   } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find("plain/tir12FFT.csv"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plain"});
+  EXPECT_EQ(FolderEntries(dossier.chemin()), std::vector<std::string>{"plain"});
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ class Motion : public AnalysesTest {
     RecordShape r;
     r.n = n;
     r.fs = fs;
-    EtatSynthetique(r);
+    FillState(r);
   }
   TableauSignalsismique& v = Etat.VoieRadiale;
   TableauSignalsismique& out = Etat.DeplacementRadial;

@@ -8,16 +8,16 @@ namespace {
 TEST_F(AnalysesTest, RealRecordsRoundTrip) {
   const char* shared = std::getenv("GVX_SHARED");
   if (shared == nullptr || !fs::exists(fs::path(shared) / "realdata/records")) GTEST_SKIP() << "GVX_SHARED not set";
-  DossierTemporaire sortie;
-  DossierTemporaire sequence;
-  EcritFichier(sequence / "seq.txt", "Hole;Time\n1;0\n2;25\n3;50\n4;75\n");
+  TempFolder sortie;
+  TempFolder sequence;
+  WriteFile(sequence / "seq.txt", "Hole;Time\n1;0\n2;25\n3;50\n4;75\n");
   int vus = 0;
   for (const auto& e : fs::directory_iterator(fs::path(shared) / "realdata/records")) {
     if (e.path().extension() != ".gvx") continue;
     SCOPED_TRACE(e.path().string());
     ++vus;
     ReinitialiseEtat();
-    Fenetre w;
+    FakeWindow w;
     DefinitRepertoireSortie(sortie.chemin().string());
     Squencedetir1Click(sequence / "seq.txt");
     w(ChargeEnregistrement(e.path().string()));

@@ -8,12 +8,12 @@ namespace {
 
 class DerivedRecord : public AnalysesTest {
  protected:
-  DossierTemporaire dossier;
+  TempFolder dossier;
   std::string base = dossier / "tir12";
   TableauSignalsismique v1{}, v2{}, v3{}, v4{};
 
   void Prepare(const RecordShape& r) {
-    EtatSynthetique(r, base);
+    FillState(r, base);
     for (int32_t i = 0; i < r.n; ++i) {
       v1[i] = i % 7 - 3;
       v2[i] = (i * 37) % 1001 - 500;
@@ -28,7 +28,7 @@ TEST_F(DerivedRecord, ExactLayout) {
   Prepare(r);
   SauvegardeSignal("pondere", v1, v2, v3, v4);
   const std::string chemin = base + "pondere.gvx";
-  const auto l = LignesCRLF(LitFichier(chemin));
+  const auto l = CrlfLines(ReadFile(chemin));
   ASSERT_EQ(l.size(), 7u + 4096u + 40u);
   EXPECT_EQ(l[0], "\"uc\",\"\"");
   EXPECT_EQ(l[1], "\"\",\"" + chemin + "\",\"\"");
@@ -84,7 +84,7 @@ TEST_F(DerivedRecord, UnitVelocityFactorAppendsOneZeroPerFile) {
   SauvegardeSignal("deplacement", v1, v2, v3, v4);
   SauvegardeSignal("deplacement", v1, v2, v3, v4);
   for (const char* label : {"pondere", "deplacement"}) {
-    const auto l = LignesCRLF(LitFichier(base + label + ".gvx"));
+    const auto l = CrlfLines(ReadFile(base + label + ".gvx"));
     EXPECT_EQ(l[2], "12,3,18,10,30,7,1060") << label;
     EXPECT_EQ(l[6], "0.0393") << label;
   }
@@ -102,7 +102,7 @@ TEST_F(DerivedRecord, ShortRecordHasNoPeaks) {
   r.n = 3;
   Prepare(r);
   SauvegardeSignal("simule", v1, v2, v3, v4);
-  const auto l = LignesCRLF(LitFichier(base + "simule.gvx"));
+  const auto l = CrlfLines(ReadFile(base + "simule.gvx"));
   ASSERT_EQ(l.size(), 7u + 3u + 40u);
   EXPECT_EQ(l[4], "0,0,0,0");
   EXPECT_EQ(l[5], "0,0,0,0");
@@ -112,24 +112,24 @@ TEST_F(DerivedRecord, ShortRecordHasNoPeaks) {
 TEST_F(DerivedRecord, FailedWriteKeepsTheEarlierFile) {
   RecordShape r;
   Prepare(r);
-  EcritFichier(base + "pondere.gvx", "earlier");
+  WriteFile(base + "pondere.gvx", "earlier");
   {
-    LimiteTailleFichier limite(50000);
+    FileSizeLimit limite(50000);
     EXPECT_THROW(SauvegardeSignal("pondere", v1, v2, v3, v4), FileError);
   }
-  EXPECT_EQ(LitFichier(base + "pondere.gvx"), "earlier");
-  EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"tir12pondere.gvx"});
+  EXPECT_EQ(ReadFile(base + "pondere.gvx"), "earlier");
+  EXPECT_EQ(FolderEntries(dossier.chemin()), std::vector<std::string>{"tir12pondere.gvx"});
 }
 
 TEST_F(DerivedRecord, OutputFolderTakesTheRecordsFileName) {
   RecordShape r;
   Prepare(r);
-  DossierTemporaire sortie;
+  TempFolder sortie;
   DefinitRepertoireSortie(sortie.chemin().string() + "/");
   SauvegardeSignal("acceleration", v1, v2, v3, v4);
   const std::string chemin = (sortie.chemin() / "tir12acceleration.gvx").string();
-  EXPECT_EQ(LignesCRLF(LitFichier(chemin))[1], "\"\",\"" + chemin + "\",\"\"");
-  EXPECT_TRUE(Contenu(dossier.chemin()).empty());
+  EXPECT_EQ(CrlfLines(ReadFile(chemin))[1], "\"\",\"" + chemin + "\",\"\"");
+  EXPECT_TRUE(FolderEntries(dossier.chemin()).empty());
 }
 
 // Line 2 holds the path between double quotes: a name with a line end or a
@@ -142,15 +142,15 @@ TEST_F(AnalysesTest, DerivedFilesOfOddNamesReadBack) {
   for (const Cas& c : {Cas{"ti\nr12", "ti_r12"}, Cas{"tir \"12\"", "tir _12_"},
                        Cas{"a\r\tb\x7F\xC2\x85" "c\xC3\xA9", "a__b__c\xC3\xA9"}}) {
     SCOPED_TRACE(c.ligne2);
-    DossierTemporaire dossier;
+    TempFolder dossier;
     RecordShape r;
     r.n = 3000;
     r.voie = [](int ch, int32_t i) { return ch == 0 ? i % 9 : static_cast<int32_t>((i * (7 + ch)) % 401) - 200; };
-    EcritEnregistrement(dossier / "plain.gvx", r);
+    WriteRecord(dossier / "plain.gvx", r);
     const std::string chemin = dossier / (c.nom + ".gvx");
     fs::rename(dossier / "plain.gvx", chemin);
-    EcritFichier(dossier / "seq.txt", "h\n1;0\n2;40\n");
-    Fenetre w;
+    WriteFile(dossier / "seq.txt", "h\n1;0\n2;40\n");
+    FakeWindow w;
     Squencedetir1Click(dossier / "seq.txt");
     w(ChargeEnregistrement(chemin));
     ASSERT_TRUE(Etat.SignalCharge);
@@ -160,7 +160,7 @@ TEST_F(AnalysesTest, DerivedFilesOfOddNamesReadBack) {
     for (const char* label : {"pondere", "filtre130Hz", "deplacement", "acceleration", "simule"}) {
       SCOPED_TRACE(label);
       const std::string derive = dossier / (c.nom + label + ".gvx");
-      const auto lignes = LignesCRLF(LitFichier(derive));
+      const auto lignes = CrlfLines(ReadFile(derive));
       ASSERT_EQ(lignes.size(), 7u + 3000u + 40u);
       const std::string montre = (dossier.chemin() / (c.ligne2 + label + ".gvx")).string();
       EXPECT_EQ(lignes[1], "\"\",\"" + montre + "\",\"\"");

@@ -8,10 +8,10 @@ namespace {
 
 class Sequence : public AnalysesTest {
  protected:
-  DossierTemporaire dossier;
+  TempFolder dossier;
   std::string Fichier(const std::string& texte) {
     const std::string chemin = dossier / "sequence.txt";
-    EcritFichier(chemin, texte);
+    WriteFile(chemin, texte);
     return chemin;
   }
   static std::vector<int32_t> Temps(size_t n) {
@@ -143,7 +143,7 @@ class Simulation : public AnalysesTest {
     RecordShape r;
     r.n = n;
     r.voie = [](int c, int32_t i) { return c == 1 ? (i * 13) % 201 - 100 : 0; };
-    EtatSynthetique(r);
+    FillState(r);
     Etat.TempsDeDepart.fill(-1);
   }
   void Temps(std::initializer_list<int32_t> t) {
