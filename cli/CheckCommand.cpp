@@ -160,54 +160,54 @@ constexpr const char* kEnTeteCsv =
     "file,standard,verdict,channel,measured,allowed,unit,measured_mm_s,allowed_mm_s,frequency_hz,time_s,"
     "margin_percent,points,points_above,worst_point_ratio,method\n";
 
-const char* Mot(const Verdict& v) { return v.respecte ? "complies" : "exceeds"; }
+const char* Mot(const Verdict& v) { return v.complies ? "complies" : "exceeds"; }
 
 std::string Json(const std::string& fichier, const Verdict& v) {
   nlohmann::ordered_json j;
   j["file"] = fichier;
   if (!EstUtf8(fichier)) j["file_hex"] = Hexadecimal(fichier);
-  j["standard"] = v.regle;
+  j["standard"] = v.rule;
   j["verdict"] = Mot(v);
-  j["channel"] = v.voie;
-  j["measured"] = v.mesure;
-  j["allowed"] = v.admis;
-  j["unit"] = v.unite;
-  const bool vitesse = v.unite == "mm/s";
-  j["measured_mm_s"] = vitesse ? nlohmann::ordered_json(v.mesure) : nlohmann::ordered_json(nullptr);
-  j["allowed_mm_s"] = vitesse ? nlohmann::ordered_json(v.admis) : nlohmann::ordered_json(nullptr);
-  j["frequency_hz"] = v.frequence;
-  j["time_s"] = v.temps;
-  j["margin_percent"] = v.marge;
-  j["method"] = v.methode;
+  j["channel"] = v.channel;
+  j["measured"] = v.measured;
+  j["allowed"] = v.allowed;
+  j["unit"] = v.unit;
+  const bool vitesse = v.unit == "mm/s";
+  j["measured_mm_s"] = vitesse ? nlohmann::ordered_json(v.measured) : nlohmann::ordered_json(nullptr);
+  j["allowed_mm_s"] = vitesse ? nlohmann::ordered_json(v.allowed) : nlohmann::ordered_json(nullptr);
+  j["frequency_hz"] = v.frequency;
+  j["time_s"] = v.time;
+  j["margin_percent"] = v.margin;
+  j["method"] = v.method;
   if (v.points >= 0) {
     j["points"] = v.points;
-    j["points_above"] = v.pointsAuDessus;
-    j["worst_point_ratio"] = v.pireRapport;
+    j["points_above"] = v.pointsAbove;
+    j["worst_point_ratio"] = v.worstRatio;
   }
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 std::string Csv(const std::string& fichier, const Verdict& v) {
-  const bool vitesse = v.unite == "mm/s";
-  std::string s = ChampCsv(fichier) + "," + v.regle + "," + Mot(v) + "," + v.voie + "," + ShortestDouble(v.mesure) +
-                  "," + ShortestDouble(v.admis) + "," + v.unite + "," + (vitesse ? ShortestDouble(v.mesure) : "") +
-                  "," + (vitesse ? ShortestDouble(v.admis) : "") + "," + ShortestDouble(v.frequence) + "," +
-                  ShortestDouble(v.temps) + "," + ShortestDouble(v.marge) + ",";
+  const bool vitesse = v.unit == "mm/s";
+  std::string s = ChampCsv(fichier) + "," + v.rule + "," + Mot(v) + "," + v.channel + "," + ShortestDouble(v.measured) +
+                  "," + ShortestDouble(v.allowed) + "," + v.unit + "," + (vitesse ? ShortestDouble(v.measured) : "") +
+                  "," + (vitesse ? ShortestDouble(v.allowed) : "") + "," + ShortestDouble(v.frequency) + "," +
+                  ShortestDouble(v.time) + "," + ShortestDouble(v.margin) + ",";
   if (v.points >= 0)
-    s += std::to_string(v.points) + "," + std::to_string(v.pointsAuDessus) + "," + ShortestDouble(v.pireRapport);
+    s += std::to_string(v.points) + "," + std::to_string(v.pointsAbove) + "," + ShortestDouble(v.worstRatio);
   else
     s += ",,";
-  return s + "," + ChampCsv(v.methode) + "\n";
+  return s + "," + ChampCsv(v.method) + "\n";
 }
 
 std::string Texte(const Verdict& v) {
-  const int d = v.unite == "dB" ? 1 : 2;
+  const int d = v.unit == "dB" ? 1 : 2;
   char ligne[512];
   std::snprintf(ligne, sizeof ligne, "  %-22s %-9s %-11s %s %s of %s %s, margin %s %%, %s Hz at %s s\n",
-                v.regle.c_str(), Mot(v), v.voie.c_str(), fixed(v.mesure, 6, d).c_str(), v.unite.c_str(),
-                fixed(v.admis, 6, d).c_str(), v.unite.c_str(), fixed(v.marge, 6, 1).c_str(),
-                fixed(v.frequence, 5, 1).c_str(), fixed(v.temps, 6, 4).c_str());
-  return ligne + ("      " + v.methode + "\n");
+                v.rule.c_str(), Mot(v), v.channel.c_str(), fixed(v.measured, 6, d).c_str(), v.unit.c_str(),
+                fixed(v.allowed, 6, d).c_str(), v.unit.c_str(), fixed(v.margin, 6, 1).c_str(),
+                fixed(v.frequency, 5, 1).c_str(), fixed(v.time, 6, 4).c_str());
+  return ligne + ("      " + v.method + "\n");
 }
 
 // One record: its verdicts on standard output (in text, a blank line
@@ -229,7 +229,7 @@ int CheckRecord(const Options& o, const std::string& chemin) {
     try {
       const Verdict v = standards::VerdictOf(*r, o.parametres);
       sortie += o.format == Format::Json ? Json(chemin, v) : o.format == Format::Csv ? Csv(chemin, v) : Texte(v);
-      if (!v.respecte && statut == 0) statut = 3;
+      if (!v.complies && statut == 0) statut = 3;
     } catch (const std::exception& e) {
       Diagnostic("gvx check", chemin + ": " + e.what());
       statut = 1;

@@ -114,15 +114,15 @@ double Courbe(double f) {
 Verdict Base(const Rule& r, const char* voie, double mesure, double admis, const char* unite, double f,
              double t) {
   Verdict v;
-  v.regle = r.nom;
-  v.voie = voie;
-  v.mesure = AsDecimal(mesure);
-  v.admis = AsDecimal(admis);
-  v.unite = unite;
-  v.respecte = v.mesure <= v.admis;  // on the limit is within it
-  v.frequence = f;
-  v.temps = t;
-  v.marge = Marge(v.mesure, v.admis);
+  v.rule = r.nom;
+  v.channel = voie;
+  v.measured = AsDecimal(mesure);
+  v.allowed = AsDecimal(admis);
+  v.unit = unite;
+  v.complies = v.measured <= v.allowed;  // on the limit is within it
+  v.frequency = f;
+  v.time = t;
+  v.margin = Marge(v.measured, v.allowed);
   return v;
 }
 
@@ -145,25 +145,25 @@ Verdict Pondere(const Rule& r) {
       const double vitesse = std::fabs(static_cast<double>((*voie.brute)[pic])) * e;
       const double rapport = vitesse / Courbe(f);
       ++v.points;
-      if (rapport > 1.0) ++v.pointsAuDessus;
-      if (rapport > v.pireRapport) {
-        v.pireRapport = rapport;
+      if (rapport > 1.0) ++v.pointsAbove;
+      if (rapport > v.worstRatio) {
+        v.worstRatio = rapport;
         pireF = f;
         pireT = Temps(pic);
         pireVoie = voie.nom;
       }
     });
   }
-  v.methode = "Weighted peak particle velocity of each velocity channel (regulatory weighting, peak over the "
+  v.method = "Weighted peak particle velocity of each velocity channel (regulatory weighting, peak over the "
               "record without its first and last 100 samples) against 10 mm/s; frequency of the half-period "
               "carrying it. " +
-              std::to_string(v.pointsAuDessus) + " of " + std::to_string(v.points) +
+              std::to_string(v.pointsAbove) + " of " + std::to_string(v.points) +
               " half-period points (each half-period's largest velocity) lie above the limit curve (straight between 2 mm/s at 1 Hz, 10 at 5 and "
               "30 Hz and 33.3 at 100 Hz on log-log axes)";
   if (v.points > 0)
-    v.methode += ", the worst at " + MethodNumber(v.pireRapport * 100.0, 1) + " % of it (" + pireVoie + ", " +
+    v.method += ", the worst at " + MethodNumber(v.worstRatio * 100.0, 1) + " % of it (" + pireVoie + ", " +
                  MethodNumber(pireF, 2) + " Hz, " + MethodNumber(pireT, 4) + " s)";
-  v.methode += ".";
+  v.method += ".";
   return v;
 }
 
@@ -190,11 +190,11 @@ Verdict DemiPeriodes(const Rule& r) {
     if (!lobe) candidat(Frequence(*voie.brute), ValeurMax(*voie.brute) * e, IndiceDuMax(*voie.brute));
     trouve = trouve || lobe;
   }
-  pire.methode = "Largest velocity over the whole of every half-period of each velocity channel that passes "
+  pire.method = "Largest velocity over the whole of every half-period of each velocity channel that passes "
                  "0.25 mm/s (the half-periods of the velocity-frequency view, first and last 100 samples "
                  "excluded), at its own frequency (sampling rate / twice its length), against " +
                  r.source + ": " + r.limite + ". The verdict is the worst ratio of measured to allowed.";
-  if (!trouve) pire.methode += " No half-period passed 0.25 mm/s: each channel's peak was taken instead.";
+  if (!trouve) pire.method += " No half-period passed 0.25 mm/s: each channel's peak was taken instead.";
   return pire;
 }
 
@@ -223,7 +223,7 @@ Verdict Crete(const Rule& r, const Settings& p) {
   const Voie& pire = PlusFortPic(&Voie::brute);
   const TableauSignalsismique& t = *pire.brute;
   Verdict v = Base(r, pire.nom, ValeurMax(t) * e, c->valeur, "mm/s", Frequence(t), Temps(IndiceDuMax(t)));
-  v.methode = "Peak particle velocity of each velocity channel (first and last 100 samples excluded) against " +
+  v.method = "Peak particle velocity of each velocity channel (first and last 100 samples excluded) against " +
               r.source + ": " + c->texte + " (distance " + DistanceText(r, *c, *p.distance) +
               "); frequency independent.";
   return v;
@@ -240,8 +240,8 @@ Verdict Surpression(const Rule& r, const Settings& p) {
                    Temps(IndiceDuMax(Etat.VoieAcoustique)));
   // The margin compares pressures: a percentage of decibels means nothing.
   const double admisPa = PascalsFromDecibels(c->valeur);
-  v.marge = v.mesure == v.admis ? 0.0 : Marge(pascals, admisPa);
-  v.methode = "Peak air overpressure level (dB linear, re 20 uPa; first and last 100 samples excluded) against " +
+  v.margin = v.measured == v.allowed ? 0.0 : Marge(pascals, admisPa);
+  v.method = "Peak air overpressure level (dB linear, re 20 uPa; first and last 100 samples excluded) against " +
               r.source + ": " + c->texte + "; margin on the pressures (" + MethodNumber(pascals, 1) + " Pa of " +
               MethodNumber(admisPa, 1) + " Pa).";
   return v;

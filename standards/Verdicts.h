@@ -16,20 +16,20 @@ struct Settings {
 std::string MissingSettings(const std::vector<const Rule*>& regles, const Settings& p);
 
 struct Verdict {
-  std::string regle;
-  bool respecte = true;
-  std::string voie;        // the governing channel: radial, transverse, vertical or acoustic
-  double mesure = 0;       // in `unite`
-  double admis = 0;
-  std::string unite;       // "mm/s" or "dB"
-  double frequence = 0;    // Hz
-  double temps = 0;        // s from the first sample
-  double marge = 0;        // percent of the allowed value left (negative: over the limit)
-  std::string methode;     // in words a report can quote
+  std::string rule;
+  bool complies = true;
+  std::string channel;     // the governing channel: radial, transverse, vertical or acoustic
+  double measured = 0;     // in `unit`
+  double allowed = 0;
+  std::string unit;        // "mm/s" or "dB"
+  double frequency = 0;    // Hz
+  double time = 0;         // s from the first sample
+  double margin = 0;       // percent of the allowed value left (negative: over the limit)
+  std::string method;      // in words a report can quote
   // The half-period points against the limit curve (fr1994 only; points < 0 otherwise).
   int points = -1;
-  int pointsAuDessus = 0;
-  double pireRapport = 0;  // the largest velocity / curve ratio among the points
+  int pointsAbove = 0;
+  double worstRatio = 0;  // the largest velocity / curve ratio among the points
 };
 
 // Raises gvx::Error when the loaded record cannot be checked under any rule:

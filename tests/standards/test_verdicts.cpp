@@ -102,14 +102,14 @@ TEST_F(Verdicts, AtJustAboveAndJustBelowTheLimit) {
     Lobe(r, 1000, 41, c.pic);  // 1600 counts = 25.4 mm/s, the 301 to 5,000 ft limit
     Charge({}, r, {}, {});
     const Verdict v = Un("30cfr816.67-distance", {500.0, std::nullopt});
-    EXPECT_EQ(v.respecte, c.respecte);
-    EXPECT_EQ(v.voie, "radial");
-    EXPECT_DOUBLE_EQ(v.admis, 25.4);
-    EXPECT_DOUBLE_EQ(v.mesure, std::abs(c.pic) * (0.0625 * 0.254));
+    EXPECT_EQ(v.complies, c.respecte);
+    EXPECT_EQ(v.channel, "radial");
+    EXPECT_DOUBLE_EQ(v.allowed, 25.4);
+    EXPECT_DOUBLE_EQ(v.measured, std::abs(c.pic) * (0.0625 * 0.254));
     if (std::abs(c.pic) == 1600) {
-      EXPECT_EQ(v.marge, 0.0);
+      EXPECT_EQ(v.margin, 0.0);
     }
-    EXPECT_DOUBLE_EQ(v.temps, 1020 / 1024.0);
+    EXPECT_DOUBLE_EQ(v.time, 1020 / 1024.0);
   }
 }
 
@@ -121,16 +121,16 @@ TEST_F(Verdicts, EveryHalfPeriodIsChecked) {
   Lobe(t, 2000, 102, 378);  // d = 103: 4.97 Hz, 6.0 mm/s, allowed 5: exceeds
   Charge({}, r, t, {});
   const Verdict v = Un("din4150-3-line2");
-  EXPECT_FALSE(v.respecte);
-  EXPECT_EQ(v.voie, "transverse");
-  EXPECT_DOUBLE_EQ(v.frequence, 1024.0 / 206);
-  EXPECT_DOUBLE_EQ(v.mesure, 378 * (0.0625 * 0.254));
-  EXPECT_DOUBLE_EQ(v.admis, 5.0);
-  EXPECT_DOUBLE_EQ(v.temps, 2051 / 1024.0);
-  EXPECT_NEAR(v.marge, (5.0 - 6.00075) / 5.0 * 100, 1e-9);
+  EXPECT_FALSE(v.complies);
+  EXPECT_EQ(v.channel, "transverse");
+  EXPECT_DOUBLE_EQ(v.frequency, 1024.0 / 206);
+  EXPECT_DOUBLE_EQ(v.measured, 378 * (0.0625 * 0.254));
+  EXPECT_DOUBLE_EQ(v.allowed, 5.0);
+  EXPECT_DOUBLE_EQ(v.time, 2051 / 1024.0);
+  EXPECT_NEAR(v.margin, (5.0 - 6.00075) / 5.0 * 100, 1e-9);
   // The peak alone would have complied.
-  EXPECT_TRUE(Un("sn640312a-normal").respecte);
-  EXPECT_TRUE(Un("30cfr816.67-distance", {10.0, std::nullopt}).respecte);
+  EXPECT_TRUE(Un("sn640312a-normal").complies);
+  EXPECT_TRUE(Un("30cfr816.67-distance", {10.0, std::nullopt}).complies);
 }
 
 // fr1994 uses the weighting command's own signals and the view's own points.
@@ -149,8 +149,8 @@ TEST_F(Verdicts, Fr1994UsesTheWeightingAndTheViewPoints) {
   const double e = 0.0625 * 0.254;
   const double pics[] = {ValeurMax(Etat.VoiePondereeRadiale) * e, ValeurMax(Etat.VoiePondereeTransverse) * e,
                          ValeurMax(Etat.VoiePondereeVerticale) * e};
-  EXPECT_DOUBLE_EQ(verdict.mesure, *std::max_element(std::begin(pics), std::end(pics)));
-  EXPECT_EQ(verdict.respecte, verdict.mesure <= 10.0);
+  EXPECT_DOUBLE_EQ(verdict.measured, *std::max_element(std::begin(pics), std::end(pics)));
+  EXPECT_EQ(verdict.complies, verdict.measured <= 10.0);
   CourbeVitesseFrequenceMenuClick(panneau);
   int points = 0;
   for (const auto* table : {&Etat.CourbeVFRadiale, &Etat.CourbeVFTransverse, &Etat.CourbeVFVerticale})
@@ -159,8 +159,8 @@ TEST_F(Verdicts, Fr1994UsesTheWeightingAndTheViewPoints) {
   EXPECT_EQ(verdict.points, 3);
   // Only the 1.70 Hz lobe of 7.94 mm/s lies above the curve (3.40 mm/s there);
   // the 4.97 Hz one of 9.53 mm/s stays just under it (9.94 mm/s).
-  EXPECT_EQ(verdict.pointsAuDessus, 1);
-  EXPECT_NEAR(verdict.pireRapport, 500 * e / (2.0 * 1024.0 / 602), 1e-9);
+  EXPECT_EQ(verdict.pointsAbove, 1);
+  EXPECT_NEAR(verdict.worstRatio, 500 * e / (2.0 * 1024.0 / 602), 1e-9);
 }
 
 TEST_F(Verdicts, RecordsThatCannotBeChecked) {
@@ -170,9 +170,9 @@ TEST_F(Verdicts, RecordsThatCannotBeChecked) {
   EXPECT_THROW(Un("30cfr816.67-airblast", {std::nullopt, 2.0}), Error);  // no overpressure
   Charge({{500, 200}}, {{500, 100}}, {}, {});
   const Verdict air = Un("30cfr816.67-airblast", {std::nullopt, 2.0});
-  EXPECT_NEAR(air.mesure, 20 * std::log10(200 / 0.00002), 1e-9);  // 140 dB
-  EXPECT_FALSE(air.respecte);
-  EXPECT_EQ(air.unite, "dB");
+  EXPECT_NEAR(air.measured, 20 * std::log10(200 / 0.00002), 1e-9);  // 140 dB
+  EXPECT_FALSE(air.complies);
+  EXPECT_EQ(air.unit, "dB");
   EXPECT_NO_THROW(CheckStatedRate());
   Charge({}, {{500, 100}}, {}, {}, 500);  // the reader keeps 1024 in place of 500
   EXPECT_THROW(CheckStatedRate(), Error);
@@ -251,14 +251,14 @@ TEST_F(Verdicts, EveryLobeIsMeasuredWhole) {
     });
     EXPECT_LT(vu, pic);
     const Verdict v = Un("din4150-3-line3");
-    EXPECT_FALSE(v.respecte);
-    EXPECT_EQ(v.voie, "radial");
-    EXPECT_DOUBLE_EQ(v.mesure, pic * e);
-    EXPECT_DOUBLE_EQ(v.temps, IndiceDuMax(Etat.VoieRadiale) / 1024.0);
+    EXPECT_FALSE(v.complies);
+    EXPECT_EQ(v.channel, "radial");
+    EXPECT_DOUBLE_EQ(v.measured, pic * e);
+    EXPECT_DOUBLE_EQ(v.time, IndiceDuMax(Etat.VoieRadiale) / 1024.0);
     if (c.frequence > 0) {
-      EXPECT_DOUBLE_EQ(v.frequence, c.frequence);
+      EXPECT_DOUBLE_EQ(v.frequency, c.frequence);
     }
-    EXPECT_DOUBLE_EQ(Un("sn640312a-normal").mesure, pic * e);
+    EXPECT_DOUBLE_EQ(Un("sn640312a-normal").measured, pic * e);
   }
 }
 
@@ -282,13 +282,13 @@ TEST_F(Verdicts, OnTheLimitIsWithinIt) {
     Lobe(r, 1000, 41, c.pic);
     Charge({}, r, {}, {}, 1024, 4096, 5, c.sensibilite);
     const Verdict v = Un("30cfr816.67-distance", {c.distance, std::nullopt});
-    EXPECT_EQ(v.admis, c.admis);
-    EXPECT_EQ(v.respecte, c.respecte);
+    EXPECT_EQ(v.allowed, c.admis);
+    EXPECT_EQ(v.complies, c.respecte);
     if (c.respecte) {
-      EXPECT_EQ(v.mesure, c.admis);
-      EXPECT_EQ(v.marge, 0.0);
+      EXPECT_EQ(v.measured, c.admis);
+      EXPECT_EQ(v.margin, 0.0);
     } else {
-      EXPECT_LT(v.marge, 0.0);
+      EXPECT_LT(v.margin, 0.0);
     }
   }
 }
@@ -311,7 +311,7 @@ TEST_F(Verdicts, DistanceTextAgreesWithTheBand) {
   };
   for (const auto& c : cas) {
     const Verdict v = Un("30cfr816.67-distance", {c.distance, std::nullopt});
-    EXPECT_NE(v.methode.find(c.texte), std::string::npos) << v.methode;
+    EXPECT_NE(v.method.find(c.texte), std::string::npos) << v.method;
   }
 }
 
