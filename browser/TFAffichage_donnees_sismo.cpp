@@ -53,7 +53,7 @@ QPushButton* Bouton(QWidget* parent, const char* texte, int x, int y, int l, int
   return b;
 }
 
-std::string LitFichier(const std::string& chemin) {
+std::string ReadText(const std::string& chemin) {
   std::ifstream f(chemin, std::ios::binary);
   std::ostringstream s;
   s << f.rdbuf();
@@ -121,7 +121,7 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
   StringGrid = new TextGrid(Panel2);
   StringGrid->setFont(QFont("Arial", 8));
   StringGrid->ColonneFixe()->setFont(QFont("Arial", 8));
-  StringGrid->Modele()->Remplace({TableRow{}});
+  StringGrid->Model()->Replace({TableRow{}});
   PaintBoxAfficheSignal = new PreviewBox(Panel2);
 
   Progression = new QWidget(Panel2);
@@ -203,7 +203,7 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
 
 std::string TFAffichage_donnees_sismo::MountOf(const std::string& chemin) const {
   std::string racine = "/";
-  for (const auto& l : LecteursMontes(LitFichier(FichierMontages), RacineSys)) {
+  for (const auto& l : LecteursMontes(ReadText(FichierMontages), RacineSys)) {
     const std::string& p = l.PointMontage;
     if (p.size() > racine.size() && IsUnder(chemin, p)) racine = p;
   }
@@ -217,7 +217,7 @@ void TFAffichage_donnees_sismo::MontreModal() {
   exec();
 }
 
-const std::vector<TableRow>& TFAffichage_donnees_sismo::Table() const { return StringGrid->Modele()->Lignes(); }
+const std::vector<TableRow>& TFAffichage_donnees_sismo::Table() const { return StringGrid->Model()->Rows(); }
 
 void TFAffichage_donnees_sismo::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
@@ -274,7 +274,7 @@ void TFAffichage_donnees_sismo::ShowRecordFolder(const std::string& chemin) {
 void TFAffichage_donnees_sismo::Mise_a_jour_lecteurs() {
   ListBox1->clear();
   lecteurs_.clear();
-  for (auto& l : LecteursMontes(LitFichier(FichierMontages), RacineSys)) {
+  for (auto& l : LecteursMontes(ReadText(FichierMontages), RacineSys)) {
     // Files bind-mounted over files (/etc/hosts in a container) are no drives.
     struct stat st;
     if (::stat(l.PointMontage.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) continue;
@@ -339,7 +339,7 @@ void TFAffichage_donnees_sismo::Liste_des_tirsClick() {
     nomARetrouver_ = Table()[static_cast<size_t>(ligne)][0];
   RepertoireEnregistrements = dossier;
   WorkbookStatus->hide();
-  StringGrid->Modele()->Remplace({ColumnTitles()});
+  StringGrid->Model()->Replace({ColumnTitles()});
   enCours_ = true;
   const uint64_t generation = ++generation_;
   arret_ = false;
@@ -379,7 +379,7 @@ void TFAffichage_donnees_sismo::Travail(std::string dossier, uint64_t generation
       QMetaObject::invokeMethod(
           this,
           [this, generation, lot, fait, total] {
-            RecoitLot(generation, lot, static_cast<int>(fait), static_cast<int>(total));
+            ReceiveBatch(generation, lot, static_cast<int>(fait), static_cast<int>(total));
           },
           Qt::QueuedConnection);
     }
@@ -396,14 +396,14 @@ void TFAffichage_donnees_sismo::Travail(std::string dossier, uint64_t generation
       this, [this, generation, erreur] { RecoitFin(generation, erreur); }, Qt::QueuedConnection);
 }
 
-void TFAffichage_donnees_sismo::RecoitLot(uint64_t generation, std::shared_ptr<std::vector<TableRow>> lot,
-                                        int fait, int total) {
+void TFAffichage_donnees_sismo::ReceiveBatch(uint64_t generation, std::shared_ptr<std::vector<TableRow>> lot,
+                                             int fait, int total) {
   if (generation != generation_) return;
   const size_t premiere = Table().size();
-  StringGrid->Modele()->Ajoute(*lot);
+  StringGrid->Model()->Append(*lot);
   for (size_t k = premiere; !nomARetrouver_.empty() && k < Table().size(); ++k) {
     if (Table()[k][0] != nomARetrouver_) continue;
-    const QModelIndex i = StringGrid->Modele()->index(static_cast<int>(k), 0);
+    const QModelIndex i = StringGrid->Model()->index(static_cast<int>(k), 0);
     StringGrid->setCurrentIndex(i);
     StringGrid->scrollTo(i);
     nomARetrouver_.clear();

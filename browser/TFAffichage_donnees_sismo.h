@@ -128,7 +128,7 @@ class TFAffichage_donnees_sismo : public QDialog {
   void ShowRecordFolder(const std::string& chemin);
   void AttendTravail();
   void Travail(std::string dossier, uint64_t generation);
-  void RecoitLot(uint64_t generation, std::shared_ptr<std::vector<TableRow>> lot, int fait, int total);
+  void ReceiveBatch(uint64_t generation, std::shared_ptr<std::vector<TableRow>> lot, int fait, int total);
   void RecoitFin(uint64_t generation, const std::string& erreur);
 
   Dialogs dialogs_;

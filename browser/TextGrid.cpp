@@ -10,35 +10,35 @@
 
 namespace gvx {
 
-int ModeleTable::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(lignes_.size());
+int TableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int ModeleTable::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kTableColumns; }
+int TableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kTableColumns; }
 
-QVariant ModeleTable::data(const QModelIndex& index, int role) const {
+QVariant TableModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
-  return QString::fromStdString(lignes_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())]);
+  return QString::fromStdString(rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())]);
 }
 
-QVariant ModeleTable::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || lignes_.empty() || section < 0 ||
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || rows_.empty() || section < 0 ||
       section >= kTableColumns)
     return QAbstractTableModel::headerData(section, orientation, role);
-  return QString::fromStdString(lignes_[0][static_cast<size_t>(section)]);
+  return QString::fromStdString(rows_[0][static_cast<size_t>(section)]);
 }
 
-void ModeleTable::Remplace(std::vector<TableRow> lignes) {
+void TableModel::Replace(std::vector<TableRow> lignes) {
   beginResetModel();
-  lignes_ = std::move(lignes);
+  rows_ = std::move(lignes);
   endResetModel();
 }
 
-void ModeleTable::Ajoute(std::vector<TableRow>& lignes) {
+void TableModel::Append(std::vector<TableRow>& lignes) {
   if (lignes.empty()) return;
-  const int debut = static_cast<int>(lignes_.size());
+  const int debut = static_cast<int>(rows_.size());
   beginInsertRows({}, debut, debut + static_cast<int>(lignes.size()) - 1);
-  lignes_.insert(lignes_.end(), std::make_move_iterator(lignes.begin()), std::make_move_iterator(lignes.end()));
+  rows_.insert(rows_.end(), std::make_move_iterator(lignes.begin()), std::make_move_iterator(lignes.end()));
   endInsertRows();
 }
 
@@ -126,11 +126,11 @@ void PrepareVue(TextGrid* grille, QTableView* v) {
 }
 }  // namespace
 
-TextGrid::TextGrid(QWidget* parent) : QTableView(parent), modele_(new ModeleTable(this)), fixe_(new QTableView(this)) {
-  setModel(modele_);
+TextGrid::TextGrid(QWidget* parent) : QTableView(parent), model_(new TableModel(this)), fixe_(new QTableView(this)) {
+  setModel(model_);
   PrepareVue(this, this);
 
-  fixe_->setModel(modele_);
+  fixe_->setModel(model_);
   PrepareVue(this, fixe_);
   fixe_->setFocusPolicy(Qt::NoFocus);
   fixe_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -156,8 +156,8 @@ TextGrid::TextGrid(QWidget* parent) : QTableView(parent), modele_(new ModeleTabl
   connect(verticalHeader(), &QHeaderView::sectionResized, this,
           [this](int section, int, int taille) { fixe_->setRowHeight(section, taille); });
   // Row 0 holds the titles, shown by the title row instead.
-  connect(modele_, &QAbstractItemModel::modelReset, this, &TextGrid::HideTitleRow);
-  connect(modele_, &QAbstractItemModel::rowsInserted, this, &TextGrid::HideTitleRow);
+  connect(model_, &QAbstractItemModel::modelReset, this, &TextGrid::HideTitleRow);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &TextGrid::HideTitleRow);
   HideTitleRow();
   connect(fixe_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
   connect(verticalScrollBar(), &QAbstractSlider::valueChanged, fixe_->verticalScrollBar(), &QAbstractSlider::setValue);
@@ -188,7 +188,7 @@ void TextGrid::PlaceColonneFixe() {
 }
 
 void TextGrid::HideTitleRow() {
-  if (modele_->rowCount() == 0) return;
+  if (model_->rowCount() == 0) return;
   setRowHidden(0, true);
   fixe_->setRowHidden(0, true);
 }
@@ -211,7 +211,7 @@ QString TextGrid::CellTooltip(const QModelIndex& index) const {
 }
 
 QString TextGrid::TitleTooltip(int colonne) const {
-  const QString texte = modele_->headerData(colonne, Qt::Horizontal).toString();
+  const QString texte = model_->headerData(colonne, Qt::Horizontal).toString();
   if (texte.isEmpty()) return {};
   const int marge = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
   return Fits(texte, horizontalHeader()->font(), columnWidth(colonne), marge) ? QString() : texte;

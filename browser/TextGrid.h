@@ -9,7 +9,7 @@ namespace gvx {
 
 // The rows of the record table as a model: row 0 the titles, then one row per
 // record; every cell a text, none editable.
-class ModeleTable : public QAbstractTableModel {
+class TableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   using QAbstractTableModel::QAbstractTableModel;
@@ -21,14 +21,14 @@ class ModeleTable : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
   // The table's rows, as the routines hold them.
-  const std::vector<TableRow>& Lignes() const { return lignes_; }
+  const std::vector<TableRow>& Rows() const { return rows_; }
   // Replaces every row.
-  void Remplace(std::vector<TableRow> lignes);
+  void Replace(std::vector<TableRow> lignes);
   // Adds rows at the bottom.
-  void Ajoute(std::vector<TableRow>& lignes);
+  void Append(std::vector<TableRow>& lignes);
 
  private:
-  std::vector<TableRow> lignes_;
+  std::vector<TableRow> rows_;
 };
 
 // A text table whose first column stays in place when the table scrolls
@@ -42,7 +42,7 @@ class TextGrid : public QTableView {
  public:
   explicit TextGrid(QWidget* parent = nullptr);
 
-  ModeleTable* Modele() const { return modele_; }
+  TableModel* Model() const { return model_; }
   QTableView* ColonneFixe() const { return fixe_; }
   // The row of the current cell, -1 when there is none.
   int LigneCourante() const;
@@ -62,7 +62,7 @@ class TextGrid : public QTableView {
   void PlaceColonneFixe();
   void HideTitleRow();
 
-  ModeleTable* modele_;
+  TableModel* model_;
   QTableView* fixe_;
 };
 

@@ -114,7 +114,7 @@ class BrowserWindow : public ::testing::Test {
     }
   }
 
-  void ChoisitLigne(int ligne) { w_->StringGrid->setCurrentIndex(w_->StringGrid->Modele()->index(ligne, 0)); }
+  void ChoisitLigne(int ligne) { w_->StringGrid->setCurrentIndex(w_->StringGrid->Model()->index(ligne, 0)); }
 
   test::DossierTemporaire dossier_;
   std::string a_, b_, documents_;
@@ -276,7 +276,7 @@ TEST_F(BrowserWindow, Preview) {
   Liste();
   ChoisitLigne(1);
   QTest::mouseClick(w_->StringGrid->ColonneFixe()->viewport(), Qt::LeftButton, {},
-                    w_->StringGrid->visualRect(w_->StringGrid->Modele()->index(1, 0)).center());
+                    w_->StringGrid->visualRect(w_->StringGrid->Model()->index(1, 0)).center());
   EXPECT_EQ(w_->Apercu().NombreEchantillonsApercu, 400);
   EXPECT_EQ(w_->Apercu().ApercuRadiale[49], 49);
   EXPECT_EQ(Etat.NombreEchantillons, 0);
