@@ -151,8 +151,8 @@ void ListeRegles() {
   for (const Rule& r : standards::Rules()) {
     std::printf("%s\n  %s\n  source: %s\n  limit: %s\n  frequency: %s\n", r.nom.c_str(), r.titre.c_str(),
                 r.source.c_str(), r.limite.c_str(), r.frequence.c_str());
-    if (r.reglage == standards::Reglage::Distance) std::printf("  needs: --distance METRES\n");
-    if (r.reglage == standards::Reglage::Microphone) std::printf("  needs: --microphone HZ\n");
+    if (r.reglage == standards::SettingKind::Distance) std::printf("  needs: --distance METRES\n");
+    if (r.reglage == standards::SettingKind::Microphone) std::printf("  needs: --microphone HZ\n");
   }
 }
 

@@ -17,9 +17,9 @@ Rule Din(int ligne, const char* batiments, double a, double b, double c) {
   r.titre = std::string("DIN 4150-3, line ") + std::to_string(ligne) + " (" + batiments + ")";
   r.source = "DIN 4150-3:1999-02, Table 1, line " + std::to_string(ligne) +
              ", foundation, short-term vibration";
-  r.grandeur = Quantity::VitesseDemiPeriode;
+  r.grandeur = Quantity::HalfPeriodVelocity;
   r.frequence = "the frequency of each half-period (1 / twice its length)";
-  r.forme = Forme::Lineaire;
+  r.forme = Shape::Linear;
   r.coins = {{1, a}, {10, a}, {50, b}, {100, c}};
   auto n = [](double v) {
     std::string s = std::to_string(static_cast<int>(v));
@@ -38,9 +38,9 @@ std::vector<Rule> Table() {
   fr.nom = "fr1994";
   fr.titre = "French regulation of 22/09/94 (quarries)";
   fr.source = "Arrete du 22 septembre 1994 (quarries), blasting vibrations: weighted peak particle velocity";
-  fr.grandeur = Quantity::VitessePonderee;
+  fr.grandeur = Quantity::WeightedVelocity;
   fr.frequence = "the frequency of the half-period carrying the weighted peak";
-  fr.forme = Forme::Constante;
+  fr.forme = Shape::Constant;
   fr.valeur = 10.0;
   fr.limite =
       "weighted peak particle velocity at most 10 mm/s on each velocity channel (weighting 5/f from 1 to "
@@ -56,10 +56,10 @@ std::vector<Rule> Table() {
   air.nom = "30cfr816.67-airblast";
   air.titre = "US 30 CFR 816.67(b), airblast";
   air.source = "30 CFR 816.67(b)(1), airblast limits by the measuring system's lower frequency limit";
-  air.grandeur = Quantity::Surpression;
+  air.grandeur = Quantity::Overpressure;
   air.frequence = "the frequency of the half-period carrying the peak";
-  air.forme = Forme::Constante;
-  air.reglage = Reglage::Microphone;
+  air.forme = Shape::Constant;
+  air.reglage = SettingKind::Microphone;
   air.choix = {{0.1, 134, "134 dB peak for a 0.1 Hz or lower flat-response system"},
                {2, 133, "133 dB peak for a 2 Hz or lower flat-response system"},
                {6, 129, "129 dB peak for a 6 Hz or lower flat-response system"}};
@@ -70,10 +70,10 @@ std::vector<Rule> Table() {
   d.nom = "30cfr816.67-distance";
   d.titre = "US 30 CFR 816.67(d)(2), peak particle velocity by distance";
   d.source = "30 CFR 816.67(d)(2)(i), maximum peak particle velocity by distance to the structure";
-  d.grandeur = Quantity::VitesseCrete;
+  d.grandeur = Quantity::PeakVelocity;
   d.frequence = "none (any frequency); the frequency of the half-period carrying the peak is given";
-  d.forme = Forme::Constante;
-  d.reglage = Reglage::Distance;
+  d.forme = Shape::Constant;
+  d.reglage = SettingKind::Distance;
   // The bands and limits as decimals: 0.75 * 25.4 in binary is 19.049999999999997,
   // and a peak of exactly 0.75 in/s would exceed it.
   d.choix = {{91.44, 31.75, "1.25 in/s (31.75 mm/s) from 0 to 300 ft"},
@@ -88,9 +88,9 @@ std::vector<Rule> Table() {
   sn.titre = "Swiss SN 640 312a, occasional events, normal sensitivity";
   sn.source = "SN 640 312a (1992), guide values for occasional events (blasting), buildings of normal "
               "sensitivity";
-  sn.grandeur = Quantity::VitesseDemiPeriode;
+  sn.grandeur = Quantity::HalfPeriodVelocity;
   sn.frequence = "the frequency of each half-period (1 / twice its length)";
-  sn.forme = Forme::Paliers;
+  sn.forme = Shape::Steps;
   sn.paliers = {{30, false, 15}, {60, true, 20}, {kInfini, false, 30}};
   sn.limite = "15 mm/s below 30 Hz, 20 mm/s from 30 to 60 Hz, 30 mm/s above 60 Hz (steps)";
   t.push_back(sn);
@@ -111,18 +111,18 @@ const Rule* FindRule(const std::string& nom) {
 }
 
 double AllowedValue(const Rule& r, double f) {
-  if (r.forme == Forme::Paliers) {
-    for (const Palier& p : r.paliers)
+  if (r.forme == Shape::Steps) {
+    for (const Step& p : r.paliers)
       if (f < p.borne || (p.inclus && f == p.borne)) return p.valeur;
     return r.paliers.back().valeur;
   }
-  if (r.forme == Forme::Constante) return r.valeur;
+  if (r.forme == Shape::Constant) return r.valeur;
   const auto& c = r.coins;
   if (f <= c.front().frequence) return c.front().valeur;
   for (size_t i = 1; i < c.size(); ++i) {
     if (f <= c[i].frequence) {
-      const Coin& a = c[i - 1];
-      const Coin& b = c[i];
+      const Corner& a = c[i - 1];
+      const Corner& b = c[i];
       return a.valeur + (b.valeur - a.valeur) * (f - a.frequence) / (b.frequence - a.frequence);
     }
   }

@@ -6,27 +6,27 @@ namespace gvx::standards {
 
 // What a rule limits.
 enum class Quantity {
-  VitessePonderee,   // the weighted peak particle velocity of each velocity channel
-  VitesseDemiPeriode,  // the peak velocity of each half-period, at the half-period's frequency
-  VitesseCrete,      // the peak particle velocity of each velocity channel, at any frequency
-  Surpression,       // the peak air overpressure level, in dB
+  WeightedVelocity,    // the weighted peak particle velocity of each velocity channel
+  HalfPeriodVelocity,  // the peak velocity of each half-period, at the half-period's frequency
+  PeakVelocity,        // the peak particle velocity of each velocity channel, at any frequency
+  Overpressure,        // the peak air overpressure level, in dB
 };
 
 // How the limit follows the frequency.
-enum class Forme {
-  Constante,         // one value (maybe chosen by --distance or --microphone)
-  Lineaire,          // straight lines between corners, linear in frequency; the end values outside
-  Paliers,           // steps: each value up to its bound
+enum class Shape {
+  Constant,          // one value (maybe chosen by --distance or --microphone)
+  Linear,            // straight lines between corners, linear in frequency; the end values outside
+  Steps,             // steps: each value up to its bound
 };
 
-struct Coin {
+struct Corner {
   double frequence;  // Hz
   double valeur;     // mm/s
 };
 
 // One step of a stepped limit: `valeur` for frequencies below `borne` (up to
 // and including it when `inclus`); the last step has no bound.
-struct Palier {
+struct Step {
   double borne;
   bool inclus;
   double valeur;
@@ -39,7 +39,7 @@ struct Choice {
   const char* texte;
 };
 
-enum class Reglage { Aucun, Distance, Microphone };
+enum class SettingKind { None, Distance, Microphone };
 
 struct Rule {
   std::string nom;
@@ -47,12 +47,12 @@ struct Rule {
   std::string source;     // document, edition, table or clause
   Quantity grandeur;
   std::string frequence;  // how the frequency of a value is taken, in words
-  Forme forme;
-  std::vector<Coin> coins;        // Lineaire
-  std::vector<Palier> paliers;    // Paliers
-  double valeur = 0;              // Constante without a setting
-  Reglage reglage = Reglage::Aucun;
-  std::vector<Choice> choix;       // Constante chosen by the setting
+  Shape forme;
+  std::vector<Corner> coins;      // Linear
+  std::vector<Step> paliers;      // Steps
+  double valeur = 0;              // Constant without a setting
+  SettingKind reglage = SettingKind::None;
+  std::vector<Choice> choix;      // Constant chosen by the setting
   std::string limite;             // the limit in words, for reports
 };
 
@@ -62,7 +62,7 @@ const std::vector<Rule>& Rules();
 // The rule of that name, or nullptr.
 const Rule* FindRule(const std::string& nom);
 
-// The allowed value of a Lineaire or Paliers rule at f Hz (mm/s).
+// The allowed value of a Linear or Steps rule at f Hz (mm/s).
 double AllowedValue(const Rule& r, double f);
 
 // The choice a setting gives (a distance in metres, a microphone's low

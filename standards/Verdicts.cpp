@@ -268,11 +268,11 @@ void CheckStatedRate() {
 namespace {
 
 bool LimitsVelocity(const std::vector<const Rule*>& regles) {
-  return std::any_of(regles.begin(), regles.end(), [](const Rule* r) { return r->grandeur != Quantity::Surpression; });
+  return std::any_of(regles.begin(), regles.end(), [](const Rule* r) { return r->grandeur != Quantity::Overpressure; });
 }
 
 bool LimitsOverpressure(const std::vector<const Rule*>& regles) {
-  return std::any_of(regles.begin(), regles.end(), [](const Rule* r) { return r->grandeur == Quantity::Surpression; });
+  return std::any_of(regles.begin(), regles.end(), [](const Rule* r) { return r->grandeur == Quantity::Overpressure; });
 }
 
 }  // namespace
@@ -328,9 +328,9 @@ std::string MissingSettings(const std::vector<const Rule*>& regles, const Settin
   if (p.microphone && !(std::isfinite(*p.microphone) && *p.microphone > 0))
     return "--microphone must be the microphone's lower frequency limit in Hz, above 0";
   for (const Rule* r : regles) {
-    if (r->reglage == Reglage::Distance && !p.distance)
+    if (r->reglage == SettingKind::Distance && !p.distance)
       return "rule " + r->nom + " needs --distance (metres from the blast to the structure)";
-    if (r->reglage == Reglage::Microphone) {
+    if (r->reglage == SettingKind::Microphone) {
       if (!p.microphone)
         return "rule " + r->nom + " needs --microphone (the microphone's lower frequency limit: 0.1, 2 or 6 Hz)";
       if (!ChoiceFor(*r, *p.microphone))
@@ -341,14 +341,14 @@ std::string MissingSettings(const std::vector<const Rule*>& regles, const Settin
 }
 
 Verdict VerdictOf(const Rule& r, const Settings& p) {
-  if (r.grandeur != Quantity::Surpression && Etat.NumeroAppareil == 106)
+  if (r.grandeur != Quantity::Overpressure && Etat.NumeroAppareil == 106)
     throw Error("the motion channels of equipment 106 hold accelerations (mg), and rule " + r.nom +
                 " limits velocities");
   switch (r.grandeur) {
-    case Quantity::VitessePonderee: return Pondere(r);
-    case Quantity::VitesseDemiPeriode: return DemiPeriodes(r);
-    case Quantity::VitesseCrete: return Crete(r, p);
-    case Quantity::Surpression: return Surpression(r, p);
+    case Quantity::WeightedVelocity: return Pondere(r);
+    case Quantity::HalfPeriodVelocity: return DemiPeriodes(r);
+    case Quantity::PeakVelocity: return Crete(r, p);
+    case Quantity::Overpressure: return Surpression(r, p);
   }
   throw Error("rule " + r.nom + " limits no known quantity");
 }
