@@ -1,9 +1,12 @@
 #include "views/DerivedViews.h"
 
+#include <algorithm>
+
 #include "common/Round.h"
 #include "records/AnalysisState.h"
 #include "views/DessineVoie.h"
 #include "views/Scales.h"
+#include "views/ViewKinds.h"
 
 namespace gvx {
 
@@ -61,48 +64,31 @@ void AfficheValeurponderee(Canvas& canvas, TextesPanneau& panneau) {
   }
 }
 
-void Affichesignalfiltre(Canvas& canvas, TextesPanneau& panneau) {
-  InitialisationCanvas(canvas);
-  const double e = EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieFiltreeRadiale,
-                                                       &Etat.VoieTransverse, &Etat.VoieFiltreeTransverse,
-                                                       &Etat.VoieVerticale, &Etat.VoieFiltreeVerticale});
-  const Rangee rangees[3] = {{Etat.VoieRadiale, Etat.VoieFiltreeRadiale, clBlue},
-                             {Etat.VoieTransverse, Etat.VoieFiltreeTransverse, clBlue},
-                             {Etat.VoieVerticale, Etat.VoieFiltreeVerticale, clGreen}};
-  TroisRangees(canvas, panneau, rangees, e, e, Quantity::Velocity);
-}
+namespace {
 
-void AfficheAcceleration(Canvas& canvas, TextesPanneau& panneau) {
+// The two-column views read their arrays, floor and label from the view kinds' table.
+void DrawTwoColumns(Canvas& canvas, TextesPanneau& panneau, int32_t kind) {
+  const ViewKind& v = *FindViewKind(kind);
   InitialisationCanvas(canvas);
+  const TableauSignalsismique& R = Etat.*v.derived[0];
+  const TableauSignalsismique& T = Etat.*v.derived[1];
+  const TableauSignalsismique& V = Etat.*v.derived[2];
   const double gauche = EchelleEnregistree();
-  const double droite = EchelleCommune(
-      CompteVitesse(50), {&Etat.AccelerationRadiale, &Etat.AccelerationTransverse, &Etat.AccelerationVerticale});
-  const Rangee rangees[3] = {{Etat.VoieRadiale, Etat.AccelerationRadiale, clBlue},
-                             {Etat.VoieTransverse, Etat.AccelerationTransverse, clBlue},
-                             {Etat.VoieVerticale, Etat.AccelerationVerticale, clGreen}};
-  TroisRangees(canvas, panneau, rangees, gauche, droite, Quantity::Acceleration);
+  const double droite = EchelleCommune(CompteVitesse(v.floor), {&R, &T, &V});
+  const double e = v.sharedScale ? std::max(gauche, droite) : gauche;
+  const Rangee rangees[3] = {{Etat.VoieRadiale, R, clBlue}, {Etat.VoieTransverse, T, clBlue},
+                             {Etat.VoieVerticale, V, clGreen}};
+  TroisRangees(canvas, panneau, rangees, e, v.sharedScale ? e : droite, v.quantity);
 }
 
-void AfficheDeplacement(Canvas& canvas, TextesPanneau& panneau) {
-  InitialisationCanvas(canvas);
-  const double gauche = EchelleEnregistree();
-  const double droite = EchelleCommune(
-      CompteVitesse(10), {&Etat.DeplacementRadial, &Etat.DeplacementTransverse, &Etat.DeplacementVertical});
-  const Rangee rangees[3] = {{Etat.VoieRadiale, Etat.DeplacementRadial, clBlue},
-                             {Etat.VoieTransverse, Etat.DeplacementTransverse, clBlue},
-                             {Etat.VoieVerticale, Etat.DeplacementVertical, clGreen}};
-  TroisRangees(canvas, panneau, rangees, gauche, droite, Quantity::Displacement);
-}
+}  // namespace
 
-void AffichesignalSimule(Canvas& canvas, TextesPanneau& panneau) {
-  InitialisationCanvas(canvas);
-  const double e = EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieSimuleeRadiale,
-                                                       &Etat.VoieTransverse, &Etat.VoieSimuleeTransverse,
-                                                       &Etat.VoieVerticale, &Etat.VoieSimuleeVerticale});
-  const Rangee rangees[3] = {{Etat.VoieRadiale, Etat.VoieSimuleeRadiale, clBlue},
-                             {Etat.VoieTransverse, Etat.VoieSimuleeTransverse, clBlue},
-                             {Etat.VoieVerticale, Etat.VoieSimuleeVerticale, clGreen}};
-  TroisRangees(canvas, panneau, rangees, e, e, Quantity::Velocity);
-}
+void Affichesignalfiltre(Canvas& canvas, TextesPanneau& panneau) { DrawTwoColumns(canvas, panneau, VueFiltree); }
+
+void AfficheAcceleration(Canvas& canvas, TextesPanneau& panneau) { DrawTwoColumns(canvas, panneau, VueAcceleration); }
+
+void AfficheDeplacement(Canvas& canvas, TextesPanneau& panneau) { DrawTwoColumns(canvas, panneau, VueDeplacement); }
+
+void AffichesignalSimule(Canvas& canvas, TextesPanneau& panneau) { DrawTwoColumns(canvas, panneau, VueSimulee); }
 
 }  // namespace gvx

@@ -8,6 +8,7 @@
 #include "canvas/Canvas.h"
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
+#include "records/Quantities.h"
 
 namespace gvx {
 
@@ -21,6 +22,14 @@ struct ViewKind {
   // record before.
   bool EtatAnalyse::*computed;
   const char* arrays;  // what its command computes, as "Nothing to print" names it
+  // Two-column views: the derived channels (radial, transverse, vertical)
+  // drawn right of the recorded ones; none for the other views.
+  TableauSignalsismique EtatAnalyse::*derived[3] = {};
+  // The right column's scale floor (mm/s, microns or mm/s2) and label quantity.
+  double floor = 0;
+  Quantity quantity = Quantity::Velocity;
+  // Both columns share one scale; otherwise the right one is scaled on its own.
+  bool sharedScale = false;
   bool redrawn = false;        // "Redraw Analysis" draws it again from the stored arrays
   bool takesBand = false;      // its command reads the band boxes EdtFinf and EdtFsup
   bool writesFiles = false;    // its command writes files named after the record

@@ -1,6 +1,11 @@
 // Two-column layouts of the derived-signal views, their scales and floors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <iterator>
+#include <vector>
+
 #include "common/Errors.h"
 #include "views/DerivedViews.h"
 #include "ViewTestSupport.h"
@@ -105,4 +110,36 @@ TEST_F(VuesDerivees, VelocityFactorOfZero) {
     EXPECT_THROW(vue(canvas, p), Error);
     EXPECT_TRUE(Traces(clBlue).empty());
   }
+}
+
+// Each row's right-hand trace is its own derived channel: a sample in one of
+// them moves that trace alone.
+TEST_F(VuesDerivees, EachRowDrawsItsOwnDerivedChannel) {
+  struct Case {
+    Vue vue;
+    TableauSignalsismique* derived[3];
+  };
+  const Case cases[] = {
+      {Affichesignalfiltre, {&Etat.VoieFiltreeRadiale, &Etat.VoieFiltreeTransverse, &Etat.VoieFiltreeVerticale}},
+      {AfficheAcceleration,
+       {&Etat.AccelerationRadiale, &Etat.AccelerationTransverse, &Etat.AccelerationVerticale}},
+      {AfficheDeplacement, {&Etat.DeplacementRadial, &Etat.DeplacementTransverse, &Etat.DeplacementVertical}},
+      {AffichesignalSimule, {&Etat.VoieSimuleeRadiale, &Etat.VoieSimuleeTransverse, &Etat.VoieSimuleeVerticale}},
+  };
+  const int32_t rows[] = {99, 297, 495};
+  for (size_t k = 0; k < std::size(cases); ++k)
+    for (int32_t row = 0; row < 3; ++row) {
+      SCOPED_TRACE("view " + std::to_string(k) + " row " + std::to_string(row));
+      TableauSignalsismique& derived = *cases[k].derived[row];
+      derived[1024] = 1000;
+      canvas.Clear();
+      cases[k].vue(canvas, p);
+      derived[1024] = 0;
+      std::vector<Pt> moved;  // where each trace that leaves its base line starts
+      for (Couleur c : {clBlue, clGreen})
+        for (const auto& t : Traces(c))
+          if (std::any_of(t.points.begin(), t.points.end(), [&](Pt q) { return q.y != t.points.front().y; }))
+            moved.push_back(t.points.front());
+      EXPECT_EQ(moved, (std::vector<Pt>{{376, rows[row]}}));
+    }
 }
