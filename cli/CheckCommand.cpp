@@ -149,10 +149,10 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
 
 void ListeRegles() {
   for (const Rule& r : standards::Rules()) {
-    std::printf("%s\n  %s\n  source: %s\n  limit: %s\n  frequency: %s\n", r.nom.c_str(), r.titre.c_str(),
-                r.source.c_str(), r.limite.c_str(), r.frequence.c_str());
-    if (r.reglage == standards::SettingKind::Distance) std::printf("  needs: --distance METRES\n");
-    if (r.reglage == standards::SettingKind::Microphone) std::printf("  needs: --microphone HZ\n");
+    std::printf("%s\n  %s\n  source: %s\n  limit: %s\n  frequency: %s\n", r.name.c_str(), r.title.c_str(),
+                r.source.c_str(), r.limit.c_str(), r.frequency.c_str());
+    if (r.setting == standards::SettingKind::Distance) std::printf("  needs: --distance METRES\n");
+    if (r.setting == standards::SettingKind::Microphone) std::printf("  needs: --microphone HZ\n");
   }
 }
 

@@ -13,21 +13,21 @@ constexpr double kInfini = std::numeric_limits<double>::infinity();
 // the 100 Hz value above 100 Hz (the table's footnote allows at least it).
 Rule Din(int ligne, const char* batiments, double a, double b, double c) {
   Rule r;
-  r.nom = "din4150-3-line" + std::to_string(ligne);
-  r.titre = std::string("DIN 4150-3, line ") + std::to_string(ligne) + " (" + batiments + ")";
+  r.name = "din4150-3-line" + std::to_string(ligne);
+  r.title = std::string("DIN 4150-3, line ") + std::to_string(ligne) + " (" + batiments + ")";
   r.source = "DIN 4150-3:1999-02, Table 1, line " + std::to_string(ligne) +
              ", foundation, short-term vibration";
-  r.grandeur = Quantity::HalfPeriodVelocity;
-  r.frequence = "the frequency of each half-period (1 / twice its length)";
-  r.forme = Shape::Linear;
-  r.coins = {{1, a}, {10, a}, {50, b}, {100, c}};
+  r.quantity = Quantity::HalfPeriodVelocity;
+  r.frequency = "the frequency of each half-period (1 / twice its length)";
+  r.shape = Shape::Linear;
+  r.corners = {{1, a}, {10, a}, {50, b}, {100, c}};
   auto n = [](double v) {
     std::string s = std::to_string(static_cast<int>(v));
     return s;
   };
-  r.limite = n(a) + " mm/s from 1 to 10 Hz, " + n(a) + " to " + n(b) + " mm/s from 10 to 50 Hz, " + n(b) + " to " +
-             n(c) + " mm/s from 50 to 100 Hz, linear in frequency within a band; " + n(c) +
-             " mm/s above 100 Hz and " + n(a) + " mm/s below 1 Hz";
+  r.limit = n(a) + " mm/s from 1 to 10 Hz, " + n(a) + " to " + n(b) + " mm/s from 10 to 50 Hz, " + n(b) + " to " +
+            n(c) + " mm/s from 50 to 100 Hz, linear in frequency within a band; " + n(c) +
+            " mm/s above 100 Hz and " + n(a) + " mm/s below 1 Hz";
   return r;
 }
 
@@ -35,14 +35,14 @@ std::vector<Rule> Table() {
   std::vector<Rule> t;
 
   Rule fr;
-  fr.nom = "fr1994";
-  fr.titre = "French regulation of 22/09/94 (quarries)";
+  fr.name = "fr1994";
+  fr.title = "French regulation of 22/09/94 (quarries)";
   fr.source = "Arrete du 22 septembre 1994 (quarries), blasting vibrations: weighted peak particle velocity";
-  fr.grandeur = Quantity::WeightedVelocity;
-  fr.frequence = "the frequency of the half-period carrying the weighted peak";
-  fr.forme = Shape::Constant;
-  fr.valeur = 10.0;
-  fr.limite =
+  fr.quantity = Quantity::WeightedVelocity;
+  fr.frequency = "the frequency of the half-period carrying the weighted peak";
+  fr.shape = Shape::Constant;
+  fr.value = 10.0;
+  fr.limit =
       "weighted peak particle velocity at most 10 mm/s on each velocity channel (weighting 5/f from 1 to "
       "5 Hz, 1 from 5 to 30 Hz, 30/f from 30 to 100 Hz); the half-period points are also set against "
       "the limit curve 2 mm/s at 1 Hz, 10 at 5 and 30 Hz, 33.3 at 100 Hz (straight on log-log axes)";
@@ -53,46 +53,46 @@ std::vector<Rule> Table() {
   t.push_back(Din(3, "particularly sensitive buildings", 3, 8, 10));
 
   Rule air;
-  air.nom = "30cfr816.67-airblast";
-  air.titre = "US 30 CFR 816.67(b), airblast";
+  air.name = "30cfr816.67-airblast";
+  air.title = "US 30 CFR 816.67(b), airblast";
   air.source = "30 CFR 816.67(b)(1), airblast limits by the measuring system's lower frequency limit";
-  air.grandeur = Quantity::Overpressure;
-  air.frequence = "the frequency of the half-period carrying the peak";
-  air.forme = Shape::Constant;
-  air.reglage = SettingKind::Microphone;
-  air.choix = {{0.1, 134, "134 dB peak for a 0.1 Hz or lower flat-response system"},
-               {2, 133, "133 dB peak for a 2 Hz or lower flat-response system"},
-               {6, 129, "129 dB peak for a 6 Hz or lower flat-response system"}};
-  air.limite = "134 dB peak (0.1 Hz or lower system), 133 dB (2 Hz or lower), 129 dB (6 Hz or lower)";
+  air.quantity = Quantity::Overpressure;
+  air.frequency = "the frequency of the half-period carrying the peak";
+  air.shape = Shape::Constant;
+  air.setting = SettingKind::Microphone;
+  air.choices = {{0.1, 134, "134 dB peak for a 0.1 Hz or lower flat-response system"},
+                 {2, 133, "133 dB peak for a 2 Hz or lower flat-response system"},
+                 {6, 129, "129 dB peak for a 6 Hz or lower flat-response system"}};
+  air.limit = "134 dB peak (0.1 Hz or lower system), 133 dB (2 Hz or lower), 129 dB (6 Hz or lower)";
   t.push_back(air);
 
   Rule d;
-  d.nom = "30cfr816.67-distance";
-  d.titre = "US 30 CFR 816.67(d)(2), peak particle velocity by distance";
+  d.name = "30cfr816.67-distance";
+  d.title = "US 30 CFR 816.67(d)(2), peak particle velocity by distance";
   d.source = "30 CFR 816.67(d)(2)(i), maximum peak particle velocity by distance to the structure";
-  d.grandeur = Quantity::PeakVelocity;
-  d.frequence = "none (any frequency); the frequency of the half-period carrying the peak is given";
-  d.forme = Shape::Constant;
-  d.reglage = SettingKind::Distance;
+  d.quantity = Quantity::PeakVelocity;
+  d.frequency = "none (any frequency); the frequency of the half-period carrying the peak is given";
+  d.shape = Shape::Constant;
+  d.setting = SettingKind::Distance;
   // The bands and limits as decimals: 0.75 * 25.4 in binary is 19.049999999999997,
   // and a peak of exactly 0.75 in/s would exceed it.
-  d.choix = {{91.44, 31.75, "1.25 in/s (31.75 mm/s) from 0 to 300 ft"},
-             {1524, 25.4, "1.00 in/s (25.4 mm/s) from 301 to 5,000 ft"},
-             {kInfini, 19.05, "0.75 in/s (19.05 mm/s) at 5,001 ft and beyond"}};
-  d.limite = "1.25 in/s up to 300 ft, 1.00 in/s up to 5,000 ft, 0.75 in/s beyond, on each of the three "
-             "components; a distance between two whole feet takes the farther band";
+  d.choices = {{91.44, 31.75, "1.25 in/s (31.75 mm/s) from 0 to 300 ft"},
+               {1524, 25.4, "1.00 in/s (25.4 mm/s) from 301 to 5,000 ft"},
+               {kInfini, 19.05, "0.75 in/s (19.05 mm/s) at 5,001 ft and beyond"}};
+  d.limit = "1.25 in/s up to 300 ft, 1.00 in/s up to 5,000 ft, 0.75 in/s beyond, on each of the three "
+            "components; a distance between two whole feet takes the farther band";
   t.push_back(d);
 
   Rule sn;
-  sn.nom = "sn640312a-normal";
-  sn.titre = "Swiss SN 640 312a, occasional events, normal sensitivity";
+  sn.name = "sn640312a-normal";
+  sn.title = "Swiss SN 640 312a, occasional events, normal sensitivity";
   sn.source = "SN 640 312a (1992), guide values for occasional events (blasting), buildings of normal "
               "sensitivity";
-  sn.grandeur = Quantity::HalfPeriodVelocity;
-  sn.frequence = "the frequency of each half-period (1 / twice its length)";
-  sn.forme = Shape::Steps;
-  sn.paliers = {{30, false, 15}, {60, true, 20}, {kInfini, false, 30}};
-  sn.limite = "15 mm/s below 30 Hz, 20 mm/s from 30 to 60 Hz, 30 mm/s above 60 Hz (steps)";
+  sn.quantity = Quantity::HalfPeriodVelocity;
+  sn.frequency = "the frequency of each half-period (1 / twice its length)";
+  sn.shape = Shape::Steps;
+  sn.steps = {{30, false, 15}, {60, true, 20}, {kInfini, false, 30}};
+  sn.limit = "15 mm/s below 30 Hz, 20 mm/s from 30 to 60 Hz, 30 mm/s above 60 Hz (steps)";
   t.push_back(sn);
   return t;
 }
@@ -106,32 +106,32 @@ const std::vector<Rule>& Rules() {
 
 const Rule* FindRule(const std::string& nom) {
   for (const Rule& r : Rules())
-    if (r.nom == nom) return &r;
+    if (r.name == nom) return &r;
   return nullptr;
 }
 
 double AllowedValue(const Rule& r, double f) {
-  if (r.forme == Shape::Steps) {
-    for (const Step& p : r.paliers)
-      if (f < p.borne || (p.inclus && f == p.borne)) return p.valeur;
-    return r.paliers.back().valeur;
+  if (r.shape == Shape::Steps) {
+    for (const Step& p : r.steps)
+      if (f < p.bound || (p.inclusive && f == p.bound)) return p.value;
+    return r.steps.back().value;
   }
-  if (r.forme == Shape::Constant) return r.valeur;
-  const auto& c = r.coins;
-  if (f <= c.front().frequence) return c.front().valeur;
+  if (r.shape == Shape::Constant) return r.value;
+  const auto& c = r.corners;
+  if (f <= c.front().frequency) return c.front().value;
   for (size_t i = 1; i < c.size(); ++i) {
-    if (f <= c[i].frequence) {
+    if (f <= c[i].frequency) {
       const Corner& a = c[i - 1];
       const Corner& b = c[i];
-      return a.valeur + (b.valeur - a.valeur) * (f - a.frequence) / (b.frequence - a.frequence);
+      return a.value + (b.value - a.value) * (f - a.frequency) / (b.frequency - a.frequency);
     }
   }
-  return c.back().valeur;
+  return c.back().value;
 }
 
 const Choice* ChoiceFor(const Rule& r, double reglage) {
-  for (const Choice& c : r.choix)
-    if (reglage <= c.jusqua) return &c;
+  for (const Choice& c : r.choices)
+    if (reglage <= c.upTo) return &c;
   return nullptr;
 }
 

@@ -20,40 +20,40 @@ enum class Shape {
 };
 
 struct Corner {
-  double frequence;  // Hz
-  double valeur;     // mm/s
+  double frequency;  // Hz
+  double value;      // mm/s
 };
 
-// One step of a stepped limit: `valeur` for frequencies below `borne` (up to
-// and including it when `inclus`); the last step has no bound.
+// One step of a stepped limit: `value` for frequencies below `bound` (up to
+// and including it when `inclusive`); the last step has no bound.
 struct Step {
-  double borne;
-  bool inclus;
-  double valeur;
+  double bound;
+  bool inclusive;
+  double value;
 };
 
-// A choice made from a setting: the value for settings up to `jusqua`.
+// A choice made from a setting: the value for settings up to `upTo`.
 struct Choice {
-  double jusqua;  // metres or Hz; the last choice is for everything above
-  double valeur;  // mm/s or dB
-  const char* texte;
+  double upTo;    // metres or Hz; the last choice is for everything above
+  double value;   // mm/s or dB
+  const char* text;
 };
 
 enum class SettingKind { None, Distance, Microphone };
 
 struct Rule {
-  std::string nom;
-  std::string titre;
+  std::string name;
+  std::string title;
   std::string source;     // document, edition, table or clause
-  Quantity grandeur;
-  std::string frequence;  // how the frequency of a value is taken, in words
-  Shape forme;
-  std::vector<Corner> coins;      // Linear
-  std::vector<Step> paliers;      // Steps
-  double valeur = 0;              // Constant without a setting
-  SettingKind reglage = SettingKind::None;
-  std::vector<Choice> choix;      // Constant chosen by the setting
-  std::string limite;             // the limit in words, for reports
+  Quantity quantity;
+  std::string frequency;  // how the frequency of a value is taken, in words
+  Shape shape;
+  std::vector<Corner> corners;    // Linear
+  std::vector<Step> steps;        // Steps
+  double value = 0;               // Constant without a setting
+  SettingKind setting = SettingKind::None;
+  std::vector<Choice> choices;    // Constant chosen by the setting
+  std::string limit;              // the limit in words, for reports
 };
 
 // Every rule, in the order `gvx check --standards` lists them.

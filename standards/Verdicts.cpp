@@ -114,7 +114,7 @@ double Courbe(double f) {
 Verdict Base(const Rule& r, const char* voie, double mesure, double admis, const char* unite, double f,
              double t) {
   Verdict v;
-  v.rule = r.nom;
+  v.rule = r.name;
   v.channel = voie;
   v.measured = AsDecimal(mesure);
   v.allowed = AsDecimal(admis);
@@ -131,7 +131,7 @@ Verdict Pondere(const Rule& r) {
   const double e = Echelle();
   const Voie& pire = PlusFortPic(&Voie::ponderee);
   const TableauSignalsismique& t = *pire.ponderee;
-  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, r.valeur, "mm/s", Frequence(t), Temps(IndiceDuMax(t)));
+  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, r.value, "mm/s", Frequence(t), Temps(IndiceDuMax(t)));
 
   // The half-period points against the velocity-frequency view's limit curve,
   // each lobe measured whole (the view's own points may miss some).
@@ -193,7 +193,7 @@ Verdict DemiPeriodes(const Rule& r) {
   pire.method = "Largest velocity over the whole of every half-period of each velocity channel that passes "
                  "0.25 mm/s (the half-periods of the velocity-frequency view, first and last 100 samples "
                  "excluded), at its own frequency (sampling rate / twice its length), against " +
-                 r.source + ": " + r.limite + ". The verdict is the worst ratio of measured to allowed.";
+                 r.source + ": " + r.limit + ". The verdict is the worst ratio of measured to allowed.";
   if (!trouve) pire.method += " No half-period passed 0.25 mm/s: each channel's peak was taken instead.";
   return pire;
 }
@@ -203,7 +203,7 @@ Verdict DemiPeriodes(const Rule& r) {
 // (91.45 m is 300.03 ft, in the band from 301 ft, and not "300.0 ft").
 std::string DistanceText(const Rule& r, const Choice& c, double metres) {
   const Choice* avant = nullptr;
-  for (const Choice& x : r.choix) {
+  for (const Choice& x : r.choices) {
     if (&x == &c) break;
     avant = &x;
   }
@@ -213,7 +213,7 @@ std::string DistanceText(const Rule& r, const Choice& c, double metres) {
       while (d < 9 && MethodNumber(v, d) == MethodNumber(borne, d)) ++d;
     return MethodNumber(v, d);
   };
-  const double borne = avant ? avant->jusqua : 0.0;
+  const double borne = avant ? avant->upTo : 0.0;
   return texte(metres, borne) + " m = " + texte(metres / 0.3048, borne / 0.3048) + " ft";
 }
 
@@ -222,9 +222,9 @@ Verdict Crete(const Rule& r, const Settings& p) {
   const double e = Echelle();
   const Voie& pire = PlusFortPic(&Voie::brute);
   const TableauSignalsismique& t = *pire.brute;
-  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, c->valeur, "mm/s", Frequence(t), Temps(IndiceDuMax(t)));
+  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, c->value, "mm/s", Frequence(t), Temps(IndiceDuMax(t)));
   v.method = "Peak particle velocity of each velocity channel (first and last 100 samples excluded) against " +
-              r.source + ": " + c->texte + " (distance " + DistanceText(r, *c, *p.distance) +
+              r.source + ": " + c->text + " (distance " + DistanceText(r, *c, *p.distance) +
               "); frequency independent.";
   return v;
 }
@@ -234,15 +234,15 @@ Verdict Surpression(const Rule& r, const Settings& p) {
   const int32_t pic = ValeurMax(Etat.VoieAcoustique);
   const double pascals = pic * Etat.CoefAcoustique;
   if (!(pascals > 0))
-    throw Error("the acoustic channel holds no overpressure: rule " + r.nom + " cannot be checked");
+    throw Error("the acoustic channel holds no overpressure: rule " + r.name + " cannot be checked");
   const double niveau = Decibels(pascals);
-  Verdict v = Base(r, "acoustic", niveau, c->valeur, "dB", Frequence(Etat.VoieAcoustique),
+  Verdict v = Base(r, "acoustic", niveau, c->value, "dB", Frequence(Etat.VoieAcoustique),
                    Temps(IndiceDuMax(Etat.VoieAcoustique)));
   // The margin compares pressures: a percentage of decibels means nothing.
-  const double admisPa = PascalsFromDecibels(c->valeur);
+  const double admisPa = PascalsFromDecibels(c->value);
   v.margin = v.measured == v.allowed ? 0.0 : Marge(pascals, admisPa);
   v.method = "Peak air overpressure level (dB linear, re 20 uPa; first and last 100 samples excluded) against " +
-              r.source + ": " + c->texte + "; margin on the pressures (" + MethodNumber(pascals, 1) + " Pa of " +
+              r.source + ": " + c->text + "; margin on the pressures (" + MethodNumber(pascals, 1) + " Pa of " +
               MethodNumber(admisPa, 1) + " Pa).";
   return v;
 }
@@ -268,11 +268,11 @@ void CheckStatedRate() {
 namespace {
 
 bool LimitsVelocity(const std::vector<const Rule*>& regles) {
-  return std::any_of(regles.begin(), regles.end(), [](const Rule* r) { return r->grandeur != Quantity::Overpressure; });
+  return std::any_of(regles.begin(), regles.end(), [](const Rule* r) { return r->quantity != Quantity::Overpressure; });
 }
 
 bool LimitsOverpressure(const std::vector<const Rule*>& regles) {
-  return std::any_of(regles.begin(), regles.end(), [](const Rule* r) { return r->grandeur == Quantity::Overpressure; });
+  return std::any_of(regles.begin(), regles.end(), [](const Rule* r) { return r->quantity == Quantity::Overpressure; });
 }
 
 }  // namespace
@@ -328,29 +328,29 @@ std::string MissingSettings(const std::vector<const Rule*>& regles, const Settin
   if (p.microphone && !(std::isfinite(*p.microphone) && *p.microphone > 0))
     return "--microphone must be the microphone's lower frequency limit in Hz, above 0";
   for (const Rule* r : regles) {
-    if (r->reglage == SettingKind::Distance && !p.distance)
-      return "rule " + r->nom + " needs --distance (metres from the blast to the structure)";
-    if (r->reglage == SettingKind::Microphone) {
+    if (r->setting == SettingKind::Distance && !p.distance)
+      return "rule " + r->name + " needs --distance (metres from the blast to the structure)";
+    if (r->setting == SettingKind::Microphone) {
       if (!p.microphone)
-        return "rule " + r->nom + " needs --microphone (the microphone's lower frequency limit: 0.1, 2 or 6 Hz)";
+        return "rule " + r->name + " needs --microphone (the microphone's lower frequency limit: 0.1, 2 or 6 Hz)";
       if (!ChoiceFor(*r, *p.microphone))
-        return "rule " + r->nom + " has no limit for a microphone whose lower frequency limit is above 6 Hz";
+        return "rule " + r->name + " has no limit for a microphone whose lower frequency limit is above 6 Hz";
     }
   }
   return {};
 }
 
 Verdict VerdictOf(const Rule& r, const Settings& p) {
-  if (r.grandeur != Quantity::Overpressure && Etat.NumeroAppareil == 106)
-    throw Error("the motion channels of equipment 106 hold accelerations (mg), and rule " + r.nom +
+  if (r.quantity != Quantity::Overpressure && Etat.NumeroAppareil == 106)
+    throw Error("the motion channels of equipment 106 hold accelerations (mg), and rule " + r.name +
                 " limits velocities");
-  switch (r.grandeur) {
+  switch (r.quantity) {
     case Quantity::WeightedVelocity: return Pondere(r);
     case Quantity::HalfPeriodVelocity: return DemiPeriodes(r);
     case Quantity::PeakVelocity: return Crete(r, p);
     case Quantity::Overpressure: return Surpression(r, p);
   }
-  throw Error("rule " + r.nom + " limits no known quantity");
+  throw Error("rule " + r.name + " limits no known quantity");
 }
 
 std::vector<Verdict> VerdictsOf(const std::vector<const Rule*>& regles, const Settings& p) {

@@ -66,7 +66,7 @@ TEST(LimitRules, ChoicesBySetting) {
       EXPECT_EQ(choix, nullptr);
     } else {
       ASSERT_NE(choix, nullptr);
-      EXPECT_NEAR(choix->valeur, c.admis, 1e-12);
+      EXPECT_NEAR(choix->value, c.admis, 1e-12);
     }
   }
 }
@@ -84,7 +84,7 @@ TEST(LimitRules, MissingOrBadSettingsAreNamed) {
   EXPECT_EQ(MissingSettings({&R("din4150-3-line2")}, {}), "");
   // Every rule names its source and its limit in words.
   for (const Rule& r : Rules()) {
-    EXPECT_FALSE(r.source.empty()) << r.nom;
-    EXPECT_FALSE(r.limite.empty()) << r.nom;
+    EXPECT_FALSE(r.source.empty()) << r.name;
+    EXPECT_FALSE(r.limit.empty()) << r.name;
   }
 }
