@@ -13,19 +13,19 @@ namespace gvx {
 namespace {
 
 // One row of the two-column layout.
-struct Rangee {
+struct Row {
   const TableauSignalsismique& gauche;
   const TableauSignalsismique& droite;
   Couleur couleur;
 };
 
 // Three rows at Y, 3Y, 5Y (Y = H/6), left traces from x = 10, right ones from a + 10.
-void TroisRangees(Canvas& canvas, TextesPanneau& panneau, const Rangee (&rangees)[3], double echelleGauche,
+void ThreeRows(Canvas& canvas, TextesPanneau& panneau, const Row (&rows)[3], double echelleGauche,
                   double echelleDroite, Quantity kindDroite) {
   const int32_t a = Round(canvas.Width() / 2.0);
   const int32_t Y = Round(canvas.Height() / 6.0);
   int32_t y = Y;
-  for (const Rangee& r : rangees) {
+  for (const Row& r : rows) {
     DessineVoie(canvas, panneau, r.gauche, r.couleur, 10, y, a - 20, Y - 20, echelleGauche, Quantity::Velocity);
     DessineVoie(canvas, panneau, r.droite, r.couleur, a + 10, y, a - 20, Y - 20, echelleDroite, kindDroite);
     y += 2 * Y;
@@ -33,7 +33,7 @@ void TroisRangees(Canvas& canvas, TextesPanneau& panneau, const Rangee (&rangees
 }
 
 // Scale of the recorded ground channels: at least the count of 0.5 mm/s.
-double EchelleEnregistree() {
+double RecordedScale() {
   return EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
 }
 
@@ -53,11 +53,11 @@ void AfficheValeurponderee(Canvas& canvas, TextesPanneau& panneau) {
   const double sol = EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoiePondereeRadiale,
                                                          &Etat.VoieTransverse, &Etat.VoiePondereeTransverse,
                                                          &Etat.VoieVerticale, &Etat.VoiePondereeVerticale});
-  const Rangee rangees[] = {{Etat.VoieRadiale, Etat.VoiePondereeRadiale, clBlue},
+  const Row rows[] = {{Etat.VoieRadiale, Etat.VoiePondereeRadiale, clBlue},
                             {Etat.VoieTransverse, Etat.VoiePondereeTransverse, clBlue},
                             {Etat.VoieVerticale, Etat.VoiePondereeVerticale, clGreen}};
   int32_t y = 3 * Y;
-  for (const Rangee& r : rangees) {
+  for (const Row& r : rows) {
     DessineVoie(canvas, panneau, r.gauche, r.couleur, 10, y, a - 20, Y - 20, sol, Quantity::Velocity);
     DessineVoie(canvas, panneau, r.droite, r.couleur, a + 10, y, a - 20, Y - 20, sol, Quantity::Velocity);
     y += 2 * Y;
@@ -73,12 +73,12 @@ void DrawTwoColumns(Canvas& canvas, TextesPanneau& panneau, int32_t kind) {
   const TableauSignalsismique& R = Etat.*v.derived[0];
   const TableauSignalsismique& T = Etat.*v.derived[1];
   const TableauSignalsismique& V = Etat.*v.derived[2];
-  const double gauche = EchelleEnregistree();
+  const double gauche = RecordedScale();
   const double droite = EchelleCommune(CompteVitesse(v.floor), {&R, &T, &V});
   const double e = v.sharedScale ? std::max(gauche, droite) : gauche;
-  const Rangee rangees[3] = {{Etat.VoieRadiale, R, clBlue}, {Etat.VoieTransverse, T, clBlue},
+  const Row rows[3] = {{Etat.VoieRadiale, R, clBlue}, {Etat.VoieTransverse, T, clBlue},
                              {Etat.VoieVerticale, V, clGreen}};
-  TroisRangees(canvas, panneau, rangees, e, v.sharedScale ? e : droite, v.quantity);
+  ThreeRows(canvas, panneau, rows, e, v.sharedScale ? e : droite, v.quantity);
 }
 
 }  // namespace

@@ -108,19 +108,19 @@ void DessineSignalavecFFT(Canvas& canvas, TextesPanneau& panneau) {
   const double sol =
       EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
 
-  struct Rangee {
+  struct Row {
     const TableauTransformeeFourrier& dft;
     const TableauSignalsismique& voie;
     Couleur couleur;
     double echelle;
     Quantity kind;
   };
-  const Rangee rangees[] = {{Etat.DFTAcoustique, Etat.VoieAcoustique, clRed, acoustique, Quantity::Pressure},
+  const Row rows[] = {{Etat.DFTAcoustique, Etat.VoieAcoustique, clRed, acoustique, Quantity::Pressure},
                             {Etat.DFTRadiale, Etat.VoieRadiale, clBlue, sol, Quantity::Velocity},
                             {Etat.DFTTransverse, Etat.VoieTransverse, clBlue, sol, Quantity::Velocity},
                             {Etat.DFTVerticale, Etat.VoieVerticale, clGreen, sol, Quantity::Velocity}};
   int32_t y = Y;
-  for (const Rangee& r : rangees) {
+  for (const Row& r : rows) {
     DessineAnalyseFFT(canvas, r.dft, r.couleur, y);
     DessineVoie(canvas, panneau, r.voie, r.couleur, 200, y, W - 200, Y - 20, r.echelle, r.kind);
     y += 2 * Y;

@@ -16,7 +16,7 @@ using namespace gvx::test;
 
 namespace {
 
-class Graphique : public PageTest {
+class PrintedCharts : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
@@ -44,7 +44,7 @@ class Graphique : public PageTest {
 
 }  // namespace
 
-TEST_F(Graphique, VelocityFrequencyChartGeometry) {
+TEST_F(PrintedCharts, VelocityFrequencyChartGeometry) {
   // The first chart: centred at 12.5 cm (2953); W = H = Round(5.5 cm) = 1299,
   // x0 = 295, the horizontal axis at 2953 + Round(649.5) = 3603.
   TableauCourbeVitesseFrequence t{};
@@ -97,7 +97,7 @@ TEST_F(Graphique, VelocityFrequencyChartGeometry) {
   EXPECT_TRUE(trouvee);
 }
 
-TEST_F(Graphique, OnlyTheFirstChartHasTheTitle) {
+TEST_F(PrintedCharts, OnlyTheFirstChartHasTheTitle) {
   TableauCourbeVitesseFrequence vide{};
   ImprimeTableauVitesseFrequence(canvas, vide, clGreen, Round(24.5 * 600 / 2.54));
   EXPECT_FALSE(TextAt(canvas, "Frecuency Velocity Curve French Regulation 22/09/94"));
@@ -106,7 +106,7 @@ TEST_F(Graphique, OnlyTheFirstChartHasTheTitle) {
   EXPECT_EQ(canvas.FontSize(), 5);
 }
 
-TEST_F(Graphique, SpectrumBandAndPeak) {
+TEST_F(PrintedCharts, SpectrumBandAndPeak) {
   struct Cas {
     double pas;
     int32_t premier, dernier, pic;
@@ -144,14 +144,14 @@ TEST_F(Graphique, SpectrumBandAndPeak) {
   }
 }
 
-TEST_F(Graphique, SilentSpectrumDrawsFlatWithoutPeakLabel) {
+TEST_F(PrintedCharts, SilentSpectrumDrawsFlatWithoutPeakLabel) {
   ImprimeAnalyseFFT(canvas, Etat.DFTVerticale, clGreen, 3839);
   const auto courbe = Traces(canvas, clGreen).at(0).points;
   for (const auto& pt : courbe) EXPECT_EQ(pt.y, 3839 + 472);
   for (const auto& t : canvas.Texts()) EXPECT_EQ(t.text.find(" Hz"), std::string::npos) << t.text;
 }
 
-TEST_F(Graphique, ReportPages) {
+TEST_F(PrintedCharts, ReportPages) {
   Etat.CourbeVFRadiale[0] = {10, 1};
   RecordingJob vf;
   ImprimeSignalCourbe(vf, p);

@@ -15,13 +15,13 @@ using namespace gvx::test;
 
 namespace {
 using Vue = void (*)(Canvas&, TextesPanneau&);
-class VuesDerivees : public VueTest {};
+class DerivedViews : public VueTest {};
 
 // x of sample 1024 in a 346-pixel trace of 4096 samples: Round(86.5) = 86.
 constexpr int32_t kLeft1024 = 10 + 86, kRight1024 = 376 + 86;
 }  // namespace
 
-TEST_F(VuesDerivees, ThreeRowLayoutsAtDesignSize) {
+TEST_F(DerivedViews, ThreeRowLayoutsAtDesignSize) {
   const Vue vues[] = {Affichesignalfiltre, AfficheAcceleration, AfficheDeplacement, AffichesignalSimule};
   for (Vue vue : vues) {
     canvas.Clear();
@@ -34,7 +34,7 @@ TEST_F(VuesDerivees, ThreeRowLayoutsAtDesignSize) {
   }
 }
 
-TEST_F(VuesDerivees, ScalesAndFloors) {
+TEST_F(DerivedViews, ScalesAndFloors) {
   // CoefVitesse 0.1: 0.5 mm/s is 20 counts, 10 microns 394, 50 mm/s2 1969.
   struct Case {
     const char* name;
@@ -74,7 +74,7 @@ TEST_F(VuesDerivees, ScalesAndFloors) {
   }
 }
 
-TEST_F(VuesDerivees, WeightedView) {
+TEST_F(DerivedViews, WeightedView) {
   Etat.VoieAcoustique[2048] = 200;
   Etat.VoiePondereeAcoustique[2048] = 20;
   Etat.VoiePondereeVerticale[1024] = 1000;  // sets the one ground scale
@@ -101,7 +101,7 @@ TEST_F(VuesDerivees, WeightedView) {
   EXPECT_TRUE(canvas.TextsStartingWith("Pmax").size() == 1);
 }
 
-TEST_F(VuesDerivees, VelocityFactorOfZero) {
+TEST_F(DerivedViews, VelocityFactorOfZero) {
   Etat.CoefVitesse = 0;
   const Vue vues[] = {Affichesignalfiltre, AfficheAcceleration, AfficheDeplacement, AffichesignalSimule,
                       AfficheValeurponderee};
@@ -114,7 +114,7 @@ TEST_F(VuesDerivees, VelocityFactorOfZero) {
 
 // Each row's right-hand trace is its own derived channel: a sample in one of
 // them moves that trace alone.
-TEST_F(VuesDerivees, EachRowDrawsItsOwnDerivedChannel) {
+TEST_F(DerivedViews, EachRowDrawsItsOwnDerivedChannel) {
   struct Case {
     Vue vue;
     TableauSignalsismique* derived[3];

@@ -9,7 +9,7 @@ using namespace gvx;
 using namespace gvx::test;
 
 namespace {
-class Spectre : public VueTest {
+class SpectrumPanel : public VueTest {
  protected:
   TableauTransformeeFourrier dft{};
   RecordingCanvas::Polyline Curve() {
@@ -20,7 +20,7 @@ class Spectre : public VueTest {
 };
 }  // namespace
 
-TEST_F(Spectre, PlotAtDesignSize) {
+TEST_F(SpectrumPanel, PlotAtDesignSize) {
   dft[47] = {3, 4};   // modulus 5: the largest from 1 to 100 Hz
   dft[100] = {2, 0};  // 25 Hz
   dft[2] = {50, 0};   // below 1 Hz and above 100 Hz: not counted
@@ -56,7 +56,7 @@ TEST_F(Spectre, PlotAtDesignSize) {
   EXPECT_EQ(c.points.back(), (Pt{180, 128}));
 }
 
-TEST_F(Spectre, PeakLabel) {
+TEST_F(SpectrumPanel, PeakLabel) {
   struct Case {
     std::vector<std::pair<int, double>> bins;
     std::string label;  // empty: none
@@ -87,7 +87,7 @@ TEST_F(Spectre, PeakLabel) {
   }
 }
 
-TEST_F(Spectre, ScreenKeepsTheWindowsFont) {
+TEST_F(SpectrumPanel, ScreenKeepsTheWindowsFont) {
   dft[47] = {3, 4};
   DessineAnalyseFFT(canvas, dft, clRed, 74);
   const auto texts = canvas.Texts();
@@ -95,7 +95,7 @@ TEST_F(Spectre, ScreenKeepsTheWindowsFont) {
   for (const auto& t : texts) EXPECT_EQ(t.fontName, kPoliceFenetre) << t.text;
 }
 
-TEST_F(Spectre, ViewRowsAndTraces) {
+TEST_F(SpectrumPanel, ViewRowsAndTraces) {
   Etat.VoieTransverse[2048] = 1000;
   DessineSignalavecFFT(canvas, p);
   EXPECT_EQ(BaseLines(532), (std::vector<Pt>{{200, 74}, {200, 222}, {200, 370}, {200, 518}}));
@@ -105,7 +105,7 @@ TEST_F(Spectre, ViewRowsAndTraces) {
   EXPECT_EQ(canvas.TextsStartingWith("0Hz").size(), 4u);
 }
 
-TEST_F(Spectre, NoFrequencyStep) {
+TEST_F(SpectrumPanel, NoFrequencyStep) {
   Etat.PasFrequence = 0;
   EXPECT_THROW(DessineAnalyseFFT(canvas, dft, clRed, 74), Error);
   Etat.PasFrequence = 1000;  // no bin from 1 to 100 Hz: axes alone
