@@ -72,16 +72,16 @@ const char* const kAide =
     "error, the others are still checked; 1 wins over 3); 2 bad usage (an\n"
     "unknown rule, a missing or negative --distance, ...), before any record.\n";
 
-enum class Format { Texte, Json, Csv };
+enum class Format { Text, Json, Csv };
 
 struct Options {
-  std::vector<const Rule*> regles;
-  standards::Settings parametres;
-  Format format = Format::Texte;
+  std::vector<const Rule*> rules;
+  standards::Settings settings;
+  Format format = Format::Text;
   int jobs = 0;
-  bool liste = false;
-  bool tolerant = false;  // --lenient
-  std::vector<std::string> enregistrements;
+  bool listRules = false;
+  bool lenient = false;  // --lenient
+  std::vector<std::string> records;
 };
 
 int Usage(const std::string& message) {
@@ -103,9 +103,9 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
       std::fputs(kAide, stdout);
       return -1;
     } else if (a == "--lenient") {
-      o.tolerant = true;
+      o.lenient = true;
     } else if (a == "--standards") {
-      o.liste = true;
+      o.listRules = true;
     } else if (a == "--standard") {
       const auto v = valeur();
       if (!v) return Usage("--standard needs rule names");
@@ -115,7 +115,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
         const std::string nom = v->substr(debut, fin - debut);
         const Rule* r = standards::FindRule(nom);
         if (!r) return Usage("no rule named '" + nom + "' (gvx check --standards lists them)");
-        if (std::find(o.regles.begin(), o.regles.end(), r) == o.regles.end()) o.regles.push_back(r);
+        if (std::find(o.rules.begin(), o.rules.end(), r) == o.rules.end()) o.rules.push_back(r);
         debut = fin + 1;
       }
     } else if (a == "--distance" || a == "--microphone") {
@@ -123,7 +123,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
       if (!v) return Usage(a + " needs a number");
       const auto n = NombreOption(*v);
       if (!n) return Usage(a + " needs a number, not '" + *v + "'");
-      (a == "--distance" ? o.parametres.distance : o.parametres.microphone) = *n;
+      (a == "--distance" ? o.settings.distance : o.settings.microphone) = *n;
     } else if (a == "--json") {
       o.format = Format::Json;
     } else if (a == "--csv") {
@@ -131,23 +131,23 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
     } else if (OptionJobs(args, i, o.jobs)) {
       if (o.jobs < 1) return Usage("-j needs a number of processes, 1 or more");
     } else if (a == "--") {
-      o.enregistrements.insert(o.enregistrements.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+      o.records.insert(o.records.end(), args.begin() + static_cast<long>(i) + 1, args.end());
       break;
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option '" + a + "'");
     } else {
-      o.enregistrements.push_back(a);
+      o.records.push_back(a);
     }
   }
-  if (o.liste) return -1;
-  if (o.regles.empty()) return Usage("no rule given (--standard NAME)");
-  if (o.enregistrements.empty()) return Usage("no record given");
-  const std::string manque = standards::MissingSettings(o.regles, o.parametres);
+  if (o.listRules) return -1;
+  if (o.rules.empty()) return Usage("no rule given (--standard NAME)");
+  if (o.records.empty()) return Usage("no record given");
+  const std::string manque = standards::MissingSettings(o.rules, o.settings);
   if (!manque.empty()) return Usage(manque);
   return 0;
 }
 
-void ListeRegles() {
+void ListRules() {
   for (const Rule& r : standards::Rules()) {
     std::printf("%s\n  %s\n  source: %s\n  limit: %s\n  frequency: %s\n", r.name.c_str(), r.title.c_str(),
                 r.source.c_str(), r.limit.c_str(), r.frequency.c_str());
@@ -160,14 +160,14 @@ constexpr const char* kEnTeteCsv =
     "file,standard,verdict,channel,measured,allowed,unit,measured_mm_s,allowed_mm_s,frequency_hz,time_s,"
     "margin_percent,points,points_above,worst_point_ratio,method\n";
 
-const char* Mot(const Verdict& v) { return v.complies ? "complies" : "exceeds"; }
+const char* VerdictWord(const Verdict& v) { return v.complies ? "complies" : "exceeds"; }
 
 std::string Json(const std::string& fichier, const Verdict& v) {
   nlohmann::ordered_json j;
   j["file"] = fichier;
   if (!EstUtf8(fichier)) j["file_hex"] = Hexadecimal(fichier);
   j["standard"] = v.rule;
-  j["verdict"] = Mot(v);
+  j["verdict"] = VerdictWord(v);
   j["channel"] = v.channel;
   j["measured"] = v.measured;
   j["allowed"] = v.allowed;
@@ -189,8 +189,9 @@ std::string Json(const std::string& fichier, const Verdict& v) {
 
 std::string Csv(const std::string& fichier, const Verdict& v) {
   const bool vitesse = v.unit == "mm/s";
-  std::string s = ChampCsv(fichier) + "," + v.rule + "," + Mot(v) + "," + v.channel + "," + ShortestDouble(v.measured) +
-                  "," + ShortestDouble(v.allowed) + "," + v.unit + "," + (vitesse ? ShortestDouble(v.measured) : "") +
+  std::string s = ChampCsv(fichier) + "," + v.rule + "," + VerdictWord(v) + "," + v.channel + "," +
+                  ShortestDouble(v.measured) + "," + ShortestDouble(v.allowed) + "," + v.unit + "," +
+                  (vitesse ? ShortestDouble(v.measured) : "") +
                   "," + (vitesse ? ShortestDouble(v.allowed) : "") + "," + ShortestDouble(v.frequency) + "," +
                   ShortestDouble(v.time) + "," + ShortestDouble(v.margin) + ",";
   if (v.points >= 0)
@@ -200,11 +201,11 @@ std::string Csv(const std::string& fichier, const Verdict& v) {
   return s + "," + ChampCsv(v.method) + "\n";
 }
 
-std::string Texte(const Verdict& v) {
+std::string TextLine(const Verdict& v) {
   const int d = v.unit == "dB" ? 1 : 2;
   char ligne[512];
   std::snprintf(ligne, sizeof ligne, "  %-22s %-9s %-11s %s %s of %s %s, margin %s %%, %s Hz at %s s\n",
-                v.rule.c_str(), Mot(v), v.channel.c_str(), fixed(v.measured, 6, d).c_str(), v.unit.c_str(),
+                v.rule.c_str(), VerdictWord(v), v.channel.c_str(), fixed(v.measured, 6, d).c_str(), v.unit.c_str(),
                 fixed(v.allowed, 6, d).c_str(), v.unit.c_str(), fixed(v.margin, 6, 1).c_str(),
                 fixed(v.frequency, 5, 1).c_str(), fixed(v.time, 6, 4).c_str());
   return ligne + ("      " + v.method + "\n");
@@ -215,9 +216,9 @@ std::string Texte(const Verdict& v) {
 // each rule gives its verdict or its own refusal.
 int CheckRecord(const Options& o, const std::string& chemin) {
   try {
-    ChargeOuErreur(chemin, o.tolerant, "gvx check");
+    ChargeOuErreur(chemin, o.lenient, "gvx check");
     standards::CheckStatedRate();
-    standards::CheckMeasurable(o.regles);
+    standards::CheckMeasurable(o.rules);
   } catch (const std::exception& e) {
     const std::string m = e.what();
     Diagnostic("gvx check", m.find(chemin) == std::string::npos ? chemin + ": " + m : m);
@@ -225,22 +226,22 @@ int CheckRecord(const Options& o, const std::string& chemin) {
   }
   int statut = 0;
   std::string sortie;
-  for (const Rule* r : o.regles) {
+  for (const Rule* r : o.rules) {
     try {
-      const Verdict v = standards::VerdictOf(*r, o.parametres);
-      sortie += o.format == Format::Json ? Json(chemin, v) : o.format == Format::Csv ? Csv(chemin, v) : Texte(v);
+      const Verdict v = standards::VerdictOf(*r, o.settings);
+      sortie += o.format == Format::Json ? Json(chemin, v) : o.format == Format::Csv ? Csv(chemin, v) : TextLine(v);
       if (!v.complies && statut == 0) statut = 3;
     } catch (const std::exception& e) {
       Diagnostic("gvx check", chemin + ": " + e.what());
       statut = 1;
     }
   }
-  if (o.format == Format::Texte && !sortie.empty()) sortie = Affichable(chemin) + "\n" + sortie;
+  if (o.format == Format::Text && !sortie.empty()) sortie = Affichable(chemin) + "\n" + sortie;
   WriteRecordText(sortie);
   // Motion the verdicts did not see is said beside them.
   if (!sortie.empty()) {
     VideSortie();
-    for (const std::string& note : standards::IgnoredMargins(o.regles)) Diagnostic("gvx check", chemin + ": " + note);
+    for (const std::string& note : standards::IgnoredMargins(o.rules)) Diagnostic("gvx check", chemin + ": " + note);
   }
   return statut;
 }
@@ -251,16 +252,16 @@ int RunCheck(const std::vector<std::string>& args) {
   Options o;
   const int usage = ParseArguments(args, o);
   if (usage < 0) {
-    if (o.liste) ListeRegles();
+    if (o.listRules) ListRules();
     return 0;
   }
   if (usage != 0) return usage;
   if (o.format == Format::Csv) std::fputs(kEnTeteCsv, stdout);
   const int jobs = o.jobs > 0 ? o.jobs : AvailableProcessors();
   const auto statuts = RunInWorkers(
-      o.enregistrements.size(), jobs,
-      [&](size_t i) { return CheckRecord(o, o.enregistrements[i]); },
-      [&](size_t i) { return o.enregistrements[i]; }, "gvx check", o.format == Format::Texte ? "\n" : nullptr);
+      o.records.size(), jobs,
+      [&](size_t i) { return CheckRecord(o, o.records[i]); },
+      [&](size_t i) { return o.records[i]; }, "gvx check", o.format == Format::Text ? "\n" : nullptr);
   int statut = 0;
   for (int s : statuts) {
     if (s == 1 || s == 2) statut = 1;
