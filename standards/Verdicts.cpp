@@ -32,13 +32,13 @@ const Voie kVoies[] = {{"radial", &Etat.VoieRadiale, &Etat.VoiePondereeRadiale},
                        {"vertical", &Etat.VoieVerticale, &Etat.VoiePondereeVerticale}};
 
 // mm/s per count, in the order the velocity-frequency tables use.
-double Echelle() { return MmPerSecondPerCount(Etat.CoefVitesse); }
+double VelocityScale() { return MmPerSecondPerCount(Etat.CoefVitesse); }
 
-double Temps(int32_t indice) {
+double TimeOf(int32_t indice) {
   return indice < 0 ? 0.0 : static_cast<double>(indice) / Etat.FrequenceEchantillonnage;
 }
 
-double Frequence(const TableauSignalsismique& v) { return FrequenceduMax(v) / 10.0; }
+double PeakFrequency(const TableauSignalsismique& v) { return FrequenceduMax(v) / 10.0; }
 
 // A value as the decimal it stands for: counts x 0.1 x 0.254 for 1,000 counts
 // gives 25.400000000000002, and a peak equal to a limit must compare equal to it.
@@ -87,7 +87,7 @@ void ForEachLobe(const TableauSignalsismique& s, int32_t frequence, double echel
 
 // The velocity channel of the largest peak in the given array (raw or
 // weighted); the first on a tie.
-const Voie& PlusFortPic(const TableauSignalsismique* Voie::*tableau) {
+const Voie& StrongestChannel(const TableauSignalsismique* Voie::*tableau) {
   const Voie* pire = &kVoies[0];
   for (const Voie& v : kVoies)
     if (ValeurMax(*(v.*tableau)) > ValeurMax(*(pire->*tableau))) pire = &v;
@@ -95,11 +95,11 @@ const Voie& PlusFortPic(const TableauSignalsismique* Voie::*tableau) {
 }
 
 // Percent of the allowed value left: 19.05 of 25.4 leaves 25, not 24.999999999999993.
-double Marge(double mesure, double admis) { return AsDecimal((admis - mesure) / admis * 100.0); }
+double Margin(double mesure, double admis) { return AsDecimal((admis - mesure) / admis * 100.0); }
 
 // The limit curve at f Hz, straight between its corners on log-log axes, as
 // the velocity-frequency view draws it.
-double Courbe(double f) {
+double CurveLimit(double f) {
   const auto& c = Etat.CourbeReglementaire;
   if (f <= c[0].first) return c[0].second;
   size_t i = 1;
@@ -122,16 +122,16 @@ Verdict Base(const Rule& r, const char* voie, double mesure, double admis, const
   v.complies = v.measured <= v.allowed;  // on the limit is within it
   v.frequency = f;
   v.time = t;
-  v.margin = Marge(v.measured, v.allowed);
+  v.margin = Margin(v.measured, v.allowed);
   return v;
 }
 
-Verdict Pondere(const Rule& r) {
+Verdict Weighted(const Rule& r) {
   CalculeSignauxPonderes();
-  const double e = Echelle();
-  const Voie& pire = PlusFortPic(&Voie::ponderee);
+  const double e = VelocityScale();
+  const Voie& pire = StrongestChannel(&Voie::ponderee);
   const TableauSignalsismique& t = *pire.ponderee;
-  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, r.value, "mm/s", Frequence(t), Temps(IndiceDuMax(t)));
+  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, r.value, "mm/s", PeakFrequency(t), TimeOf(IndiceDuMax(t)));
 
   // The half-period points against the velocity-frequency view's limit curve,
   // each lobe measured whole (the view's own points may miss some).
@@ -143,13 +143,13 @@ Verdict Pondere(const Rule& r) {
     ForEachLobe(*voie.brute, Etat.FrequenceEchantillonnage, e, Etat.NombreEchantillons, [&](double f, int32_t pic) {
       if (f < 1.0 || f >= 100.0) return;
       const double vitesse = std::fabs(static_cast<double>((*voie.brute)[pic])) * e;
-      const double rapport = vitesse / Courbe(f);
+      const double rapport = vitesse / CurveLimit(f);
       ++v.points;
       if (rapport > 1.0) ++v.pointsAbove;
       if (rapport > v.worstRatio) {
         v.worstRatio = rapport;
         pireF = f;
-        pireT = Temps(pic);
+        pireT = TimeOf(pic);
         pireVoie = voie.nom;
       }
     });
@@ -167,8 +167,8 @@ Verdict Pondere(const Rule& r) {
   return v;
 }
 
-Verdict DemiPeriodes(const Rule& r) {
-  const double e = Echelle();
+Verdict HalfPeriods(const Rule& r) {
+  const double e = VelocityScale();
   bool trouve = false;
   Verdict pire;
   double pireRapport = -1;
@@ -178,7 +178,7 @@ Verdict DemiPeriodes(const Rule& r) {
       const double rapport = vitesse / admis;
       if (rapport > pireRapport) {
         pireRapport = rapport;
-        pire = Base(r, voie.nom, vitesse, admis, "mm/s", f, Temps(indice));
+        pire = Base(r, voie.nom, vitesse, admis, "mm/s", f, TimeOf(indice));
       }
     };
     bool lobe = false;
@@ -187,7 +187,7 @@ Verdict DemiPeriodes(const Rule& r) {
       candidat(f, std::fabs(static_cast<double>((*voie.brute)[pic])) * e, pic);
     });
     // A channel quiet under the 0.25 mm/s threshold still gives its peak.
-    if (!lobe) candidat(Frequence(*voie.brute), ValeurMax(*voie.brute) * e, IndiceDuMax(*voie.brute));
+    if (!lobe) candidat(PeakFrequency(*voie.brute), ValeurMax(*voie.brute) * e, IndiceDuMax(*voie.brute));
     trouve = trouve || lobe;
   }
   pire.method = "Largest velocity over the whole of every half-period of each velocity channel that passes "
@@ -217,30 +217,30 @@ std::string DistanceText(const Rule& r, const Choice& c, double metres) {
   return texte(metres, borne) + " m = " + texte(metres / 0.3048, borne / 0.3048) + " ft";
 }
 
-Verdict Crete(const Rule& r, const Settings& p) {
+Verdict Peak(const Rule& r, const Settings& p) {
   const Choice* c = ChoiceFor(r, *p.distance);
-  const double e = Echelle();
-  const Voie& pire = PlusFortPic(&Voie::brute);
+  const double e = VelocityScale();
+  const Voie& pire = StrongestChannel(&Voie::brute);
   const TableauSignalsismique& t = *pire.brute;
-  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, c->value, "mm/s", Frequence(t), Temps(IndiceDuMax(t)));
+  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, c->value, "mm/s", PeakFrequency(t), TimeOf(IndiceDuMax(t)));
   v.method = "Peak particle velocity of each velocity channel (first and last 100 samples excluded) against " +
               r.source + ": " + c->text + " (distance " + DistanceText(r, *c, *p.distance) +
               "); frequency independent.";
   return v;
 }
 
-Verdict Surpression(const Rule& r, const Settings& p) {
+Verdict Overpressure(const Rule& r, const Settings& p) {
   const Choice* c = ChoiceFor(r, *p.microphone);
   const int32_t pic = ValeurMax(Etat.VoieAcoustique);
   const double pascals = pic * Etat.CoefAcoustique;
   if (!(pascals > 0))
     throw Error("the acoustic channel holds no overpressure: rule " + r.name + " cannot be checked");
   const double niveau = Decibels(pascals);
-  Verdict v = Base(r, "acoustic", niveau, c->value, "dB", Frequence(Etat.VoieAcoustique),
-                   Temps(IndiceDuMax(Etat.VoieAcoustique)));
+  Verdict v = Base(r, "acoustic", niveau, c->value, "dB", PeakFrequency(Etat.VoieAcoustique),
+                   TimeOf(IndiceDuMax(Etat.VoieAcoustique)));
   // The margin compares pressures: a percentage of decibels means nothing.
   const double admisPa = PascalsFromDecibels(c->value);
-  v.margin = v.measured == v.allowed ? 0.0 : Marge(pascals, admisPa);
+  v.margin = v.measured == v.allowed ? 0.0 : Margin(pascals, admisPa);
   v.method = "Peak air overpressure level (dB linear, re 20 uPa; first and last 100 samples excluded) against " +
               r.source + ": " + c->text + "; margin on the pressures (" + MethodNumber(pascals, 1) + " Pa of " +
               MethodNumber(admisPa, 1) + " Pa).";
@@ -306,12 +306,12 @@ std::vector<std::string> IgnoredMargins(const std::vector<const Rule*>& regles) 
     const int32_t examine = ValeurMax(t);
     if (plus <= examine) return;
     notes.push_back("the " + nom + " channel holds " + MethodNumber(static_cast<double>(plus) * facteur, decimales) +
-                    " " + unite + " at " + MethodNumber(Temps(ou), 4) + " s, in its " + (ou < 100 ? "first" : "last") +
+                    " " + unite + " at " + MethodNumber(TimeOf(ou), 4) + " s, in its " + (ou < 100 ? "first" : "last") +
                     " 100 samples, which no verdict examines; the samples examined hold at most " +
                     MethodNumber(examine * facteur, decimales) + " " + unite);
   };
   if (LimitsVelocity(regles))
-    for (const Voie& v : kVoies) note(v.nom, *v.brute, Echelle(), "mm/s", 2);
+    for (const Voie& v : kVoies) note(v.nom, *v.brute, VelocityScale(), "mm/s", 2);
   if (LimitsOverpressure(regles)) note("acoustic", Etat.VoieAcoustique, Etat.CoefAcoustique, "Pa", 1);
   return notes;
 }
@@ -345,10 +345,10 @@ Verdict VerdictOf(const Rule& r, const Settings& p) {
     throw Error("the motion channels of equipment 106 hold accelerations (mg), and rule " + r.name +
                 " limits velocities");
   switch (r.quantity) {
-    case Quantity::WeightedVelocity: return Pondere(r);
-    case Quantity::HalfPeriodVelocity: return DemiPeriodes(r);
-    case Quantity::PeakVelocity: return Crete(r, p);
-    case Quantity::Overpressure: return Surpression(r, p);
+    case Quantity::WeightedVelocity: return Weighted(r);
+    case Quantity::HalfPeriodVelocity: return HalfPeriods(r);
+    case Quantity::PeakVelocity: return Peak(r, p);
+    case Quantity::Overpressure: return Overpressure(r, p);
   }
   throw Error("rule " + r.name + " limits no known quantity");
 }
