@@ -27,7 +27,7 @@ namespace {
 // Before main: no print code of this process may reach the machine's own server.
 const bool kAimed = (PrivateCups::Aim(), true);
 
-class FileImpression : public PageTest {
+class PrintQueue : public PageTest {
  protected:
   void SetUp() override {
     const std::string& probleme = PrivateCups::Instance().Problem();
@@ -78,7 +78,7 @@ class FileImpression : public PageTest {
 
 }  // namespace
 
-TEST_F(FileImpression, ReportThroughACupsPdfQueue) {
+TEST_F(PrintQueue, ReportThroughACupsPdfQueue) {
   ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(PrivateCups::kQueue));
   BtbnImprimeClick(nullptr, p, dialogue);
   const QPrinter& printer = ImprimanteCourante();
@@ -107,7 +107,7 @@ TEST_F(FileImpression, ReportThroughACupsPdfQueue) {
   fs::remove(pdf, ec);
 }
 
-TEST_F(FileImpression, AbandonedReportSendsNoJob) {
+TEST_F(PrintQueue, AbandonedReportSendsNoJob) {
   const size_t avant = Travaux();
   p.EdtTmin = "start";
   EXPECT_THROW(BtbnImprimeClick(nullptr, p, dialogue), ConversionError);

@@ -18,7 +18,7 @@ using namespace gvx::test;
 
 namespace {
 
-class Vue : public PageTest {
+class PrintedView : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
@@ -29,7 +29,7 @@ class Vue : public PageTest {
 
 }  // namespace
 
-TEST_F(Vue, OnePortraitPagePerKindAndNoneOutsideOneToEight) {
+TEST_F(PrintedView, OnePortraitPagePerKindAndNoneOutsideOneToEight) {
   for (int32_t kind = 1; kind <= 8; ++kind) {
     SCOPED_TRACE(kind);
     job = RecordingJob{};
@@ -47,7 +47,7 @@ TEST_F(Vue, OnePortraitPagePerKindAndNoneOutsideOneToEight) {
   }
 }
 
-TEST_F(Vue, ViewsNotComputedPrintNothing) {
+TEST_F(PrintedView, ViewsNotComputedPrintNothing) {
   struct Cas {
     int32_t kind;
     bool* drapeau;
@@ -87,7 +87,7 @@ TEST_F(Vue, ViewsNotComputedPrintNothing) {
   EXPECT_EQ(job.begun, 0);
 }
 
-TEST_F(Vue, TimeBoxThatIsNotANumberAbandonsTheJob) {
+TEST_F(PrintedView, TimeBoxThatIsNotANumberAbandonsTheJob) {
   for (int32_t kind = 1; kind <= 8; ++kind) {
     SCOPED_TRACE(kind);
     job = RecordingJob{};
@@ -99,7 +99,7 @@ TEST_F(Vue, TimeBoxThatIsNotANumberAbandonsTheJob) {
   }
 }
 
-TEST_F(Vue, RecordWithoutSamplesAbandonsTheJob) {
+TEST_F(PrintedView, RecordWithoutSamplesAbandonsTheJob) {
   Etat.NombreEchantillons = 0;
   EXPECT_THROW(ImprimeVue(job, p, 1), Error);
   EXPECT_EQ(job.abandoned, 1);
@@ -110,7 +110,7 @@ TEST_F(Vue, RecordWithoutSamplesAbandonsTheJob) {
 // commands are guarded by no flag it clears: their points and signals of the
 // record before zeroing must not be printed beside its corrected traces.
 // Run again, the command makes them printable.
-TEST_F(Vue, SettingZeroLeavesNoPointsOrFilteredSignalsOfTheRecordBefore) {
+TEST_F(PrintedView, SettingZeroLeavesNoPointsOrFilteredSignalsOfTheRecordBefore) {
   namespace fs = std::filesystem;
   std::string modele = (fs::temp_directory_path() / "gvx-zero-XXXXXX").string();
   ASSERT_NE(::mkdtemp(modele.data()), nullptr);

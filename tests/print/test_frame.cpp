@@ -12,7 +12,7 @@ using namespace gvx::test;
 
 namespace {
 
-class Cadre : public PageTest {
+class Frame : public PageTest {
  protected:
   // A page with the frame alone, as every report begins.
   void Print() {
@@ -27,7 +27,7 @@ class Cadre : public PageTest {
 
 }  // namespace
 
-TEST_F(Cadre, FrameAndHeadingsAt600Dpi) {
+TEST_F(Frame, FrameAndHeadingsAt600Dpi) {
   Print();
   EXPECT_TRUE(job.portrait);
   EXPECT_EQ(job.begun, 1);
@@ -66,7 +66,7 @@ TEST_F(Cadre, FrameAndHeadingsAt600Dpi) {
   EXPECT_EQ(Page().FontSize(), 10);
 }
 
-TEST_F(Cadre, HeadingValuesAndUnits) {
+TEST_F(Frame, HeadingValuesAndUnits) {
   struct Cas {
     double coefAcoustique;
     int32_t appareil;
@@ -97,7 +97,7 @@ TEST_F(Cadre, HeadingValuesAndUnits) {
   }
 }
 
-TEST_F(Cadre, ShortMemoAndShortHeaderLinePrintEmptyFields) {
+TEST_F(Frame, ShortMemoAndShortHeaderLinePrintEmptyFields) {
   p.Memo1 = {"Quarry north face", "120 m"};
   Etat.LigneEnTete = "12,25";
   Print();

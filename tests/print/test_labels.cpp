@@ -11,7 +11,7 @@
 using namespace gvx;
 using namespace gvx::test;
 
-TEST(Colonnes, LabelMovedInwardOnlyAsFarAsNeeded) {
+TEST(LabelColumns, LabelMovedInwardOnlyAsFarAsNeeded) {
   FacteurX = FacteurY = 600 / 2.54;
   // The frame from dot 236 to 4724, clear of its 6-dot line; the halves cut at 10.5 cm (2480).
   EXPECT_EQ(FrameColumn().left, 242);
@@ -90,7 +90,7 @@ const Rapport kRapports[] = {
 constexpr LabelColumn kCadre{242, 4718}, kGauche{242, 2474}, kDroite{2486, 4718};
 constexpr int32_t kHaut = 236 + 6, kBas = 6614 - 6, kSeparateur = 2173;  // 9.2 cm
 
-class Etiquettes : public PageTest {
+class PrintedLabels : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
@@ -158,7 +158,7 @@ class Etiquettes : public PageTest {
 
 // Peaks at both ends of every trace, above and below it: every label's box
 // lies in its column and inside the frame, on every report.
-TEST_F(Etiquettes, EveryLabelInsideItsColumnAndTheFrame) {
+TEST_F(PrintedLabels, EveryLabelInsideItsColumnAndTheFrame) {
   struct Pics {
     const char* nom;
     int32_t indice, valeur;
@@ -207,7 +207,7 @@ TEST_F(Etiquettes, EveryLabelInsideItsColumnAndTheFrame) {
 // On a two-column page the labels keep their places where they fit, and the
 // others end or start on their column's edge: "16.0 s" and "0.0 s" no longer
 // run together, and nothing crosses the frame.
-TEST_F(Etiquettes, TwoColumnsMovedOnlyAsFarAsNeeded) {
+TEST_F(PrintedLabels, TwoColumnsMovedOnlyAsFarAsNeeded) {
   Etat.VoieRadiale[100] = 900;           // left box, peak under 2 cm from the frame's line
   Etat.VoieFiltreeRadiale[16283] = 900;  // right box, peak at its end
   Imprimesignalfiltre(job, p);

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PageReelle : public PageTest {
+class RealPage : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
@@ -59,7 +59,7 @@ void EcritOctets(const fs::path& p, const QByteArray& octets) {
 
 }  // namespace
 
-TEST_F(PageReelle, PdfWriterPageHasTheFrameOneCentimetreFromTheEdges) {
+TEST_F(RealPage, PdfWriterPageHasTheFrameOneCentimetreFromTheEdges) {
   QBuffer octets;
   octets.open(QIODevice::WriteOnly);
   {
@@ -89,7 +89,7 @@ TEST_F(PageReelle, PdfWriterPageHasTheFrameOneCentimetreFromTheEdges) {
   EXPECT_LT(g.darkest(300, 960, 6), 200);
 }
 
-TEST_F(PageReelle, AbandonedReportLeavesNoBytes) {
+TEST_F(RealPage, AbandonedReportLeavesNoBytes) {
   QBuffer octets;
   octets.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&octets);
@@ -99,7 +99,7 @@ TEST_F(PageReelle, AbandonedReportLeavesNoBytes) {
   EXPECT_EQ(octets.size(), 0);
 }
 
-TEST_F(PageReelle, PrintCommandThroughTheDialog) {
+TEST_F(RealPage, PrintCommandThroughTheDialog) {
   // Confirmed: one portrait page in the file chosen.
   const fs::path a = scratch / "a.pdf";
   DialogueVers(a);
@@ -129,7 +129,7 @@ TEST_F(PageReelle, PrintCommandThroughTheDialog) {
   EXPECT_EQ(dialogues, 4);
 }
 
-TEST_F(PageReelle, QtPrintDialogToAPdfFile) {
+TEST_F(RealPage, QtPrintDialogToAPdfFile) {
   const fs::path c = scratch / "c.pdf";
   QPrinter& printer = ImprimanteCourante();
   printer.setOutputFormat(QPrinter::PdfFormat);

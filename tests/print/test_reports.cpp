@@ -13,7 +13,7 @@ using namespace gvx::test;
 
 namespace {
 
-class Rapport : public PageTest {
+class Report : public PageTest {
  protected:
   // y of sample `i` on the n-th trace of a colour (default window: all 4096 samples).
   int32_t Y(Couleur c, size_t n, int32_t i) { return Traces(Page(), c).at(n).points.at(1 + static_cast<size_t>(i)).y; }
@@ -28,7 +28,7 @@ class Rapport : public PageTest {
 
 }  // namespace
 
-TEST_F(Rapport, RawSignalPage) {
+TEST_F(Report, RawSignalPage) {
   Etat.VoieAcoustique[1000] = 9;  // below the floor of 15 counts
   Etat.VoieRadiale[1000] = -300;
   Etat.VoieVerticale[2000] = 100;
@@ -59,7 +59,7 @@ TEST_F(Rapport, RawSignalPage) {
   EXPECT_EQ(Y(clGreen, 0, 2000), 5965 - Round(100 * 472 / 300.0));
 }
 
-TEST_F(Rapport, RawSignalScaleFloors) {
+TEST_F(Report, RawSignalScaleFloors) {
   struct Cas {
     double coefVitesse;
     int32_t appareil, pic;
@@ -82,7 +82,7 @@ TEST_F(Rapport, RawSignalScaleFloors) {
   }
 }
 
-TEST_F(Rapport, ComparisonReportsLayout) {
+TEST_F(Report, ComparisonReportsLayout) {
   struct Cas {
     const char* nom;
     void (*imprime)(PrintJob&, TextesPanneau&);
@@ -153,7 +153,7 @@ TEST_F(Rapport, ComparisonReportsLayout) {
   }
 }
 
-TEST_F(Rapport, WeightedAcousticRowFollowsTheAcousticFactor) {
+TEST_F(Report, WeightedAcousticRowFollowsTheAcousticFactor) {
   Etat.VoieAcoustique[1000] = 9;
   Etat.VoiePondereeAcoustique[1000] = 12;  // both under the floor: 15 counts at full scale
   ImprimeValeurponderee(job, p);
@@ -175,7 +175,7 @@ TEST_F(Rapport, WeightedAcousticRowFollowsTheAcousticFactor) {
   for (const auto& l : Lignes()) EXPECT_NE(l.first, 1535) << l.second;
 }
 
-TEST_F(Rapport, DerivedAmplitudeFloors) {
+TEST_F(Report, DerivedAmplitudeFloors) {
   // Acceleration floor 0.05 m/s2: Round(50 mm/s2 / 0.0254) = 1969 counts;
   // displacement floor Round(10 / 0.0254) = 394 counts; the raw side keeps
   // the velocity floor.

@@ -8,7 +8,7 @@
 using namespace gvx;
 
 namespace {
-class PanneauInfos : public ::testing::Test {
+class InfoPanel : public ::testing::Test {
  protected:
   void SetUp() override {
     ReinitialiseEtat();
@@ -25,7 +25,7 @@ class PanneauInfos : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(PanneauInfos, DateHourAndTimeWindow) {
+TEST_F(InfoPanel, DateHourAndTimeWindow) {
   AfficheInfos(p);
   EXPECT_EQ(p.EdtDate, "25/7/18");
   EXPECT_EQ(p.EdtHeure, "14 h 32 min");
@@ -41,7 +41,7 @@ TEST_F(PanneauInfos, DateHourAndTimeWindow) {
   EXPECT_EQ(p.EdtDate, "//");
 }
 
-TEST_F(PanneauInfos, AcousticPeakInDecibelsOrKilopascals) {
+TEST_F(InfoPanel, AcousticPeakInDecibelsOrKilopascals) {
   Etat.VoieAcoustique[2000] = -200;
   AfficheInfos(p);
   EXPECT_EQ(p.EdtAcoustique, "140");
@@ -60,7 +60,7 @@ TEST_F(PanneauInfos, AcousticPeakInDecibelsOrKilopascals) {
   EXPECT_EQ(p.Label13, "dB at");
 }
 
-TEST_F(PanneauInfos, GroundPeaksInMillimetresPerSecondOrCountsForEquipment106) {
+TEST_F(InfoPanel, GroundPeaksInMillimetresPerSecondOrCountsForEquipment106) {
   Etat.VoieRadiale[1000] = 1000;
   Etat.VoieTransverse[1000] = -400;
   Etat.VoieVerticale[1000] = 4;
@@ -80,7 +80,7 @@ TEST_F(PanneauInfos, GroundPeaksInMillimetresPerSecondOrCountsForEquipment106) {
   EXPECT_EQ(p.EdtTmax, "4,000");
 }
 
-TEST_F(PanneauInfos, FrequenciesInHertzWithOneDecimal) {
+TEST_F(InfoPanel, FrequenciesInHertzWithOneDecimal) {
   // A lone positive lobe of 99 samples: half-period of 100 steps at 4740 per
   // second gives 47400 / 200 = 237 tenths of a hertz.
   Etat.FrequenceEchantillonnage = 4740;
@@ -94,7 +94,7 @@ TEST_F(PanneauInfos, FrequenciesInHertzWithOneDecimal) {
 
 // An accelerometer's peaks are mg: the three ground units say so; every other
 // equipment keeps mm/s, and a later load of one puts the labels back.
-TEST_F(PanneauInfos, GroundUnitLabelsFollowTheEquipment) {
+TEST_F(InfoPanel, GroundUnitLabelsFollowTheEquipment) {
   Etat.VoieRadiale[1000] = 231;
   const struct {
     int32_t appareil;

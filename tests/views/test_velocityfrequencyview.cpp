@@ -11,7 +11,7 @@ using namespace gvx::test;
 
 namespace {
 
-class VitesseFrequence : public VueTest {
+class VelocityFrequency : public VueTest {
  protected:
   void SetUp() override {
     VueTest::SetUp();
@@ -23,7 +23,7 @@ class VitesseFrequence : public VueTest {
 
 }  // namespace
 
-TEST_F(VitesseFrequence, AxesTicksAndLabelsAtDesignSize) {
+TEST_F(VelocityFrequency, AxesTicksAndLabelsAtDesignSize) {
   DessineTableauVitesseFrequence(canvas, table, clBlue, 99);  // first row: r = 158, h = 79
 
   std::map<int, int> xf;  // tick frequency -> x
@@ -72,7 +72,7 @@ TEST_F(VitesseFrequence, AxesTicksAndLabelsAtDesignSize) {
   EXPECT_TRUE(canvas.Rects().empty());  // empty table: no squares
 }
 
-TEST_F(VitesseFrequence, SquaresUpTo100HzUntilTheFirstZeroFrequency) {
+TEST_F(VelocityFrequency, SquaresUpTo100HzUntilTheFirstZeroFrequency) {
   table[0] = {100.0, 10.0};  // yc(10) = 72
   table[1] = {100.5, 10.0};  // past 100 Hz: skipped
   table[2] = {10.0, 33.0};   // yc(33) = 45
@@ -98,7 +98,7 @@ TEST_F(VitesseFrequence, SquaresUpTo100HzUntilTheFirstZeroFrequency) {
   EXPECT_EQ(canvas.Rects().size(), 1001u);
 }
 
-TEST_F(VitesseFrequence, ViewRowsAndTraces) {
+TEST_F(VelocityFrequency, ViewRowsAndTraces) {
   Etat.VoieRadiale[2048] = 1000;
   Etat.CourbeVFVerticale[0] = {10.0, 10.0};
   DessineSignalCourbeVitesseFrequence(canvas, p);
@@ -116,7 +116,7 @@ TEST_F(VitesseFrequence, ViewRowsAndTraces) {
 // The one chart routine draws screen and page; where they differ is a style
 // field. A limit curve whose first pair cannot be placed: the screen's rule
 // draws no curve, the page's starts at the first pair it can place.
-TEST_F(VitesseFrequence, LimitCurveStartFollowsTheStyle) {
+TEST_F(VelocityFrequency, LimitCurveStartFollowsTheStyle) {
   Etat.CourbeReglementaire[0] = {1.0, 0.0};  // no logarithm
   struct Case {
     bool fromFirstPair;
