@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "canvas/WindowFont.h"
 #include "cli/Terminal.h"
 #include "common/Conversions.h"
 #include "common/DecimalSeparator.h"
@@ -69,12 +68,7 @@ void DemarreQt(const char* programme) {
   static int argc = 1;
   static char nom[] = "gvx";
   static char* argv[] = {nom, nullptr};
-  // Never destroyed: with a font of its own loaded, its destructor at exit
-  // would reach Qt's font cache after that is gone.
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
-  // Views drawn in the window's font, as the window draws them.
-  LoadWindowFont();
+  static QGuiApplication app(argc, argv);
 }
 
 }  // namespace gvx::cli
