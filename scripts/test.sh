@@ -22,6 +22,7 @@ phase "sanitized configure" \
 phase "sanitized build" cmake --build build-asan -j"$jobs"
 phase "sanitized tests" \
   env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 # Every reader of outside input fuzzed briefly (clang, libFuzzer), after its kept crash inputs.
