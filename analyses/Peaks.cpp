@@ -16,10 +16,8 @@ int32_t Count() { return std::clamp(Etat.NombreEchantillons, 0, TailleMaxSignal)
 int64_t Abs(int32_t v) { return v < 0 ? -static_cast<int64_t>(v) : v; }
 }  // namespace
 
-int32_t ValeurMax(const TableauSignalsismique& Voie) { return ValeurMax(Voie, Etat.NombreEchantillons); }
-
-int32_t ValeurMax(const TableauSignalsismique& Voie, int32_t n) {
-  n = std::clamp(n, 0, TailleMaxSignal);
+int32_t ValeurMax(const TableauSignalsismique& Voie) {
+  const int32_t n = Count();
   if (n < 201) return 0;
   int64_t best = 0;
   for (int32_t i = 100; i <= n - 101; ++i) best = std::max(best, Abs(Voie[static_cast<size_t>(i)]));

@@ -7,9 +7,6 @@ namespace gvx {
 
 // Largest |Voie[i]| over i = 100 .. n-101 (n = NombreEchantillons); 0 when n < 201.
 int32_t ValeurMax(const TableauSignalsismique& Voie);
-// The same over a channel of n samples that is not the loaded record's (the
-// browser's preview).
-int32_t ValeurMax(const TableauSignalsismique& Voie, int32_t n);
 
 // Frequency of the longest half-period carrying the peak, in tenths of a hertz.
 int32_t FrequenceduMax(const TableauSignalsismique& Voie);

@@ -1,11 +1,21 @@
 #include "browser/Preview.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
-#include "analyses/Peaks.h"
 #include "common/Round.h"
 
 namespace gvx::apercu {
+
+int32_t ValeurMax(const TableauSignalsismique& Voie, int32_t N) {
+  if (N < 201) return 0;
+  const int32_t fin = std::min(N, TailleMaxSignal) - 101;
+  int64_t max = 0;
+  for (int32_t i = 100; i <= fin; ++i) max = std::max<int64_t>(max, std::llabs(Voie[static_cast<size_t>(i)]));
+  // |INT32_MIN| does not fit: the peak saturates.
+  return static_cast<int32_t>(std::min<int64_t>(max, std::numeric_limits<int32_t>::max()));
+}
 
 void InitialisationCanvas(Canvas& c) {
   c.SetBrushColor(clWhite);

@@ -8,6 +8,10 @@
 // record in raw counts, one band each, on any canvas.
 namespace gvx::apercu {
 
+// The browser's peak of a preview array: the largest |Voie[i]| for i = 100 ..
+// N - 101 (the first and last 100 samples never count); 0 when N < 201.
+int32_t ValeurMax(const TableauSignalsismique& Voie, int32_t N);
+
 // Clears the strip: the whole canvas filled with white, the pen set to white.
 void InitialisationCanvas(Canvas& c);
 

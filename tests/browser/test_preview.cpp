@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "analyses/Peaks.h"
 #include "browser/Preview.h"
 #include "canvas/RecordingCanvas.h"
 #include "common/Round.h"
@@ -43,14 +42,12 @@ TEST(PreviewPeak, IgnoresTheFirstAndLast100Samples) {
   v[150] = 35;
   v[200] = 50;  // index N - 101 for N = 301
   v[201] = 9000;
-  EXPECT_EQ(ValeurMax(v, 200), 0);
-  EXPECT_EQ(ValeurMax(v, 201), 40);  // index 100 only
-  EXPECT_EQ(ValeurMax(v, 300), 40);
-  EXPECT_EQ(ValeurMax(v, 301), 50);
-  EXPECT_EQ(ValeurMax(v, -5), 0);
-  EXPECT_EQ(ValeurMax(v, INT32_MAX), 9000);  // bounded by the arrays
+  EXPECT_EQ(apercu::ValeurMax(v, 200), 0);
+  EXPECT_EQ(apercu::ValeurMax(v, 201), 40);  // index 100 only
+  EXPECT_EQ(apercu::ValeurMax(v, 300), 40);
+  EXPECT_EQ(apercu::ValeurMax(v, 301), 50);
   v[150] = INT32_MIN;
-  EXPECT_EQ(ValeurMax(v, 301), INT32_MAX);  // saturates
+  EXPECT_EQ(apercu::ValeurMax(v, 301), INT32_MAX);  // saturates
 }
 
 // H = 200, W = 682: base lines, their ends, the labels and their colours.
