@@ -236,30 +236,8 @@ int RunRender(const std::vector<std::string>& args) {
 
   TextesPanneau panneau;
   try {
-    if (o.sequence) {
-      Squencedetir1Click(Absolu(*o.sequence));
-      SignaleFinSequence("gvx render", *o.sequence);
-    }
-    // The load's raw view is not drawn: only the requested view, after the
-    // time boxes are set, counts.
-    const CommandResult charge = ChargeStricte(Absolu(o.enregistrement), o.tolerant, "gvx render");
-    if (!charge.message.empty()) {
-      Erreur(o.enregistrement, charge.message);
-      return 1;
-    }
-    if (charge.fillPanel) AfficheInfos(panneau);
-    if (o.tmin) panneau.EdtTmin = *o.tmin;
-    if (o.tmax) panneau.EdtTmax = *o.tmax;
-    if (const std::string fenetre = o.tmin || o.tmax ? FenetreRefusee(panneau) : ""; !fenetre.empty()) {
-      Erreur(o.enregistrement, fenetre);
-      return 2;
-    }
-    const CommandResult r = RunViewCommand(panneau, o.kind, o.finf, o.fsup);
-    if (!r.message.empty()) {
-      Erreur(o.enregistrement, r.message);
-      return 1;
-    }
-    if (r.fillPanel) AfficheInfos(panneau);
+    CommandResult r;
+    if (const int statut = PrepareView(o, panneau, "gvx render", r)) return statut;
     if (r.view != o.kind || !ShouldDraw(r)) {
       Erreur(o.enregistrement, "the view was not drawn");
       return 1;

@@ -253,29 +253,9 @@ int RunReport(const std::vector<std::string>& args) {
   TextesPanneau panneau;
   if (o.memo) panneau.Memo1 = *o.memo;
   try {
-    if (o.sequence) {
-      Squencedetir1Click(Absolu(*o.sequence));
-      SignaleFinSequence("gvx report", *o.sequence);
-    }
-    const CommandResult charge = ChargeStricte(Absolu(o.enregistrement), o.tolerant, "gvx report");
-    if (!charge.message.empty()) {
-      Erreur(o.enregistrement, charge.message);
-      return 1;
-    }
-    if (charge.fillPanel) AfficheInfos(panneau);
-    if (o.tmin) panneau.EdtTmin = *o.tmin;
-    if (o.tmax) panneau.EdtTmax = *o.tmax;
-    if (const std::string fenetre = o.tmin || o.tmax ? FenetreRefusee(panneau) : ""; !fenetre.empty()) {
-      Erreur(o.enregistrement, fenetre);
-      return 2;
-    }
     // The paper needs no screen view.
-    const CommandResult r = RunViewCommand(panneau, o.kind, o.finf, o.fsup);
-    if (!r.message.empty()) {
-      Erreur(o.enregistrement, r.message);
-      return 1;
-    }
-    if (r.fillPanel) AfficheInfos(panneau);
+    CommandResult r;
+    if (const int statut = PrepareView(o, panneau, "gvx report", r)) return statut;
   } catch (const std::exception& e) {
     Erreur(o.enregistrement, e.what());
     return 1;

@@ -6,7 +6,13 @@
 #include <string>
 
 #include "analyses/Commands.h"
+#include "cli/Load.h"
+#include "cli/Paths.h"
+#include "cli/SequenceNote.h"
+#include "cli/Terminal.h"
 #include "records/PanelTexts.h"
+#include "views/AfficheInfos.h"
+#include "views/ViewKinds.h"
 
 namespace gvx::cli {
 
@@ -27,5 +33,40 @@ std::string FenetreRefusee(const TextesPanneau& panneau);
 // display; Qt's notes about its own set-up stay off standard error, its
 // critical messages are shown after `programme`.
 void DemarreQt(const char* programme);
+
+// What gvx render and gvx report do before drawing, from their options
+// (sequence, enregistrement, tolerant, tmin, tmax, kind, finf, fsup): the
+// firing sequence, the strict load, the typed time window and the view's
+// command, the panel filled as the window fills it. Returns 0 with the view
+// command's result in `r`, else the exit status after a line naming the record.
+template <typename Options>
+int PrepareView(const Options& o, TextesPanneau& panneau, const char* programme, CommandResult& r) {
+  auto erreur = [&](const std::string& message) { Diagnostic(programme, o.enregistrement + ": " + message); };
+  if (o.sequence) {
+    Squencedetir1Click(Absolu(*o.sequence));
+    SignaleFinSequence(programme, *o.sequence);
+  }
+  // The load's raw view is not drawn: only the requested view, after the
+  // time boxes are set, counts.
+  const CommandResult charge = ChargeStricte(Absolu(o.enregistrement), o.tolerant, programme);
+  if (!charge.message.empty()) {
+    erreur(charge.message);
+    return 1;
+  }
+  if (charge.fillPanel) AfficheInfos(panneau);
+  if (o.tmin) panneau.EdtTmin = *o.tmin;
+  if (o.tmax) panneau.EdtTmax = *o.tmax;
+  if (const std::string fenetre = o.tmin || o.tmax ? FenetreRefusee(panneau) : ""; !fenetre.empty()) {
+    erreur(fenetre);
+    return 2;
+  }
+  r = RunViewCommand(panneau, o.kind, o.finf, o.fsup);
+  if (!r.message.empty()) {
+    erreur(r.message);
+    return 1;
+  }
+  if (r.fillPanel) AfficheInfos(panneau);
+  return 0;
+}
 
 }  // namespace gvx::cli
