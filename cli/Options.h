@@ -31,6 +31,8 @@ inline constexpr OptionsCommande kOptionsCommandes[] = {
      "--view --pdf --memo --tmin --tmax --filter --simulate --out --dpi --lenient -- -h --help --version"},
     {"list", "--xlsx -- -h --help --version"},
     {"open", "-- -h --help --version"},
+    {"sitelaw",
+     "--ppv --airblast --confidence --target --distance --law --json --csv --lenient -- -h --help --version"},
 };
 
 // False when `mot` is an option (a dash and more) that `commande` does not

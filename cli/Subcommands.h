@@ -17,6 +17,7 @@ int RunReport(const std::vector<std::string>& args);
 int RunList(const std::vector<std::string>& args);
 int RunCheck(const std::vector<std::string>& args);
 int RunOpen(const std::vector<std::string>& args);
+int RunSitelaw(const std::vector<std::string>& args);
 
 const std::vector<Subcommand>& Subcommands();
 

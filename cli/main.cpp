@@ -22,6 +22,7 @@ const char* const kUsage =
     "  report    print the report of one view into a one-page A4 PDF\n"
     "  list      the record table of a folder, as CSV or as a workbook\n"
     "  open      open a record in the analysis window\n"
+    "  sitelaw   the site law of a blasts table, its bound and the charge per delay\n"
     "\n"
     "'gvx COMMAND --help' describes a command; 'gvx --version' gives the version.\n";
 

@@ -7,6 +7,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   nlohmann-json3-dev
+  libboost-dev  # Boost.Math, header-only: Student's t of the site law's bound
   libfftw3-dev
   clang libclang-rt-14-dev
   libxlsxwriter-dev

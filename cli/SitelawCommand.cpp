@@ -1,0 +1,377 @@
+// gvx sitelaw: how vibration falls with distance at a site, and the charge a
+// blast may fire.
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/Csv.h"
+#include "cli/Load.h"
+#include "cli/Options.h"
+#include "cli/Subcommands.h"
+#include "cli/Terminal.h"
+#include "common/Conversions.h"
+#include "common/Errors.h"
+#include "common/Fixed.h"
+#include "season/ChargeDesign.h"
+#include "season/Events.h"
+#include "season/SiteLaw.h"
+
+namespace gvx::cli {
+
+namespace {
+
+using namespace gvx::season;
+
+const char* const kAide =
+    "usage: gvx sitelaw TABLE [options]\n"
+    "       gvx sitelaw --law K,BETA --target MM_S --distance M[,M...]\n"
+    "\n"
+    "Fits the site law PPV = K * SD^-BETA to the blasts of TABLE, a CSV file\n"
+    "with one header row naming its columns (in any order, any case; other\n"
+    "columns are ignored): file (the record, relative to the table's folder or\n"
+    "absolute; may be empty), distance_m and charge_kg (the largest charge per\n"
+    "delay), ppv_mm_s (used only on rows without a record), overpressure_pa\n"
+    "(the same for --airblast), location and date. SD = D/W^1/2 is the scaled\n"
+    "distance; each record's PPV is the largest peak of its three velocity\n"
+    "channels, as gvx info shows it. The fit is least squares of log10 PPV on\n"
+    "log10 SD, with R2, the spread s in log10 units and the one-sided upper\n"
+    "prediction bound at the confidence asked (Student's t, n - 2 degrees of\n"
+    "freedom). Numbers in the table take a point.\n"
+    "\n"
+    "  --ppv component|vector  the PPV of a record: the largest component peak\n"
+    "                      (default) or the peak vector sum\n"
+    "  --airblast          the overpressure peak in Pa against D/W^1/3 instead\n"
+    "                      (targets in Pa)\n"
+    "  --confidence P      the bound's one-sided confidence, above 0.5 and below 1\n"
+    "                      (default 0.95)\n"
+    "  --target MM_S       with --distance: the largest charge per delay at each\n"
+    "                      distance on the fitted line (W50) and on the bound\n"
+    "                      (Wbound); a design outside the scaled distances fitted\n"
+    "                      is marked extrapolated, and none is given when the\n"
+    "                      bound does not fall to the target with distance\n"
+    "  --distance M[,M...] the distances of the design, in metres (a list takes\n"
+    "                      points for decimals)\n"
+    "  --law K,BETA        use this law instead of a fit: no table needed, no bound\n"
+    "  --json              one JSON object: events, k, beta, r2, s_log10,\n"
+    "                      confidence, t, scaled_distance_range, design (rows of\n"
+    "                      distance_m, target_mm_s, charge_kg_50, charge_kg_bound,\n"
+    "                      extrapolated), rows (per event file, line, distance_m,\n"
+    "                      charge_kg, scaled_distance, ppv_mm_s, predicted_mm_s,\n"
+    "                      bound_mm_s) and unit (mm/s, or Pa for --airblast)\n"
+    "  --csv               the rows as CSV\n"
+    "  --lenient           read a record whose header fields do not convert, whose\n"
+    "                      sampling rate is below 1024 or that is cut short as the\n"
+    "                      window reads it, with a line on standard error naming\n"
+    "                      the fields; without it such a record's row is left out\n"
+    "  --                  what follows is the table, even if it starts with -\n"
+    "  -h, --help          this text\n"
+    "  --version           the version of gvx\n"
+    "\n"
+    "A row that cannot be used (a record that cannot be read, a missing or\n"
+    "non-positive number, equipment 106 whose channels hold accelerations) is\n"
+    "named on standard error with its line and left out. Exit status: 0 all\n"
+    "done; 1 some row could not be used, no fit (fewer than 3 events) or no\n"
+    "design; 2 bad usage, before anything is read.\n";
+
+enum class Format { Text, Json, Csv };
+
+struct Options {
+  std::string table;
+  PeakKind kind = PeakKind::Component;
+  bool vector = false;  // --ppv vector
+  double confidence = 0.95;
+  std::optional<double> target;
+  std::vector<double> distances;
+  std::optional<SiteLaw> law;  // --law
+  Format format = Format::Text;
+  bool lenient = false;
+};
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "gvx sitelaw: %s\n\n%s", Affichable(message).c_str(), kAide);
+  return 2;
+}
+
+// Numbers separated by commas, each with a point (the comma separates them).
+std::optional<std::vector<double>> NumberList(const std::string& text) {
+  std::vector<double> r;
+  size_t from = 0;
+  while (from <= text.size()) {
+    const size_t end = std::min(text.find(',', from), text.size());
+    double v = 0;
+    if (!TryStrToFloat(text.substr(from, end - from), v, '.') || !std::isfinite(v)) return std::nullopt;
+    r.push_back(v);
+    from = end + 1;
+  }
+  return r;
+}
+
+// 0 when usable, -1 after the help, else the exit status.
+int ParseArguments(const std::vector<std::string>& args, Options& o) {
+  bool tables = false;
+  bool airblast = false, json = false, csv = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (!OptionAcceptee("sitelaw", a)) return Usage("unknown option '" + a + "'");
+    if (a == "-h" || a == "--help") {
+      std::fputs(kAide, stdout);
+      return -1;
+    } else if (a == "--lenient") {
+      o.lenient = true;
+    } else if (a == "--airblast") {
+      airblast = true;
+    } else if (a == "--json") {
+      json = true;
+    } else if (a == "--csv") {
+      csv = true;
+    } else if (a == "--ppv") {
+      const auto v = value();
+      if (!v || (*v != "component" && *v != "vector")) return Usage("--ppv takes component or vector");
+      o.vector = *v == "vector";
+    } else if (a == "--confidence") {
+      const auto v = value();
+      const auto p = v ? NombreOption(*v) : std::nullopt;
+      if (!p || !(*p > 0.5 && *p < 1)) return Usage("--confidence needs a number above 0.5 and below 1");
+      o.confidence = *p;
+    } else if (a == "--target") {
+      const auto v = value();
+      const auto t = v ? NombreOption(*v) : std::nullopt;
+      if (!t || !(*t > 0)) return Usage("--target needs a peak above 0");
+      o.target = *t;
+    } else if (a == "--distance") {
+      const auto v = value();
+      const auto d = v ? NumberList(*v) : std::nullopt;
+      if (!d) return Usage("--distance needs distances in metres, separated by commas");
+      for (double x : *d)
+        if (!(x > 0)) return Usage("--distance needs distances above 0");
+      o.distances.insert(o.distances.end(), d->begin(), d->end());
+    } else if (a == "--law") {
+      const auto v = value();
+      const auto kb = v ? NumberList(*v) : std::nullopt;
+      if (!kb || kb->size() != 2 || !((*kb)[0] > 0) || !((*kb)[1] > 0))
+        return Usage("--law needs K,BETA: two numbers above 0 with points, separated by a comma");
+      o.law = GivenLaw((*kb)[0], (*kb)[1]);
+    } else if (a == "--") {
+      for (++i; i < args.size(); ++i) {
+        if (tables) return Usage("one table at a time");
+        o.table = args[i];
+        tables = true;
+      }
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option '" + a + "'");
+    } else {
+      if (tables) return Usage("one table at a time");
+      o.table = a;
+      tables = true;
+    }
+  }
+  if (tables && o.table.empty()) return Usage("the table's name is empty");
+  if (json && csv) return Usage("--json and --csv cannot be given together");
+  o.format = json ? Format::Json : csv ? Format::Csv : Format::Text;
+  if (airblast && o.vector) return Usage("--airblast has no vector sum: drop --ppv vector");
+  o.kind = airblast ? PeakKind::Airblast : o.vector ? PeakKind::VectorSum : PeakKind::Component;
+  if (!tables && !o.law) return Usage("no table given (or --law K,BETA)");
+  if (o.target.has_value() != !o.distances.empty())
+    return Usage(o.target ? "--target needs --distance" : "--distance needs --target");
+  return 0;
+}
+
+// A number with `digits` significant digits (at least the units).
+std::string Significant(double v, int digits) {
+  int d = 0;
+  if (v != 0 && std::isfinite(v)) d = digits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(v))));
+  return fixed(v, 15, std::clamp(d, 0, 9));
+}
+
+std::string Right(const std::string& s, size_t width) {
+  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
+}
+
+const char* PeakWords(PeakKind k) {
+  switch (k) {
+    case PeakKind::Component: return "largest component peak velocity";
+    case PeakKind::VectorSum: return "peak vector sum";
+    case PeakKind::Airblast: return "overpressure peak";
+  }
+  return "";
+}
+
+struct Result {
+  const Options& o;
+  const Events& events;
+  const SiteLaw& law;
+  const std::vector<DesignRow>& design;
+};
+
+std::string Text(const Result& r) {
+  const bool air = r.o.kind == PeakKind::Airblast;
+  const std::string unit = air ? "Pa" : "mm/s";
+  const std::string sd = air ? "SD = D/W^1/3 (m/kg^1/3)" : "SD = D/W^1/2 (m/kg^1/2)";
+  const SiteLaw& law = r.law;
+  std::string s;
+  if (law.fitted) {
+    s += "Site law of " + std::to_string(law.n) + " events, " + PeakWords(r.o.kind) + "\n";
+  } else {
+    s += "Site law given, " + std::string(PeakWords(r.o.kind)) + "\n";
+  }
+  s += "  PPV = " + Significant(law.k, 4) + " x SD^-" + fixed(law.beta, 15, 3) + " " + unit + ", " + sd + "\n";
+  if (law.fitted) {
+    s += "  R2 " + (std::isnan(law.r2) ? std::string("undefined (every peak equal)") : fixed(law.r2, 15, 4)) +
+         ", s " + fixed(law.s, 15, 4) + " in log10 units, scaled distances " + Significant(law.sdMin, 4) +
+         " to " + Significant(law.sdMax, 4) + "\n";
+    s += "  upper bound at " + fixed(law.confidence * 100, 15, 1) + " %: t " + fixed(law.t, 15, 3) + " with " +
+         std::to_string(law.n - 2) + " degrees of freedom\n";
+  }
+  if (!r.events.events.empty()) {
+    s += "\n  line  distance m  charge kg        SD    " + Right("peak " + unit, 9) + "  predicted      bound  record\n";
+    for (const BlastEvent& e : r.events.events) {
+      const auto b = Bound(law, e.scaledDistance);
+      s += Right(std::to_string(e.line), 6) + Right(fixed(e.distance, 15, 1), 12) + Right(fixed(e.charge, 15, 2), 11) +
+           Right(fixed(e.scaledDistance, 15, 2), 10) + Right(fixed(e.peak, 15, 2), 13) +
+           Right(fixed(Predicted(law, e.scaledDistance), 15, 2), 11) + Right(b ? fixed(*b, 15, 2) : "-", 11) +
+           "  " + Affichable(e.file.empty() ? "(" + unit + " given)" : e.file) + "\n";
+    }
+  }
+  if (!r.design.empty()) {
+    const std::string bound = law.fitted ? "on the " + fixed(law.confidence * 100, 15, 1) + " % bound" : "";
+    s += "\nCharge per delay for " + Significant(*r.o.target, 4) + " " + unit + "\n";
+    s += "  distance m  on the line kg" + (law.fitted ? "  " + Right(bound + " kg", 20) : std::string()) + "\n";
+    for (const DesignRow& d : r.design) {
+      s += Right(fixed(d.distance, 15, 1), 12) + Right(Significant(d.charge50, 3), 16);
+      if (d.chargeBound) s += Right(Significant(*d.chargeBound, 3), 22);
+      if (d.extrapolated.value_or(false)) s += "  extrapolated";
+      s += "\n";
+    }
+  }
+  return s;
+}
+
+nlohmann::ordered_json Number(std::optional<double> v) {
+  return v && std::isfinite(*v) ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
+}
+
+std::string Json(const Result& r) {
+  const SiteLaw& law = r.law;
+  nlohmann::ordered_json j;
+  j["events"] = r.events.events.size();
+  j["k"] = law.k;
+  j["beta"] = law.beta;
+  j["r2"] = law.fitted ? Number(law.r2) : nullptr;
+  j["s_log10"] = law.fitted ? Number(law.s) : nullptr;
+  j["confidence"] = law.fitted ? Number(law.confidence) : nullptr;
+  j["t"] = law.fitted ? Number(law.t) : nullptr;
+  j["scaled_distance_range"] =
+      law.fitted ? nlohmann::ordered_json::array({law.sdMin, law.sdMax}) : nlohmann::ordered_json(nullptr);
+  j["design"] = nlohmann::ordered_json::array();
+  for (const DesignRow& d : r.design) {
+    nlohmann::ordered_json row;
+    row["distance_m"] = d.distance;
+    row["target_mm_s"] = d.target;
+    row["charge_kg_50"] = d.charge50;
+    row["charge_kg_bound"] = Number(d.chargeBound);
+    row["extrapolated"] = d.extrapolated ? nlohmann::ordered_json(*d.extrapolated) : nlohmann::ordered_json(nullptr);
+    j["design"].push_back(row);
+  }
+  j["rows"] = nlohmann::ordered_json::array();
+  for (const BlastEvent& e : r.events.events) {
+    nlohmann::ordered_json row;
+    row["file"] = e.file;
+    row["line"] = e.line;
+    row["distance_m"] = e.distance;
+    row["charge_kg"] = e.charge;
+    row["scaled_distance"] = e.scaledDistance;
+    row["ppv_mm_s"] = e.peak;
+    row["predicted_mm_s"] = Predicted(law, e.scaledDistance);
+    row["bound_mm_s"] = Number(Bound(law, e.scaledDistance));
+    j["rows"].push_back(row);
+  }
+  j["unit"] = r.o.kind == PeakKind::Airblast ? "Pa" : "mm/s";
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::string Csv(const Result& r) {
+  std::string s = "line,file,location,date,distance_m,charge_kg,scaled_distance,ppv_mm_s,predicted_mm_s,bound_mm_s\n";
+  for (const BlastEvent& e : r.events.events) {
+    const auto b = Bound(r.law, e.scaledDistance);
+    s += std::to_string(e.line) + "," + ChampCsv(Utf8Valide(e.file)) + "," + ChampCsv(Utf8Valide(e.location)) + "," +
+         ChampCsv(Utf8Valide(e.date)) + "," + ShortestDouble(e.distance) + "," + ShortestDouble(e.charge) + "," +
+         ShortestDouble(e.scaledDistance) + "," + ShortestDouble(e.peak) + "," +
+         ShortestDouble(Predicted(r.law, e.scaledDistance)) + "," + (b ? ShortestDouble(*b) : "") + "\n";
+  }
+  return s;
+}
+
+}  // namespace
+
+int RunSitelaw(const std::vector<std::string>& args) {
+  Options o;
+  const int usage = ParseArguments(args, o);
+  if (usage < 0) return 0;
+  if (usage != 0) return usage;
+  int status = 0;
+  Events events;
+  if (!o.table.empty()) {
+    BlastTable table;
+    try {
+      table = ReadBlastTable(o.table);
+    } catch (const std::exception& e) {
+      Diagnostic("gvx sitelaw", e.what());
+      return 1;
+    }
+    if (!table.error.empty()) {
+      Diagnostic("gvx sitelaw", o.table + ": " + table.error);
+      return 1;
+    }
+    const std::string folder = std::filesystem::path(o.table).parent_path().string();
+    const bool lenient = o.lenient;
+    events = ResolveEvents(table, folder, o.kind, [lenient](const std::string& path) {
+      ChargeOuErreur(path, lenient, "gvx sitelaw");
+      return PeaksOfLoadedRecord();
+    });
+    for (const RowProblem& p : events.problems)
+      Diagnostic("gvx sitelaw", o.table + ": line " + std::to_string(p.line) + ": " + p.message);
+    if (!events.problems.empty()) status = 1;
+  }
+  SiteLaw law;
+  if (o.law) {
+    law = *o.law;
+  } else {
+    std::vector<double> sd, peak;
+    for (const BlastEvent& e : events.events) {
+      sd.push_back(e.scaledDistance);
+      peak.push_back(e.peak);
+    }
+    std::string why;
+    const auto fit = FitSiteLaw(sd, peak, o.confidence, why);
+    if (!fit) {
+      Diagnostic("gvx sitelaw", o.table + ": " + why);
+      return 1;
+    }
+    law = *fit;
+  }
+  std::vector<DesignRow> design;
+  if (o.target) {
+    std::string refusal;
+    design = DesignCharges(law, *o.target, o.distances, ScalingOf(o.kind), refusal);
+    if (!refusal.empty()) {
+      Diagnostic("gvx sitelaw", refusal);
+      status = 1;
+    }
+  }
+  const Result r{o, events, law, design};
+  const std::string out = o.format == Format::Json ? Json(r) : o.format == Format::Csv ? Csv(r) : Text(r);
+  std::fputs(out.c_str(), stdout);
+  return status;
+}
+
+}  // namespace gvx::cli

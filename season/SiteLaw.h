@@ -1,0 +1,44 @@
+#pragma once
+// The site law PPV = K * SD^-beta, fitted by least squares on log10 axes, and
+// its one-sided upper prediction bound.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gvx::season {
+
+struct SiteLaw {
+  // log10 PPV = a + b * log10 SD; K = 10^a, beta = -b.
+  double a = 0, b = 0;
+  double k = 0, beta = 0;
+  bool fitted = false;  // false for a law given by the user: no spread, no bound
+  // The fit's spread, only when fitted.
+  int n = 0;
+  double r2 = 0;         // NaN when every event has the same peak
+  double s = 0;          // residual standard error, log10 units, n - 2 degrees of freedom
+  double meanX = 0;      // mean of log10 SD
+  double sxx = 0;        // sum of (log10 SD - mean)^2
+  double confidence = 0;  // one-sided, 0.5 < P < 1
+  double t = 0;          // Student's t quantile at `confidence`, n - 2 degrees of freedom
+  double sdMin = 0, sdMax = 0;  // scaled distances the fit saw
+};
+
+// The law fitted to events (scaled distance, peak), both above 0. Returns
+// nullopt with `why` set when there is no fit: fewer than 3 events, or all at
+// one scaled distance.
+std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, const std::vector<double>& peak,
+                                  double confidence, std::string& why);
+
+// A law given as K and beta (no table, no bound).
+SiteLaw GivenLaw(double k, double beta);
+
+// The law's peak at a scaled distance.
+double Predicted(const SiteLaw& law, double scaledDistance);
+
+// log10 of the upper bound at log10 SD = x (a fitted law only).
+double BoundLog10(const SiteLaw& law, double x);
+
+// The upper bound at a scaled distance; nullopt for a given law.
+std::optional<double> Bound(const SiteLaw& law, double scaledDistance);
+
+}  // namespace gvx::season

@@ -1,0 +1,207 @@
+// gvx sitelaw on tables of the example and real records.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/RunProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Sitelaw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* b = std::getenv("GVX_BIN");
+    if (!b || !*b || !fs::exists(b)) GTEST_SKIP() << "gvx binary not found (GVX_BIN)";
+    bin_ = b;
+    examples_ = std::getenv("GVX_EXAMPLES");
+    shared_ = std::getenv("GVX_SHARED");
+    std::string pattern = (fs::temp_directory_path() / "gvx-sitelaw-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!folder_.empty()) fs::remove_all(folder_, ec);
+  }
+
+  gvxtest::ProgramRun Gvx(const std::string& sub, const std::vector<std::string>& args) {
+    return gvxtest::RunProgram("LC_ALL=C timeout -s KILL 120 " + gvxtest::ShellQuote(bin_) + " " + sub, args,
+                               folder_);
+  }
+  std::string Table(const std::string& text) {
+    const fs::path p = folder_ / "blasts.csv";
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+  std::string Example(const char* name) const { return (examples_ / name).string(); }
+  // The peaks `gvx info` shows for a record: the largest component and the vector sum.
+  std::pair<double, double> InfoPeaks(const std::string& record) {
+    const auto r = Gvx("info", {"--json", record});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    const auto& c = j["channels"];
+    const double component = std::max({c["radial"]["peak"].get<double>(), c["transverse"]["peak"].get<double>(),
+                                        c["vertical"]["peak"].get<double>()});
+    return {component, j["peak_vector_sum"]["mm_s"].get<double>()};
+  }
+
+  std::string bin_;
+  fs::path examples_, shared_, folder_;
+};
+
+}  // namespace
+
+// Bad usage is refused with status 2 before the table is read (it does not exist).
+TEST_F(Sitelaw, UsageErrors) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cas[] = {
+      {{"--zz"}, "unknown option '--zz'"},
+      {{}, "no table given"},
+      {{"absent.csv", "other.csv"}, "one table at a time"},
+      {{"absent.csv", "--confidence", "0.5"}, "--confidence needs a number above 0.5 and below 1"},
+      {{"absent.csv", "--confidence", "1"}, "--confidence needs"},
+      {{"absent.csv", "--confidence"}, "--confidence needs"},
+      {{"absent.csv", "--target", "10"}, "--target needs --distance"},
+      {{"absent.csv", "--distance", "100"}, "--distance needs --target"},
+      {{"absent.csv", "--target", "0", "--distance", "100"}, "--target needs a peak above 0"},
+      {{"absent.csv", "--target", "10", "--distance", "100,-1"}, "--distance needs distances above 0"},
+      {{"absent.csv", "--target", "10", "--distance", "100,,200"}, "--distance needs distances in metres, separated by commas"},
+      {{"--law", "1140"}, "--law needs K,BETA"},
+      {{"--law", "1140,0"}, "--law needs K,BETA"},
+      {{"--law", "1140,1.6,2"}, "--law needs K,BETA"},
+      {{"absent.csv", "--ppv", "peak"}, "--ppv takes component or vector"},
+      {{"absent.csv", "--airblast", "--ppv", "vector"}, "--airblast has no vector sum"},
+      {{"absent.csv", "--json", "--csv"}, "--json and --csv cannot be given together"},
+      {{""}, "the table's name is empty"},
+  };
+  for (const auto& c : cas) {
+    std::string trace = "gvx sitelaw";
+    for (const auto& a : c.args) trace += " " + a;
+    SCOPED_TRACE(trace);
+    const auto r = Gvx("sitelaw", c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(std::string("gvx sitelaw: ") + c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Cannot open"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// Each event's PPV is the peak `gvx info` shows; rows that cannot be used are
+// named with their lines, left out, and give status 1.
+TEST_F(Sitelaw, PeaksOfTheRecordsAndRowsLeftOut) {
+  fs::copy_file(Example("quarry_blast_1024hz.gvx"), folder_ / "q.gvx");
+  const std::string real = (shared_ / "realdata/records/shared_he18kg_2031m_20200810.gvx").string();
+  const std::string table = Table(
+      "file,distance_m,charge_kg\n"
+      "q.gvx,100,10\n" +                                                 // 2: relative to the table
+      Example("quarry_blast_eq120_2048hz.gvx") + ",150,10\n" +          // 3
+      Example("single_charge_1024hz.gvx") + ",80,5\n" +                 // 4
+      Example("tunnel_blast_accel_4096hz.gvx") + ",100,10\n" +          // 5: equipment 106
+      "missing.gvx,100,10\n" +                                          // 6
+      real + ",2031,18\n");                                             // 7
+  const std::vector<std::string> records = {(folder_ / "q.gvx").string(), Example("quarry_blast_eq120_2048hz.gvx"),
+                                            Example("single_charge_1024hz.gvx"), real};
+  for (const bool vector : {false, true}) {
+    SCOPED_TRACE(vector ? "vector sum" : "component");
+    std::vector<std::string> args = {table, "--json"};
+    if (vector) args.insert(args.end(), {"--ppv", "vector"});
+    const auto r = Gvx("sitelaw", args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("blasts.csv: line 5: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("equipment 106"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("blasts.csv: line 6: Cannot open file"), std::string::npos) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["events"], 4);
+    ASSERT_EQ(j["rows"].size(), 4u);
+    const int lines[] = {2, 3, 4, 7};
+    const double distances[] = {100, 150, 80, 2031}, charges[] = {10, 10, 5, 18};
+    for (size_t i = 0; i < 4; ++i) {
+      const auto& row = j["rows"][i];
+      EXPECT_EQ(row["line"], lines[i]);
+      const auto [component, sum] = InfoPeaks(records[i]);
+      EXPECT_EQ(row["ppv_mm_s"].get<double>(), vector ? sum : component);
+      EXPECT_DOUBLE_EQ(row["scaled_distance"].get<double>(), distances[i] / std::sqrt(charges[i]));
+    }
+    EXPECT_EQ(j["rows"][0]["file"], "q.gvx");
+  }
+}
+
+// The published worked table of PPV = 1140 SD^-1.6, through the command.
+TEST_F(Sitelaw, GivenLawDesign) {
+  const auto r = Gvx("sitelaw", {"--law", "1140,1.6", "--target", "10", "--distance", "100", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_TRUE(j["r2"].is_null());
+  ASSERT_EQ(j["design"].size(), 1u);
+  EXPECT_NEAR(j["design"][0]["charge_kg_50"].get<double>(), 26.845341674825356, 1e-9);
+  EXPECT_TRUE(j["design"][0]["charge_kg_bound"].is_null());
+  const struct {
+    const char* target;
+    const char* distance;
+    const char* shown;
+  } cas[] = {
+      {"10", "100", "26.8"},  // published: 26.9 (rounded scaled distance)
+      {"5", "100", "11.3"},
+      {"25", "50", "21.1"},   // published: 21.0
+      {"2", "1000", "359"},   // published: 360
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.shown);
+    const auto t = Gvx("sitelaw", {"--law", "1140,1.6", "--target", c.target, "--distance", c.distance});
+    EXPECT_EQ(t.status, 0) << t.err;
+    EXPECT_NE(t.out.find(" " + std::string(c.shown) + "\n"), std::string::npos) << t.out;
+  }
+}
+
+// Airblast: the overpressure peak in Pa (counts x the acoustic factor)
+// against D/W^1/3; a record without overpressure is left out.
+TEST_F(Sitelaw, AirblastAgainstTheCubeRoot) {
+  const std::string table = Table("file,distance_m,charge_kg,overpressure_pa\n" +
+                                  Example("quarry_blast_1024hz.gvx") + ",100,8,\n" +
+                                  Example("quarry_blast_eq120_2048hz.gvx") + ",50,27,\n" +
+                                  Example("single_charge_1024hz.gvx") + ",80,5,\n" +  // no overpressure
+                                  ",300,8,40\n");
+  const auto r = Gvx("sitelaw", {table, "--airblast", "--json"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("line 4: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no overpressure recorded"), std::string::npos) << r.err;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["unit"], "Pa");
+  ASSERT_EQ(j["rows"].size(), 3u);
+  const double peaks[] = {223, 5 * 71.0, 40}, sd[] = {50, 50.0 / 3, 150};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(j["rows"][i]["ppv_mm_s"].get<double>(), peaks[i]);
+    EXPECT_NEAR(j["rows"][i]["scaled_distance"].get<double>(), sd[i], 1e-12);
+  }
+}
+
+// A table that cannot be used as a whole, or too few events: no fit, status 1.
+TEST_F(Sitelaw, NoFit) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cas[] = {
+      {"file,charge_kg\n,1\n", "no distance_m column"},
+      {"file,distance_m,charge_kg,ppv_mm_s\n,100,10,5\n,200,10,2\n", "fewer than 3 usable events (2)"},
+  };
+  for (const auto& c : cas) {
+    const auto r = Gvx("sitelaw", {Table(c.text)});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  const auto r = Gvx("sitelaw", {(folder_ / "absent.csv").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Cannot open file"), std::string::npos) << r.err;
+}
