@@ -21,9 +21,11 @@ constexpr double kVfTraceX = 7, kFftTraceX = 6;
 
 // The column of a trace beside a chart begins where its start label stands;
 // the chart's column ends a frame line's width before it.
-LabelColumn TraceColumn(double x) { return {PointsX(x) - PointsX(0.2), FrameColumn().right}; }
-LabelColumn ChartColumn(double xTrace) {
-  return {FrameColumn().left, TraceColumn(xTrace).left - PointsX(0.025)};
+LabelColumn TraceColumn(const PageScale& page, double x) {
+  return {page.X(x) - page.X(0.2), FrameColumn(page).right};
+}
+LabelColumn ChartColumn(const PageScale& page, double xTrace) {
+  return {FrameColumn(page).left, TraceColumn(page, xTrace).left - page.X(0.025)};
 }
 
 constexpr const char* kVfTitle = "Frecuency Velocity Curve French Regulation 22/09/94";
@@ -38,72 +40,73 @@ constexpr double kLimite = 1 << 24;
 
 }  // namespace
 
-ChartStyle PageChart(const LabelColumn& colonne) {
+ChartStyle PageChart(const PageScale& page, const LabelColumn& colonne) {
   ChartStyle s{};
-  s.x0 = PointsX(1.25);
-  s.width = PointsX(5.5);
-  s.xEnd = PointsX(6.75);
-  s.height = PointsY(5.5);
-  s.xTick = PointsY(0.1);
-  s.yTickLeft = PointsX(1.15);
-  s.hzRaise = PointsY(0.3);
-  s.firstHzX = PointsX(1.3);
+  s.x0 = page.X(1.25);
+  s.width = page.X(5.5);
+  s.xEnd = page.X(6.75);
+  s.height = page.Y(5.5);
+  s.xTick = page.Y(0.1);
+  s.yTickLeft = page.X(1.15);
+  s.hzRaise = page.Y(0.3);
+  s.firstHzX = page.X(1.3);
   s.lowMmX = s.x0;
-  s.lowMmBelow = PointsY(0.05);
-  s.mmX = PointsX(1.3);
-  s.mmRaise = PointsY(0.1);
-  s.squareX = PointsX(0.05);
-  s.squareY = PointsY(0.05);
+  s.lowMmBelow = page.Y(0.05);
+  s.mmX = page.X(1.3);
+  s.mmRaise = page.Y(0.1);
+  s.squareX = page.X(0.05);
+  s.squareY = page.Y(0.05);
   s.curveFromFirstPair = false;
   s.column = &colonne;
   return s;
 }
 
-void ImprimeTableauVitesseFrequence(Canvas& canvas, const TableauCourbeVitesseFrequence& TableauVF, Couleur couleur,
-                                    int32_t PositionY, bool titre) {
-  const LabelColumn colonne = ChartColumn(kVfTraceX);
-  const ChartStyle style = PageChart(colonne);
+void ImprimeTableauVitesseFrequence(Canvas& canvas, const PageScale& page,
+                                    const TableauCourbeVitesseFrequence& TableauVF, Couleur couleur, int32_t PositionY,
+                                    bool titre) {
+  const LabelColumn colonne = ChartColumn(page, kVfTraceX);
+  const ChartStyle style = PageChart(page, colonne);
   canvas.SetPenColor(clBlack);
   canvas.SetFontName("Arial");
   canvas.SetFontSize(7);
-  if (titre) Label(canvas, colonne, style.x0, PointsY(12.0) - Round(style.height / 2), kVfTitle);
+  if (titre) Label(canvas, colonne, style.x0, page.Y(12.0) - Round(style.height / 2), kVfTitle);
   DrawChart(canvas, TableauVF, couleur, PositionY, style);
 }
 
 void ImprimeSignalCourbe(PrintJob& imprimante, TextesPanneau& panneau) {
   const double sol =
       EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
-  ImprimePage(imprimante, panneau, [&](Canvas& c) {
-    ImprimeTableauVitesseFrequence(c, Etat.CourbeVFRadiale, clBlue, PointsY(12.5), true);
-    ImprimeTableauVitesseFrequence(c, Etat.CourbeVFTransverse, clBlue, PointsY(18.5));
-    ImprimeTableauVitesseFrequence(c, Etat.CourbeVFVerticale, clGreen, PointsY(24.5));
-    const int32_t x = PointsX(kVfTraceX), largeur = PointsX(12.75), h = PointsY(2.75);
-    const LabelColumn colonne = TraceColumn(kVfTraceX);
+  ImprimePage(imprimante, panneau, [&](Canvas& c, const PageScale& page) {
+    ImprimeTableauVitesseFrequence(c, page, Etat.CourbeVFRadiale, clBlue, page.Y(12.5), true);
+    ImprimeTableauVitesseFrequence(c, page, Etat.CourbeVFTransverse, clBlue, page.Y(18.5));
+    ImprimeTableauVitesseFrequence(c, page, Etat.CourbeVFVerticale, clGreen, page.Y(24.5));
+    const int32_t x = page.X(kVfTraceX), largeur = page.X(12.75), h = page.Y(2.75);
+    const LabelColumn colonne = TraceColumn(page, kVfTraceX);
     // The title may reach past the chart's column, at the height of a full-scale
     // peak's label: the traces' column starts after it, the same on every row.
     c.SetFontSize(7);
     const int32_t l = c.TextWidth(kVfTitle);
-    const int32_t finTitre = InsideColumn(PointsX(1.25), l, ChartColumn(kVfTraceX)) + l + PointsX(0.025);
+    const int32_t finTitre = InsideColumn(page.X(1.25), l, ChartColumn(page, kVfTraceX)) + l + page.X(0.025);
     const LabelColumn traces{std::max(colonne.left, finTitre), colonne.right};
-    ImpressionSignal(c, panneau, Etat.VoieRadiale, clBlue, x, PointsY(12.5), largeur, h, sol, Quantity::Velocity, traces);
-    ImpressionSignal(c, panneau, Etat.VoieTransverse, clBlue, x, PointsY(18.5), largeur, h, sol, Quantity::Velocity, traces);
-    ImpressionSignal(c, panneau, Etat.VoieVerticale, clGreen, x, PointsY(24.5), largeur, h, sol, Quantity::Velocity, traces);
+    ImpressionSignal(c, page, panneau, Etat.VoieRadiale, clBlue, x, page.Y(12.5), largeur, h, sol, Quantity::Velocity, traces);
+    ImpressionSignal(c, page, panneau, Etat.VoieTransverse, clBlue, x, page.Y(18.5), largeur, h, sol, Quantity::Velocity, traces);
+    ImpressionSignal(c, page, panneau, Etat.VoieVerticale, clGreen, x, page.Y(24.5), largeur, h, sol, Quantity::Velocity, traces);
   });
 }
 
-SpectrumStyle PageSpectrum(const LabelColumn& colonne) {
+SpectrumStyle PageSpectrum(const PageScale& page, const LabelColumn& colonne) {
   SpectrumStyle s{};
-  s.x0 = PointsX(1.25);
-  s.width = PointsX(4);
-  s.xEnd = PointsX(5.25);
-  s.height = PointsY(4);
-  s.tick = PointsY(0.05);
-  s.unitX = PointsX(1.1);
-  s.zeroDown = -PointsY(0.2);
-  s.oneRaise = PointsY(0.2);
-  s.hzBack = PointsX(0.1);
-  s.hzBelow = PointsY(0.1);
-  s.peakRaise = PointsY(0.2);
+  s.x0 = page.X(1.25);
+  s.width = page.X(4);
+  s.xEnd = page.X(5.25);
+  s.height = page.Y(4);
+  s.tick = page.Y(0.05);
+  s.unitX = page.X(1.1);
+  s.zeroDown = -page.Y(0.2);
+  s.oneRaise = page.Y(0.2);
+  s.hzBack = page.X(0.1);
+  s.hzBelow = page.Y(0.1);
+  s.peakRaise = page.Y(0.2);
   s.fontName = "Arial";
   s.labelSize = 4;
   s.peakSize = 7;
@@ -113,9 +116,10 @@ SpectrumStyle PageSpectrum(const LabelColumn& colonne) {
   return s;
 }
 
-void ImprimeAnalyseFFT(Canvas& canvas, const TableauTransformeeFourrier& DFT, Couleur couleur, int32_t PositionY) {
-  const LabelColumn colonne = ChartColumn(kFftTraceX);
-  DrawSpectrum(canvas, DFT, couleur, PositionY, PageSpectrum(colonne));
+void ImprimeAnalyseFFT(Canvas& canvas, const PageScale& page, const TableauTransformeeFourrier& DFT, Couleur couleur,
+                       int32_t PositionY) {
+  const LabelColumn colonne = ChartColumn(page, kFftTraceX);
+  DrawSpectrum(canvas, DFT, couleur, PositionY, PageSpectrum(page, colonne));
 }
 
 void ImprimeSignalavecFFT(PrintJob& imprimante, TextesPanneau& panneau) {
@@ -124,18 +128,18 @@ void ImprimeSignalavecFFT(PrintJob& imprimante, TextesPanneau& panneau) {
   const double acoustique = EchelleAcoustique();
   const double sol =
       EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
-  ImprimePage(imprimante, panneau, [&](Canvas& c) {
-    ImprimeAnalyseFFT(c, Etat.DFTAcoustique, clRed, PointsY(11.75));
-    ImprimeAnalyseFFT(c, Etat.DFTRadiale, clBlue, PointsY(16.25));
-    ImprimeAnalyseFFT(c, Etat.DFTTransverse, clBlue, PointsY(20.75));
-    ImprimeAnalyseFFT(c, Etat.DFTVerticale, clGreen, PointsY(25.25));
-    const int32_t x = PointsX(kFftTraceX), largeur = PointsX(13.75), h = PointsY(2);
-    const LabelColumn colonne = TraceColumn(kFftTraceX);
-    ImpressionSignal(c, panneau, Etat.VoieAcoustique, clRed, x, PointsY(11.75), largeur, h, acoustique, Quantity::Pressure,
+  ImprimePage(imprimante, panneau, [&](Canvas& c, const PageScale& page) {
+    ImprimeAnalyseFFT(c, page, Etat.DFTAcoustique, clRed, page.Y(11.75));
+    ImprimeAnalyseFFT(c, page, Etat.DFTRadiale, clBlue, page.Y(16.25));
+    ImprimeAnalyseFFT(c, page, Etat.DFTTransverse, clBlue, page.Y(20.75));
+    ImprimeAnalyseFFT(c, page, Etat.DFTVerticale, clGreen, page.Y(25.25));
+    const int32_t x = page.X(kFftTraceX), largeur = page.X(13.75), h = page.Y(2);
+    const LabelColumn colonne = TraceColumn(page, kFftTraceX);
+    ImpressionSignal(c, page, panneau, Etat.VoieAcoustique, clRed, x, page.Y(11.75), largeur, h, acoustique, Quantity::Pressure,
                      colonne);
-    ImpressionSignal(c, panneau, Etat.VoieRadiale, clBlue, x, PointsY(16.25), largeur, h, sol, Quantity::Velocity, colonne);
-    ImpressionSignal(c, panneau, Etat.VoieTransverse, clBlue, x, PointsY(20.75), largeur, h, sol, Quantity::Velocity, colonne);
-    ImpressionSignal(c, panneau, Etat.VoieVerticale, clGreen, x, PointsY(25.25), largeur, h, sol, Quantity::Velocity, colonne);
+    ImpressionSignal(c, page, panneau, Etat.VoieRadiale, clBlue, x, page.Y(16.25), largeur, h, sol, Quantity::Velocity, colonne);
+    ImpressionSignal(c, page, panneau, Etat.VoieTransverse, clBlue, x, page.Y(20.75), largeur, h, sol, Quantity::Velocity, colonne);
+    ImpressionSignal(c, page, panneau, Etat.VoieVerticale, clGreen, x, page.Y(25.25), largeur, h, sol, Quantity::Velocity, colonne);
   });
 }
 

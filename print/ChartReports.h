@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "canvas/Canvas.h"
+#include "print/PageScale.h"
 #include "print/PrintJob.h"
 #include "records/ArrayTypes.h"
 #include "records/PanelTexts.h"
@@ -16,34 +17,36 @@ namespace gvx {
 // of its own; an error after the job began abandons it.
 void ImprimeSignalCourbe(PrintJob& imprimante, TextesPanneau& panneau);
 
-// One velocity-frequency chart, a 5.5 cm square centred vertically on
+// One velocity-frequency chart at the page's scale, a 5.5 cm square centred vertically on
 // PositionY (dots): 1 to 100 Hz across from x 1.25 cm, 0.1 to 100 mm/s up,
 // ticks, labels, the limit curve CourbeReglementaire in black, and a white
 // square outlined in `couleur` for each pair of TableauVF up to 100 Hz (pairs
 // with no logarithm, a velocity or frequency of 0 or less, are left out). With
 // `titre` (the page's first chart) the page's title is written 0.5 cm over it,
 // at 12 cm. Leaves the pen in `couleur` and the font "Arial" 5.
-void ImprimeTableauVitesseFrequence(Canvas& canvas, const TableauCourbeVitesseFrequence& TableauVF, Couleur couleur,
-                                    int32_t PositionY, bool titre = false);
+void ImprimeTableauVitesseFrequence(Canvas& canvas, const PageScale& page,
+                                    const TableauCourbeVitesseFrequence& TableauVF, Couleur couleur, int32_t PositionY,
+                                    bool titre = false);
 
-// The page's velocity-frequency chart (dots, from the page's FacteurX and
-// FacteurY), its labels kept in `colonne`, which must outlive the style.
-ChartStyle PageChart(const LabelColumn& colonne);
+// The page's velocity-frequency chart (dots, at the page's scale), its labels
+// kept in `colonne`, which must outlive the style.
+ChartStyle PageChart(const PageScale& page, const LabelColumn& colonne);
 
 // Spectrum report (view kind 3): for each of the four channels, its spectrum
 // from 1 to 100 Hz and its trace beside it. Raises Error before the job begins
 // when the frequency step PasFrequence is not positive.
 void ImprimeSignalavecFFT(PrintJob& imprimante, TextesPanneau& panneau);
 
-// One spectrum panel, a 4 cm square centred vertically on PositionY (dots):
+// One spectrum panel at the page's scale, a 4 cm square centred vertically on PositionY (dots):
 // 0 to 100 Hz across from x 1.25 cm, the moduli of the bins from 1 to 100 Hz
 // relative to the largest, and that bin's frequency in whole hertz above the
 // panel (no label when the band is all zero). Leaves the pen in `couleur` and
 // the font "Arial" 7.
-void ImprimeAnalyseFFT(Canvas& canvas, const TableauTransformeeFourrier& DFT, Couleur couleur, int32_t PositionY);
+void ImprimeAnalyseFFT(Canvas& canvas, const PageScale& page, const TableauTransformeeFourrier& DFT, Couleur couleur,
+                       int32_t PositionY);
 
-// The page's spectrum panel (dots, from the page's FacteurX and FacteurY), its
-// labels kept in `colonne`, which must outlive the style.
-SpectrumStyle PageSpectrum(const LabelColumn& colonne);
+// The page's spectrum panel (dots, at the page's scale), its labels kept in
+// `colonne`, which must outlive the style.
+SpectrumStyle PageSpectrum(const PageScale& page, const LabelColumn& colonne);
 
 }  // namespace gvx

@@ -1,32 +1,31 @@
 #include "print/ImpressionSignal.h"
 
-#include "print/PageSetup.h"
 #include "views/DessineVoie.h"
 
 namespace gvx {
 
-LabelColumn FrameColumn() { return ColumnBetween(1, 20); }
+LabelColumn FrameColumn(const PageScale& page) { return ColumnBetween(page, 1, 20); }
 
-LabelColumn ColumnBetween(double gauche, double droite) {
+LabelColumn ColumnBetween(const PageScale& page, double gauche, double droite) {
   // The frame's pen (a quarter of a millimetre) is the gap left to a line or to the next column.
-  const int32_t trait = PointsX(0.025);
-  return {PointsX(gauche) + trait, PointsX(droite) - trait};
+  const int32_t trait = page.X(0.025);
+  return {page.X(gauche) + trait, page.X(droite) - trait};
 }
 
-TraceStyle PageTrace(const LabelColumn& colonne) {
+TraceStyle PageTrace(const PageScale& page, const LabelColumn& colonne) {
   TraceStyle s{};
   s.windowToFFTLength = false;
   s.flatWithoutScale = true;
   // A sample far beyond the scale must not overflow the integer sums.
   s.limit = int64_t{1} << 24;
-  s.tickBelow = s.tickAbove = PointsY(0.05);
+  s.tickBelow = s.tickAbove = page.Y(0.05);
   s.timeLabels = true;
-  s.timeRaise = PointsY(0.4);
-  s.timeBack = PointsX(0.2);
+  s.timeRaise = page.Y(0.4);
+  s.timeBack = page.X(0.2);
   s.labelFontSize = 7;
-  s.labelBack = PointsX(2.0);
-  s.labelAbove = PointsY(0.5);
-  s.labelBelow = PointsY(0.2);
+  s.labelBack = page.X(2.0);
+  s.labelAbove = page.Y(0.5);
+  s.labelBelow = page.Y(0.2);
   s.wording = {" à T ", true, 1};
   s.column = &colonne;
   s.verb = "print";
@@ -35,11 +34,18 @@ TraceStyle PageTrace(const LabelColumn& colonne) {
   return s;
 }
 
-void ImpressionSignal(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismique& Voie, Couleur couleur,
-                      int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage, int32_t HauteurAffichage,
-                      double Echelle, Quantity DonneeAffichee, const LabelColumn& colonne) {
+void ImpressionSignal(Canvas& canvas, const PageScale& page, TextesPanneau& panneau, const TableauSignalsismique& Voie,
+                      Couleur couleur, int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage,
+                      int32_t HauteurAffichage, double Echelle, Quantity DonneeAffichee, const LabelColumn& colonne) {
   DrawTrace(canvas, panneau, Voie, couleur, {PositionX, PositionY, LargeurAffichage, HauteurAffichage}, Echelle,
-            DonneeAffichee, PageTrace(colonne));
+            DonneeAffichee, PageTrace(page, colonne));
+}
+
+void ImpressionSignal(Canvas& canvas, const PageScale& page, TextesPanneau& panneau, const TableauSignalsismique& Voie,
+                      Couleur couleur, int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage,
+                      int32_t HauteurAffichage, double Echelle, Quantity DonneeAffichee) {
+  ImpressionSignal(canvas, page, panneau, Voie, couleur, PositionX, PositionY, LargeurAffichage, HauteurAffichage,
+                   Echelle, DonneeAffichee, FrameColumn(page));
 }
 
 }  // namespace gvx

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "canvas/Canvas.h"
+#include "print/PageScale.h"
 #include "records/ArrayTypes.h"
 #include "records/PanelTexts.h"
 #include "records/Quantities.h"
@@ -12,16 +13,16 @@ namespace gvx {
 
 // The inside of the frame, clear of its line by the line's width: the column
 // of a full-width trace.
-LabelColumn FrameColumn();
+LabelColumn FrameColumn(const PageScale& page);
 // The column from x `gauche` to `droite` cm, each side kept clear by the frame
 // line's width: the columns of a page cut in two.
-LabelColumn ColumnBetween(double gauche, double droite);
+LabelColumn ColumnBetween(const PageScale& page, double gauche, double droite);
 
-// The page's style of a trace (dots, from the page's FacteurX and FacteurY),
-// its labels kept in `colonne`, which must outlive the style.
-TraceStyle PageTrace(const LabelColumn& colonne);
+// The page's style of a trace (dots, at the page's scale), its labels kept in
+// `colonne`, which must outlive the style.
+TraceStyle PageTrace(const PageScale& page, const LabelColumn& colonne);
 
-// Draws one channel as a time trace on the report page, over the panel's time
+// Draws one channel as a time trace on the report page at its scale, over the panel's time
 // window: the time axis with half-second ticks, the start and end times above
 // its ends (font "Arial" 5), every sample joined in `couleur`, and a label at
 // the largest sample worded by DonneeAffichee (Quantity::None: no label)
@@ -35,8 +36,12 @@ TraceStyle PageTrace(const LabelColumn& colonne);
 // boxes showing the correction; an empty or reversed window draws the whole
 // record. Raises ConversionError when a time box is not a number and Error
 // when the record has no samples or no sampling rate.
-void ImpressionSignal(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismique& Voie, Couleur couleur,
-                      int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage, int32_t HauteurAffichage,
-                      double Echelle, Quantity DonneeAffichee, const LabelColumn& colonne = FrameColumn());
+void ImpressionSignal(Canvas& canvas, const PageScale& page, TextesPanneau& panneau, const TableauSignalsismique& Voie,
+                      Couleur couleur, int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage,
+                      int32_t HauteurAffichage, double Echelle, Quantity DonneeAffichee, const LabelColumn& colonne);
+// The same, its labels kept inside the frame (a full-width trace).
+void ImpressionSignal(Canvas& canvas, const PageScale& page, TextesPanneau& panneau, const TableauSignalsismique& Voie,
+                      Couleur couleur, int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage,
+                      int32_t HauteurAffichage, double Echelle, Quantity DonneeAffichee);
 
 }  // namespace gvx

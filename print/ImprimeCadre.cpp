@@ -6,8 +6,6 @@
 #include "analyses/Peaks.h"
 #include "common/Conversions.h"
 #include "common/Fixed.h"
-#include "common/Round.h"
-#include "print/PageSetup.h"
 #include "records/AnalysisState.h"
 #include "records/Quantities.h"
 #include "records/RecordReaders.h"
@@ -53,38 +51,38 @@ std::string TexteVitesse(const char* titre, const TableauSignalsismique& voie) {
 
 }  // namespace
 
-void ImprimeCadre(Canvas& canvas, const TextesPanneau& panneau) {
+void ImprimeCadre(Canvas& canvas, const PageScale& page, const TextesPanneau& panneau) {
   canvas.SetPenColor(clBlack);
-  canvas.SetPenWidth(Round(0.025 * FacteurY));
+  canvas.SetPenWidth(page.Y(0.025));
   // Texts and marker squares stand on white boxes.
   canvas.SetBrushColor(clWhite);
 
-  const int32_t gauche = PointsX(1), droite = PointsX(20), haut = PointsY(1), bas = PointsY(28);
+  const int32_t gauche = page.X(1), droite = page.X(20), haut = page.Y(1), bas = page.Y(28);
   canvas.MoveTo(gauche, haut);
   canvas.LineTo(droite, haut);
   canvas.LineTo(droite, bas);
   canvas.LineTo(gauche, bas);
   canvas.LineTo(gauche, haut);
   for (const double y : {4.8, 9.2}) {
-    canvas.MoveTo(gauche, PointsY(y));
-    canvas.LineTo(droite, PointsY(y));
+    canvas.MoveTo(gauche, page.Y(y));
+    canvas.LineTo(droite, page.Y(y));
   }
 
   canvas.SetFontName("Arial");
   canvas.SetFontSize(10);
   canvas.SetPenColor(clBlack);
-  const int32_t x = PointsX(1.5);
+  const int32_t x = page.X(1.5);
   // Line i at 1.2 + 0.7 i cm: base and offset are converted each on its own.
   for (size_t i = 0; i < 5; ++i) {
-    const int32_t y = PointsY(1.2) + PointsY(0.7 * static_cast<double>(i));
+    const int32_t y = page.Y(1.2) + page.Y(0.7 * static_cast<double>(i));
     canvas.TextOut(x, y, i < panneau.Memo1.size() ? panneau.Memo1[i] : std::string());
   }
-  canvas.TextOut(x, PointsY(5.1), TexteEquipement());
-  canvas.TextOut(x, PointsY(5.8), TexteDate());
-  canvas.TextOut(x, PointsY(6.5), TexteAcoustique());
-  canvas.TextOut(x, PointsY(7.2), TexteVitesse("Radial Channel : ", Etat.VoieRadiale));
-  canvas.TextOut(x, PointsY(7.9), TexteVitesse("Transverse Channel : ", Etat.VoieTransverse));
-  canvas.TextOut(x, PointsY(8.6), TexteVitesse("Vertical Channel : ", Etat.VoieVerticale));
+  canvas.TextOut(x, page.Y(5.1), TexteEquipement());
+  canvas.TextOut(x, page.Y(5.8), TexteDate());
+  canvas.TextOut(x, page.Y(6.5), TexteAcoustique());
+  canvas.TextOut(x, page.Y(7.2), TexteVitesse("Radial Channel : ", Etat.VoieRadiale));
+  canvas.TextOut(x, page.Y(7.9), TexteVitesse("Transverse Channel : ", Etat.VoieTransverse));
+  canvas.TextOut(x, page.Y(8.6), TexteVitesse("Vertical Channel : ", Etat.VoieVerticale));
 }
 
 }  // namespace gvx

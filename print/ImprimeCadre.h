@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/Canvas.h"
+#include "print/PageScale.h"
 #include "records/PanelTexts.h"
 
 namespace gvx {
@@ -8,8 +9,8 @@ namespace gvx {
 // 1 to 20 cm across and 1 to 28 cm down, the separators at 4.8 and 9.2 cm, the
 // first five memo lines (a missing line prints empty), the equipment and
 // record numbers, the record's date and hour and the peak and dominant
-// frequency of each channel. Needs FacteurX and FacteurY set for the page;
-// leaves the pen black at the frame's width and the font "Arial" 10.
-void ImprimeCadre(Canvas& canvas, const TextesPanneau& panneau);
+// frequency of each channel, at the page's scale. Leaves the pen black at the
+// frame's width and the font "Arial" 10.
+void ImprimeCadre(Canvas& canvas, const PageScale& page, const TextesPanneau& panneau);
 
 }  // namespace gvx

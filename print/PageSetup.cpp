@@ -1,24 +1,17 @@
 #include "print/PageSetup.h"
 
-#include "common/Round.h"
 #include "print/ImprimeCadre.h"
 
 namespace gvx {
 
-double FacteurX = 0;
-double FacteurY = 0;
-
-int32_t PointsX(double cm) { return Round(cm * FacteurX); }
-int32_t PointsY(double cm) { return Round(cm * FacteurY); }
-
-void ImprimePage(PrintJob& imprimante, const TextesPanneau& panneau, const std::function<void(Canvas&)>& dessin) {
+void ImprimePage(PrintJob& imprimante, const TextesPanneau& panneau,
+                 const std::function<void(Canvas&, const PageScale&)>& dessin) {
   imprimante.SetPortrait();
-  Canvas& page = imprimante.Begin();
+  Canvas& canvas = imprimante.Begin();
   try {
-    FacteurX = page.DpiX() / 2.54;
-    FacteurY = page.DpiY() / 2.54;
-    ImprimeCadre(page, panneau);
-    dessin(page);
+    const PageScale page = PageScale::Of(canvas);
+    ImprimeCadre(canvas, page, panneau);
+    dessin(canvas, page);
   } catch (...) {
     imprimante.Abandon();
     throw;

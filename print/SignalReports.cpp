@@ -46,15 +46,15 @@ std::string LigneVoie(const char* titre, const TableauSignalsismique& voie, int 
 // The page is cut in two at 10.5 cm: each box's labels stay on its side.
 void ImprimeComparaison(PrintJob& imprimante, TextesPanneau& panneau, const std::vector<Ligne>& lignes,
                         const std::vector<Rangee>& rangees, double hauteur) {
-  ImprimePage(imprimante, panneau, [&](Canvas& c) {
-    for (const Ligne& l : lignes) c.TextOut(PointsX(10.5), PointsY(l.y), l.texte);
-    const int32_t largeur = PointsX(9), h = PointsY(hauteur);
-    const LabelColumn gauche = ColumnBetween(1, 10.5), droite = ColumnBetween(10.5, 20);
+  ImprimePage(imprimante, panneau, [&](Canvas& c, const PageScale& page) {
+    for (const Ligne& l : lignes) c.TextOut(page.X(10.5), page.Y(l.y), l.texte);
+    const int32_t largeur = page.X(9), h = page.Y(hauteur);
+    const LabelColumn gauche = ColumnBetween(page, 1, 10.5), droite = ColumnBetween(page, 10.5, 20);
     for (const Rangee& r : rangees) {
-      ImpressionSignal(c, panneau, r.brute, r.couleur, PointsX(1.25), PointsY(r.y), largeur, h, r.echelleBrute,
+      ImpressionSignal(c, page, panneau, r.brute, r.couleur, page.X(1.25), page.Y(r.y), largeur, h, r.echelleBrute,
                        r.kindBrute, gauche);
       if (r.derivee)
-        ImpressionSignal(c, panneau, *r.derivee, r.couleur, PointsX(10.75), PointsY(r.y), largeur, h,
+        ImpressionSignal(c, page, panneau, *r.derivee, r.couleur, page.X(10.75), page.Y(r.y), largeur, h,
                          r.echelleDerivee, r.kindDerivee, droite);
     }
   });
@@ -73,20 +73,20 @@ void ImprimeSignal(PrintJob& imprimante, TextesPanneau& panneau) {
   const double sol = EchelleCommune(mg ? CompteMg(10) : CompteVitesse(0.5),
                                     {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
   const Quantity Q = mg ? Quantity::Acceleration106 : Quantity::Velocity;
-  ImprimePage(imprimante, panneau, [&](Canvas& c) {
+  ImprimePage(imprimante, panneau, [&](Canvas& c, const PageScale& page) {
     c.SetFontSize(7);
-    const int32_t x = PointsX(2), largeur = PointsX(17.5), h = PointsY(2), xNom = PointsX(1.2);
+    const int32_t x = page.X(2), largeur = page.X(17.5), h = page.Y(2), xNom = page.X(1.2);
     c.SetFontColor(clRed);
-    c.TextOut(xNom, PointsY(11.5), "Acc");
-    ImpressionSignal(c, panneau, Etat.VoieAcoustique, clRed, x, PointsY(11.75), largeur, h, acoustique, Quantity::Pressure);
+    c.TextOut(xNom, page.Y(11.5), "Acc");
+    ImpressionSignal(c, page, panneau, Etat.VoieAcoustique, clRed, x, page.Y(11.75), largeur, h, acoustique, Quantity::Pressure);
     c.SetFontColor(clBlue);
-    c.TextOut(xNom, PointsY(16.0), "Rad");
-    ImpressionSignal(c, panneau, Etat.VoieRadiale, clBlue, x, PointsY(16.25), largeur, h, sol, Q);
-    c.TextOut(xNom, PointsY(20.5), "Tran");
-    ImpressionSignal(c, panneau, Etat.VoieTransverse, clBlue, x, PointsY(20.75), largeur, h, sol, Q);
+    c.TextOut(xNom, page.Y(16.0), "Rad");
+    ImpressionSignal(c, page, panneau, Etat.VoieRadiale, clBlue, x, page.Y(16.25), largeur, h, sol, Q);
+    c.TextOut(xNom, page.Y(20.5), "Tran");
+    ImpressionSignal(c, page, panneau, Etat.VoieTransverse, clBlue, x, page.Y(20.75), largeur, h, sol, Q);
     c.SetFontColor(clGreen);
-    c.TextOut(xNom, PointsY(25.0), "Vert");
-    ImpressionSignal(c, panneau, Etat.VoieVerticale, clGreen, x, PointsY(25.25), largeur, h, sol, Q);
+    c.TextOut(xNom, page.Y(25.0), "Vert");
+    ImpressionSignal(c, page, panneau, Etat.VoieVerticale, clGreen, x, page.Y(25.25), largeur, h, sol, Q);
     c.SetFontColor(clBlack);
   });
 }

@@ -27,6 +27,8 @@ using Pt = RecordingCanvas::Point;
 
 // A4 at 600 dots per inch.
 constexpr int32_t kLargeurA4 = 4961, kHauteurA4 = 7016;
+// The scale of a 600 dpi page, for routines called outside a job.
+constexpr PageScale kPage600{600 / 2.54, 600 / 2.54};
 
 // A job whose page is a recording canvas; counts what the report asked of it.
 class RecordingJob : public PrintJob {
@@ -57,8 +59,6 @@ class PageTest : public ::testing::Test {
     Etat.LigneEnTete = "12,25,2017,14,05,1,5";
     p.EdtTmin = "0.000";
     p.EdtTmax = "4.000";
-    // The factors a 600 dpi page gives, for routines called outside a job.
-    FacteurX = FacteurY = 600 / 2.54;
   }
 
   const RecordingCanvas& Page() const { return job.page; }

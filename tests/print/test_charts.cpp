@@ -54,7 +54,7 @@ TEST_F(PrintedCharts, VelocityFrequencyChartGeometry) {
   t[3] = {20, 0};   // no logarithm: left out
   t[4] = {0, 3};    // ends the table
   t[5] = {20, 2};
-  ImprimeTableauVitesseFrequence(canvas, t, clBlue, 2953, true);
+  ImprimeTableauVitesseFrequence(canvas, kPage600, t, clBlue, 2953, true);
   const int32_t yb = 3603;
 
   EXPECT_TRUE(Ligne({295, yb}, {295, 2953 - 650}));
@@ -99,7 +99,7 @@ TEST_F(PrintedCharts, VelocityFrequencyChartGeometry) {
 
 TEST_F(PrintedCharts, OnlyTheFirstChartHasTheTitle) {
   TableauCourbeVitesseFrequence vide{};
-  ImprimeTableauVitesseFrequence(canvas, vide, clGreen, Round(24.5 * 600 / 2.54));
+  ImprimeTableauVitesseFrequence(canvas, kPage600, vide, clGreen, Round(24.5 * 600 / 2.54));
   EXPECT_FALSE(TextAt(canvas, "Frecuency Velocity Curve French Regulation 22/09/94"));
   EXPECT_TRUE(canvas.Rects().empty());
   EXPECT_EQ(canvas.PenColor(), clGreen);
@@ -121,7 +121,7 @@ TEST_F(PrintedCharts, SpectrumBandAndPeak) {
     Etat.DFTRadiale[static_cast<size_t>(c.pic)] = {3, 4};  // modulus 5
     Etat.DFTRadiale[static_cast<size_t>(c.dernier) + 1] = {100, 0};  // outside the band
     // Panel centred at 16.25 cm (3839): W = H = 945, axis at 3839 + 472.
-    ImprimeAnalyseFFT(canvas, Etat.DFTRadiale, clBlue, 3839);
+    ImprimeAnalyseFFT(canvas, kPage600, Etat.DFTRadiale, clBlue, 3839);
     const int32_t yb = 3839 + 472;
     const auto courbe = Traces(canvas, clBlue).at(0).points;
     ASSERT_EQ(courbe.size(), static_cast<size_t>(c.dernier - c.premier + 1));
@@ -145,7 +145,7 @@ TEST_F(PrintedCharts, SpectrumBandAndPeak) {
 }
 
 TEST_F(PrintedCharts, SilentSpectrumDrawsFlatWithoutPeakLabel) {
-  ImprimeAnalyseFFT(canvas, Etat.DFTVerticale, clGreen, 3839);
+  ImprimeAnalyseFFT(canvas, kPage600, Etat.DFTVerticale, clGreen, 3839);
   const auto courbe = Traces(canvas, clGreen).at(0).points;
   for (const auto& pt : courbe) EXPECT_EQ(pt.y, 3839 + 472);
   for (const auto& t : canvas.Texts()) EXPECT_EQ(t.text.find(" Hz"), std::string::npos) << t.text;

@@ -14,15 +14,17 @@ namespace {
 
 class Frame : public PageTest {
  protected:
-  // A page with the frame alone, as every report begins.
+  // A page with the frame alone, as every report begins; keeps the scale the
+  // page handed to its drawing.
   void Print() {
-    ImprimePage(job, p, [](Canvas&) {});
+    ImprimePage(job, p, [this](Canvas&, const PageScale& page) { scale = page; });
   }
   std::string HeadingAt(int32_t y) {
     for (auto& t : Page().Texts())
       if (t.x == 354 && t.y == y) return t.text;
     return "(none)";
   }
+  PageScale scale;
 };
 
 }  // namespace
@@ -32,8 +34,8 @@ TEST_F(Frame, FrameAndHeadingsAt600Dpi) {
   EXPECT_TRUE(job.portrait);
   EXPECT_EQ(job.begun, 1);
   EXPECT_EQ(job.ended, 1);
-  EXPECT_DOUBLE_EQ(FacteurX, 600 / 2.54);
-  EXPECT_DOUBLE_EQ(FacteurY, 600 / 2.54);
+  EXPECT_DOUBLE_EQ(scale.FacteurX, 600 / 2.54);
+  EXPECT_DOUBLE_EQ(scale.FacteurY, 600 / 2.54);
 
   const auto polylines = Page().Polylines();
   ASSERT_GE(polylines.size(), 3u);

@@ -12,12 +12,11 @@ using namespace gvx;
 using namespace gvx::test;
 
 TEST(LabelColumns, LabelMovedInwardOnlyAsFarAsNeeded) {
-  FacteurX = FacteurY = 600 / 2.54;
   // The frame from dot 236 to 4724, clear of its 6-dot line; the halves cut at 10.5 cm (2480).
-  EXPECT_EQ(FrameColumn().left, 242);
-  EXPECT_EQ(FrameColumn().right, 4718);
-  EXPECT_EQ(ColumnBetween(1, 10.5).right, 2474);
-  EXPECT_EQ(ColumnBetween(10.5, 20).left, 2486);
+  EXPECT_EQ(FrameColumn(kPage600).left, 242);
+  EXPECT_EQ(FrameColumn(kPage600).right, 4718);
+  EXPECT_EQ(ColumnBetween(kPage600, 1, 10.5).right, 2474);
+  EXPECT_EQ(ColumnBetween(kPage600, 10.5, 20).left, 2486);
   struct Cas {
     int32_t x, largeur, attendu;
   };

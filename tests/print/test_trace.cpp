@@ -21,7 +21,7 @@ constexpr int32_t kX = 1654, kY = 2953, kL = 3012, kH = 650;
 class Trace : public PageTest {
  protected:
   void Draw(Quantity kind = Quantity::Velocity, double echelle = 1000) {
-    ImpressionSignal(canvas, p, Etat.VoieRadiale, clBlue, kX, kY, kL, kH, echelle, kind);
+    ImpressionSignal(canvas, kPage600, p, Etat.VoieRadiale, clBlue, kX, kY, kL, kH, echelle, kind);
   }
   RecordingCanvas::Polyline BlueTrace() {
     auto t = Traces(canvas, clBlue);
