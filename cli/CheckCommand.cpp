@@ -1,5 +1,6 @@
 // gvx check: each record's verdict under limit rules of several countries.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -19,7 +20,9 @@
 #include "common/Conversions.h"
 #include "common/Fixed.h"
 #include "records/AnalysisState.h"
+#include "records/RecordReaders.h"
 #include "standards/Rules.h"
+#include "standards/Season.h"
 #include "standards/Verdicts.h"
 
 namespace gvx::cli {
@@ -27,6 +30,7 @@ namespace gvx::cli {
 namespace {
 
 using standards::Rule;
+using standards::SeasonVerdict;
 using standards::Verdict;
 
 const char* const kAide =
@@ -41,8 +45,17 @@ const char* const kAide =
     "half-period by half-period (the velocity-frequency view's method), not only\n"
     "at the peak. Nothing is written next to the records.\n"
     "\n"
+    "Season rules (as2187.2-comfort, as2187.2-airblast) also limit the records\n"
+    "of each calendar year of their dates (line 3): after the records' lines,\n"
+    "one season line per year and rule gives how many records were over the\n"
+    "season's value and their share against the share allowed. A record\n"
+    "without a readable date is named on standard error and left out of the\n"
+    "season.\n"
+    "\n"
     "  --standard NAMES    rules to check, separated by commas (the option may be\n"
     "                      repeated); --standards lists them with their sources\n"
+    "                      (the figures of the usbm-ri8507 rules come from\n"
+    "                      secondary sources)\n"
     "  --distance METRES   distance from the blast to the structure, for\n"
     "                      30cfr816.67-distance (a point or the user's decimal\n"
     "                      separator, as for --microphone)\n"
@@ -53,8 +66,14 @@ const char* const kAide =
     "                      channel, measured, allowed, unit (mm/s or dB),\n"
     "                      measured_mm_s and allowed_mm_s (null for dB),\n"
     "                      frequency_hz, time_s, margin_percent, method, and for\n"
-    "                      fr1994 points, points_above and worst_point_ratio\n"
-    "  --csv               the same columns as CSV, one row per record and rule\n"
+    "                      fr1994 points, points_above and worst_point_ratio;\n"
+    "                      a season line is an object with the keys season\n"
+    "                      (the year), standard, records, over, share_percent,\n"
+    "                      allowed_share_percent, threshold, unit, verdict and\n"
+    "                      method\n"
+    "  --csv               the same columns as CSV, one row per record and rule;\n"
+    "                      with a season rule, the columns season, records, over\n"
+    "                      and share_percent more, filled on the season rows\n"
     "  -j N                check N records at once in worker processes (default:\n"
     "                      the number of processors); the output of each record\n"
     "                      stays together and in the order given\n"
@@ -67,10 +86,11 @@ const char* const kAide =
     "  -h, --help          this text\n"
     "  --version           the version of gvx\n"
     "\n"
-    "Exit status: 0 every record complies with every rule; 3 some record exceeds\n"
-    "a limit; 1 some record could not be read or checked (reported on standard\n"
-    "error, the others are still checked; 1 wins over 3); 2 bad usage (an\n"
-    "unknown rule, a missing or negative --distance, ...), before any record.\n";
+    "Exit status: 0 every record complies with every rule; 3 some record or\n"
+    "season exceeds a limit; 1 some record could not be read or checked, or was\n"
+    "left out of its season for want of a date (reported on standard error, the\n"
+    "others are still checked; 1 wins over 3); 2 bad usage (an unknown rule, a\n"
+    "missing or negative --distance, ...), before any record.\n";
 
 enum class Format { Text, Json, Csv };
 
@@ -82,6 +102,7 @@ struct Options {
   bool listRules = false;
   bool lenient = false;  // --lenient
   std::vector<std::string> records;
+  std::vector<const Rule*> seasonRules;  // the rules among `rules` that also limit a season
 };
 
 int Usage(const std::string& message) {
@@ -141,6 +162,8 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
   }
   if (o.listRules) return -1;
   if (o.rules.empty()) return Usage("no rule given (--standard NAME)");
+  for (const Rule* r : o.rules)
+    if (r->season) o.seasonRules.push_back(r);
   if (o.records.empty()) return Usage("no record given");
   const std::string manque = standards::MissingSettings(o.rules, o.settings);
   if (!manque.empty()) return Usage(manque);
@@ -153,12 +176,19 @@ void ListRules() {
                 r.source.c_str(), r.limit.c_str(), r.frequency.c_str());
     if (r.setting == standards::SettingKind::Distance) std::printf("  needs: --distance METRES\n");
     if (r.setting == standards::SettingKind::Microphone) std::printf("  needs: --microphone HZ\n");
+    if (r.season)
+      std::printf("  season: at most %s %% of a calendar year's records over %s %s\n",
+                  standards::MethodNumber(r.season->sharePercent, 0).c_str(),
+                  standards::MethodNumber(r.season->value, 0).c_str(),
+                  r.quantity == standards::Quantity::Overpressure ? "dB" : "mm/s");
   }
 }
 
 constexpr const char* kEnTeteCsv =
     "file,standard,verdict,channel,measured,allowed,unit,measured_mm_s,allowed_mm_s,frequency_hz,time_s,"
     "margin_percent,points,points_above,worst_point_ratio,method\n";
+// With a season rule, each row has these columns more, filled on the season rows.
+constexpr const char* kSeasonCsvColumns = ",season,records,over,share_percent";
 
 const char* VerdictWord(const Verdict& v) { return v.complies ? "complies" : "exceeds"; }
 
@@ -187,7 +217,8 @@ std::string Json(const std::string& fichier, const Verdict& v) {
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-std::string Csv(const std::string& fichier, const Verdict& v) {
+// `end`: the empty season columns, when there are any.
+std::string Csv(const std::string& fichier, const Verdict& v, const std::string& end) {
   const bool vitesse = v.unit == "mm/s";
   std::string s = ChampCsv(fichier) + "," + v.rule + "," + VerdictWord(v) + "," + v.channel + "," +
                   ShortestDouble(v.measured) + "," + ShortestDouble(v.allowed) + "," + v.unit + "," +
@@ -198,7 +229,84 @@ std::string Csv(const std::string& fichier, const Verdict& v) {
     s += std::to_string(v.points) + "," + std::to_string(v.pointsAbove) + "," + ShortestDouble(v.worstRatio);
   else
     s += ",,";
-  return s + "," + ChampCsv(v.method) + "\n";
+  return s + "," + ChampCsv(v.method) + end + "\n";
+}
+
+const char* SeasonWord(const SeasonVerdict& v) { return v.complies ? "complies" : "exceeds"; }
+
+std::string SeasonJson(const SeasonVerdict& v) {
+  nlohmann::ordered_json j;
+  j["season"] = v.year;
+  j["standard"] = v.rule;
+  j["records"] = v.records;
+  j["over"] = v.over;
+  j["share_percent"] = v.share;
+  j["allowed_share_percent"] = v.allowedShare;
+  j["threshold"] = v.value;
+  j["unit"] = v.unit;
+  j["verdict"] = SeasonWord(v);
+  j["method"] = v.method;
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+// A season row: the record columns empty but the rule, the verdict and the method.
+std::string SeasonCsv(const SeasonVerdict& v) {
+  return "," + v.rule + "," + SeasonWord(v) + std::string(13, ',') + ChampCsv(v.method) + "," + std::to_string(v.year) +
+         "," + std::to_string(v.records) + "," + std::to_string(v.over) + "," + ShortestDouble(v.share) + "\n";
+}
+
+std::string SeasonTextLine(const SeasonVerdict& v) {
+  const int d = v.unit == "dB" ? 1 : 2;
+  char ligne[512];
+  std::snprintf(ligne, sizeof ligne, "  %-22s %-9s %d of %d records over %s %s: %s %%, at most %s %%\n",
+                v.rule.c_str(), SeasonWord(v), v.over, v.records, fixed(v.value, 6, d).c_str(), v.unit.c_str(),
+                fixed(v.share, 6, 1).c_str(), fixed(v.allowedShare, 6, 1).c_str());
+  return ligne + ("      " + v.method + "\n");
+}
+
+// What a record gives its seasons, kept for the parent: whether it printed,
+// then per season rule 'o' (over the season's value), 'u' (not over) or 'x'
+// (no verdict), then its year or '-' when it has no readable date.
+std::string SeasonResult(bool printed, const std::string& marks, const std::optional<standards::CalendarDate>& d) {
+  return (printed ? "p" : "n") + marks + (d ? std::to_string(d->year) : std::string("-"));
+}
+
+// The season lines after the records' lines: per calendar year, each season
+// rule's verdict; 3 when some season exceeds, else 0.
+int WriteSeasons(const Options& o, const std::vector<std::string>& results) {
+  const size_t n = o.seasonRules.size();
+  std::vector<std::vector<standards::SeasonEntry>> entries(n);
+  bool printed = false;
+  for (const std::string& r : results) {
+    if (r.size() < n + 2) continue;  // a record that could not be read
+    printed = printed || r[0] == 'p';
+    if (r[n + 1] == '-') continue;
+    int year = 0;
+    std::from_chars(r.data() + n + 1, r.data() + r.size(), year);
+    for (size_t k = 0; k < n; ++k)
+      if (r[k + 1] != 'x') entries[k].push_back({year, r[k + 1] == 'o'});
+  }
+  std::vector<SeasonVerdict> verdicts;
+  for (size_t k = 0; k < n; ++k) {
+    const auto v = standards::SeasonVerdictsOf(*o.seasonRules[k], entries[k]);
+    verdicts.insert(verdicts.end(), v.begin(), v.end());
+  }
+  // Year by year, each year's rules in the order given.
+  std::stable_sort(verdicts.begin(), verdicts.end(),
+                   [](const SeasonVerdict& a, const SeasonVerdict& b) { return a.year < b.year; });
+  std::string sortie;
+  int statut = 0;
+  for (size_t i = 0; i < verdicts.size(); ++i) {
+    const SeasonVerdict& v = verdicts[i];
+    if (o.format == Format::Text && (i == 0 || verdicts[i - 1].year != v.year))
+      sortie += std::string(printed || i > 0 ? "\n" : "") + "season " + std::to_string(v.year) + "\n";
+    sortie += o.format == Format::Json  ? SeasonJson(v)
+              : o.format == Format::Csv ? SeasonCsv(v)
+                                        : SeasonTextLine(v);
+    if (!v.complies) statut = 3;
+  }
+  EcritSortie(sortie.data(), sortie.size());
+  return statut;
 }
 
 std::string TextLine(const Verdict& v) {
@@ -225,15 +333,18 @@ int CheckRecord(const Options& o, const std::string& chemin) {
     return 1;
   }
   int statut = 0;
-  std::string sortie;
+  std::string sortie, marks;
+  const std::string csvEnd = o.seasonRules.empty() ? "" : ",,,,";
   for (const Rule* r : o.rules) {
     try {
       const Verdict v = standards::VerdictOf(*r, o.settings);
-      sortie += o.format == Format::Json ? Json(chemin, v) : o.format == Format::Csv ? Csv(chemin, v) : TextLine(v);
+      sortie += o.format == Format::Json ? Json(chemin, v) : o.format == Format::Csv ? Csv(chemin, v, csvEnd) : TextLine(v);
       if (!v.complies && statut == 0) statut = 3;
+      if (r->season) marks += standards::OverSeasonValue(*r, v) ? 'o' : 'u';
     } catch (const std::exception& e) {
       Diagnostic("gvx check", chemin + ": " + e.what());
       statut = 1;
+      if (r->season) marks += 'x';
     }
   }
   if (o.format == Format::Text && !sortie.empty()) sortie = Affichable(chemin) + "\n" + sortie;
@@ -242,6 +353,19 @@ int CheckRecord(const Options& o, const std::string& chemin) {
   if (!sortie.empty()) {
     VideSortie();
     for (const std::string& note : standards::IgnoredMargins(o.rules)) Diagnostic("gvx check", chemin + ": " + note);
+  }
+  if (!o.seasonRules.empty()) {
+    const auto date = standards::RecordDate();
+    // Its verdicts stand, but the season it belongs to is unknown: said, and a failure.
+    if (!date && marks.find_first_not_of('x') != std::string::npos) {
+      int32_t pos = 1;
+      std::string champs;
+      for (int k = 0; k < 3; ++k) champs += (k ? "," : "") + IndiqueDateheure(Etat.LigneEnTete, pos);
+      Diagnostic("gvx check", chemin + ": no readable date (month, day and year \"" + champs +
+                                  "\" on line 3): left out of the season");
+      statut = 1;
+    }
+    KeepRecordResult(SeasonResult(!sortie.empty(), marks, date));
   }
   return statut;
 }
@@ -256,17 +380,24 @@ int RunCheck(const std::vector<std::string>& args) {
     return 0;
   }
   if (usage != 0) return usage;
-  if (o.format == Format::Csv) std::fputs(kEnTeteCsv, stdout);
+  if (o.format == Format::Csv) {
+    std::string enTete = kEnTeteCsv;
+    if (!o.seasonRules.empty()) enTete.insert(enTete.size() - 1, kSeasonCsvColumns);
+    std::fputs(enTete.c_str(), stdout);
+  }
   const int jobs = o.jobs > 0 ? o.jobs : AvailableProcessors();
+  std::vector<std::string> results;
   const auto statuts = RunInWorkers(
       o.records.size(), jobs,
       [&](size_t i) { return CheckRecord(o, o.records[i]); },
-      [&](size_t i) { return o.records[i]; }, "gvx check", o.format == Format::Text ? "\n" : nullptr);
+      [&](size_t i) { return o.records[i]; }, "gvx check", o.format == Format::Text ? "\n" : nullptr,
+      o.seasonRules.empty() ? nullptr : &results);
   int statut = 0;
   for (int s : statuts) {
     if (s == 1 || s == 2) statut = 1;
     else if (s == 3 && statut == 0) statut = 3;
   }
+  if (!o.seasonRules.empty() && WriteSeasons(o, results) == 3 && statut == 0) statut = 3;
   return statut;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "cli/Output.h"
 #include "cli/Terminal.h"
@@ -25,14 +26,18 @@ namespace gvx::cli {
 
 namespace {
 
-// A worker's report on one record: this header, then its standard output and
-// its standard error.
+// A worker's report on one record: this header, then its standard output,
+// its standard error and the result it kept.
 struct ReportHeader {
   uint64_t index;
   uint64_t outSize;
   uint64_t errorsSize;
+  uint64_t resultSize;
   int64_t status;
 };
+
+// The result the record being run kept (KeepRecordResult).
+std::string g_result;
 
 bool WriteAll(int fd, const void* donnees, size_t n) {
   const char* p = static_cast<const char*>(donnees);
@@ -83,6 +88,7 @@ std::string TakeText(int fd) {
   uint64_t indice = 0;
   while (ReadAll(ordres, &indice, sizeof indice)) {
     int statut = 1;
+    g_result.clear();
     try {
       statut = traite(static_cast<size_t>(indice));
     } catch (...) {
@@ -91,9 +97,9 @@ std::string TakeText(int fd) {
     std::clearerr(stdout);
     std::clearerr(stderr);
     const std::string s = TakeText(STDOUT_FILENO), e = TakeText(STDERR_FILENO);
-    const ReportHeader t{indice, s.size(), e.size(), statut};
+    const ReportHeader t{indice, s.size(), e.size(), g_result.size(), statut};
     if (!WriteAll(rapports, &t, sizeof t) || !WriteAll(rapports, s.data(), s.size()) ||
-        !WriteAll(rapports, e.data(), e.size()))
+        !WriteAll(rapports, e.data(), e.size()) || !WriteAll(rapports, g_result.data(), g_result.size()))
       ::_exit(1);
   }
   ::_exit(0);
@@ -207,7 +213,7 @@ int StopWorker(Worker& o) {
 struct Result {
   bool done = false;
   int status = 0;
-  std::string out, errors;
+  std::string out, errors, kept;
 };
 
 // Takes the complete reports out of what a worker sent; true when one was.
@@ -216,13 +222,15 @@ bool TakeReports(Worker& o, std::vector<Result>& resultats) {
   ReportHeader t{};
   while (o.received.size() >= sizeof t) {
     std::memcpy(&t, o.received.data(), sizeof t);
-    if (o.received.size() < sizeof t + t.outSize + t.errorsSize || t.index >= resultats.size()) break;
+    const size_t size = sizeof t + t.outSize + t.errorsSize + t.resultSize;
+    if (o.received.size() < size || t.index >= resultats.size()) break;
     Result& r = resultats[t.index];
     r.out = o.received.substr(sizeof t, t.outSize);
     r.errors = o.received.substr(sizeof t + t.outSize, t.errorsSize);
+    r.kept = o.received.substr(sizeof t + t.outSize + t.errorsSize, t.resultSize);
     r.status = static_cast<int>(t.status);
     r.done = true;
-    o.received.erase(0, sizeof t + t.outSize + t.errorsSize);
+    o.received.erase(0, size);
     o.current = -1;
     lu = true;
   }
@@ -234,7 +242,7 @@ bool TakeReports(Worker& o, std::vector<Result>& resultats) {
 // errors never share a line when both streams go to one file.
 std::vector<int> RunHere(size_t n, const std::function<int(size_t)>& traite,
                              const std::function<std::string(size_t)>& sujet, const char* commande,
-                             const char* entre) {
+                             const char* entre, std::vector<std::string>* results) {
   g_between = entre;
   g_wrote = false;
   std::string texte;
@@ -252,7 +260,9 @@ std::vector<int> RunHere(size_t n, const std::function<int(size_t)>& traite,
   std::vector<int> statuts(n, 0);
   for (size_t i = 0; i < n; ++i) {
     g_current.store(i);
+    g_result.clear();
     statuts[i] = traite(i);
+    if (results) (*results)[i] = g_result;
     VideSortie();
   }
   g_count.store(0);
@@ -273,6 +283,7 @@ struct Batch {
   std::vector<Result> results;
   std::vector<Worker> workers;
   std::vector<int> statuses;
+  std::vector<std::string>* kept;  // each record's result, when the caller wants them
   size_t next = 0;         // the next record to hand out
   size_t passed = 0;       // the next record whose output is passed on
   bool wrote = false;      // some record's output has been passed on
@@ -416,7 +427,8 @@ void PassOn(Batch& b) {
     Result& r = b.results[b.passed];
     WriteResult(b, r);
     b.statuses[b.passed] = r.status;
-    r = Result{true, r.status, {}, {}};
+    if (b.kept) (*b.kept)[b.passed] = std::move(r.kept);
+    r = Result{true, r.status, {}, {}, {}};
     ++b.passed;
   }
 }
@@ -445,11 +457,12 @@ int AvailableProcessors() {
 
 std::vector<int> RunInWorkers(size_t n, int jobs, const std::function<int(size_t)>& traite,
                               const std::function<std::string(size_t)>& sujet, const char* commande,
-                              const char* entre) {
+                              const char* entre, std::vector<std::string>* results) {
+  if (results) results->assign(n, std::string());
   // More workers than records would only cost memory (-j 2147483647 once
   // ran out of it).
   if (jobs > 1 && static_cast<size_t>(jobs) > n) jobs = static_cast<int>(n);
-  if (jobs <= 1 || n <= 1) return RunHere(n, traite, sujet, commande, entre);
+  if (jobs <= 1 || n <= 1) return RunHere(n, traite, sujet, commande, entre, results);
   Batch b{n,
           traite,
           sujet,
@@ -457,7 +470,8 @@ std::vector<int> RunInWorkers(size_t n, int jobs, const std::function<int(size_t
           entre,
           std::vector<Result>(n),
           std::vector<Worker>(static_cast<size_t>(jobs)),
-          std::vector<int>(n, 0)};
+          std::vector<int>(n, 0),
+          results};
   CatchSignals(b);
   while (b.passed < n) {
     if (g_signal != 0) Interrupt(b, g_signal);
@@ -468,6 +482,8 @@ std::vector<int> RunInWorkers(size_t n, int jobs, const std::function<int(size_t
   ReleaseSignals(b);
   return b.statuses;
 }
+
+void KeepRecordResult(const std::string& result) { g_result = result; }
 
 void WriteRecordText(const std::string& texte) {
   if (texte.empty()) return;

@@ -24,9 +24,16 @@ int AvailableProcessors();
 // `entre`, when given, is written between two records' outputs that are both
 // not empty (a record that printed nothing leaves no blank line): traite
 // writes its text through WriteRecordText for that.
+// `results`, when given, gets each record's result kept by KeepRecordResult
+// (empty for a record that kept none or whose worker failed), so that the
+// parent can sum up the records whatever the number of workers.
 std::vector<int> RunInWorkers(size_t n, int jobs, const std::function<int(size_t)>& traite,
                               const std::function<std::string(size_t)>& sujet, const char* commande,
-                              const char* entre = nullptr);
+                              const char* entre = nullptr, std::vector<std::string>* results = nullptr);
+
+// A few bytes of the record traite runs now for the parent, beside its exit
+// status (the last call for a record wins).
+void KeepRecordResult(const std::string& result);
 
 // One record's text to standard output, after RunInWorkers's `entre` when an
 // earlier record of this process wrote something (in a worker, the parent

@@ -1,5 +1,7 @@
 #include "standards/Rules.h"
 
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace gvx::standards {
@@ -7,6 +9,58 @@ namespace gvx::standards {
 namespace {
 
 constexpr double kInfini = std::numeric_limits<double>::infinity();
+
+constexpr const char* kHalfPeriodFrequency = "the frequency of each half-period (1 / twice its length)";
+
+// The frequency at which a velocity (mm/s) equals the motion of a displacement
+// (mm, zero to peak): v = 2 pi f d.
+double CornerFrequency(double velocity, double displacement) { return velocity / (2.0 * M_PI * displacement); }
+
+// A corner frequency as the published figures give it: three significant digits.
+std::string ThreeDigits(double v) {
+  char text[32];
+  const auto e = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 3);
+  return e.ec == std::errc() ? std::string(text, e.ptr) : std::string("?");
+}
+
+// BS 7385-2:1993, Table 1, transient vibration guide values for cosmetic damage.
+Rule Bs7385(int line, const char* buildings) {
+  Rule r;
+  r.name = "bs7385-2-line" + std::to_string(line);
+  r.title = std::string("BS 7385-2, line ") + std::to_string(line) + " (" + buildings + ")";
+  r.source = "BS 7385-2:1993, Table 1, line " + std::to_string(line) +
+             ", as reproduced verbatim in AS 2187.2-2006, Appendix J";
+  r.quantity = Quantity::HalfPeriodVelocity;
+  r.frequency = kHalfPeriodFrequency;
+  r.shape = Shape::LogLog;
+  return r;
+}
+
+// USBM RI 8507 (1980), Appendix B, alternative blasting level criteria: a
+// displacement, a velocity, a displacement again and 2.0 in/s, each corner
+// where two of them meet. Inches are kept as the decimals they stand for
+// (0.75 in/s is 19.05 mm/s).
+Rule Usbm(const char* kind, const char* houses, double plateau, const char* plateauText) {
+  constexpr double kLow = 0.762, kHigh = 0.2032, kTop = 50.8;  // 0.030 in, 0.008 in, 2.0 in/s
+  Rule r;
+  r.name = std::string("usbm-ri8507-") + kind;
+  r.title = std::string("USBM RI 8507, alternative criteria, ") + houses;
+  r.source = std::string("USBM Report of Investigations 8507 (1980), Appendix B, alternative blasting level "
+                         "criteria, ") +
+             houses + "; the figures come from secondary sources";
+  r.quantity = Quantity::HalfPeriodVelocity;
+  r.frequency = kHalfPeriodFrequency;
+  r.shape = Shape::LogLog;
+  r.corners = {{CornerFrequency(plateau, kLow), plateau},
+               {CornerFrequency(plateau, kHigh), plateau},
+               {CornerFrequency(kTop, kHigh), kTop}};
+  r.lowDisplacement = kLow;
+  r.limit = std::string("0.030 in (0.762 mm) displacement at low frequency, then ") + plateauText +
+            ", then 0.008 in (0.2032 mm) displacement, then 2.0 in/s (50.8 mm/s); corners where these meet (" +
+            ThreeDigits(r.corners[0].frequency) + ", " + ThreeDigits(r.corners[1].frequency) + " and " +
+            ThreeDigits(r.corners[2].frequency) + " Hz)";
+  return r;
+}
 
 // DIN 4150-3:1999-02, Table 1, foundation values of short-term vibration:
 // 1-10 Hz one value, 10-50 Hz and 50-100 Hz rising between the band values,
@@ -94,6 +148,50 @@ std::vector<Rule> Table() {
   sn.steps = {{30, false, 15}, {60, true, 20}, {kInfini, false, 30}};
   sn.limit = "15 mm/s below 30 Hz, 20 mm/s from 30 to 60 Hz, 30 mm/s above 60 Hz (steps)";
   t.push_back(sn);
+
+  Rule bs1 = Bs7385(1, "reinforced or framed structures, industrial and heavy commercial buildings");
+  bs1.corners = {{4, 50}};
+  bs1.limit = "50 mm/s at 4 Hz and above (the table gives no displacement for line 1: 50 mm/s below 4 Hz too)";
+  t.push_back(bs1);
+
+  Rule bs2 = Bs7385(2, "unreinforced or light framed structures, residential or light commercial buildings");
+  bs2.corners = {{4, 15}, {15, 20}, {40, 50}};
+  bs2.lowDisplacement = 0.6;
+  bs2.limit = "15 mm/s at 4 Hz rising to 20 mm/s at 15 Hz, then to 50 mm/s at 40 Hz and above, straight "
+              "on log-log axes between these corners; below 4 Hz a displacement of 0.6 mm zero to peak "
+              "(2 pi f x 0.6 mm/s)";
+  t.push_back(bs2);
+
+  t.push_back(Usbm("drywall", "modern homes, drywall interiors", 19.05, "0.75 in/s (19.05 mm/s)"));
+  t.push_back(Usbm("plaster", "older homes, plaster on wood lath interiors", 12.7, "0.50 in/s (12.7 mm/s)"));
+
+  Rule comfort;
+  comfort.name = "as2187.2-comfort";
+  comfort.title = "AS 2187.2, human comfort, ground vibration (season rule)";
+  comfort.source = "AS 2187.2-2006, Appendix J, human comfort limits at sensitive sites: peak component "
+                   "particle velocity";
+  comfort.quantity = Quantity::PeakVelocity;
+  comfort.frequency = "none (any frequency); the frequency of the half-period carrying the peak is given";
+  comfort.shape = Shape::Constant;
+  comfort.value = 10.0;
+  comfort.season = SeasonLimit{5.0, 5.0};
+  comfort.limit = "10 mm/s at most on each record; in each calendar year of the records' dates, at most 5 % "
+                  "of the records over 5 mm/s";
+  t.push_back(comfort);
+
+  Rule airblast;
+  airblast.name = "as2187.2-airblast";
+  airblast.title = "AS 2187.2, human comfort, airblast (season rule)";
+  airblast.source = "AS 2187.2-2006, Appendix J, human comfort limits at sensitive sites: peak airblast "
+                    "level dB(L), linear";
+  airblast.quantity = Quantity::Overpressure;
+  airblast.frequency = "the frequency of the half-period carrying the peak";
+  airblast.shape = Shape::Constant;
+  airblast.value = 120.0;
+  airblast.season = SeasonLimit{115.0, 5.0};
+  airblast.limit = "120 dB(L) at most on each record; in each calendar year of the records' dates, at most 5 % "
+                   "of the records over 115 dB(L)";
+  t.push_back(airblast);
   return t;
 }
 
@@ -118,6 +216,21 @@ double AllowedValue(const Rule& r, double f) {
   }
   if (r.shape == Shape::Constant) return r.value;
   const auto& c = r.corners;
+  if (r.shape == Shape::LogLog) {
+    if (f < c.front().frequency) return r.lowDisplacement > 0 ? 2.0 * M_PI * f * r.lowDisplacement : c.front().value;
+    for (size_t i = 0; i < c.size(); ++i) {
+      // On a corner its own decimal, not the last bits of exp(log(v)).
+      if (f == c[i].frequency) return c[i].value;
+      if (f < c[i].frequency) {
+        const Corner& a = c[i - 1];
+        const Corner& b = c[i];
+        if (a.value == b.value) return a.value;
+        const double t = std::log(f / a.frequency) / std::log(b.frequency / a.frequency);
+        return std::exp(std::log(a.value) + t * (std::log(b.value) - std::log(a.value)));
+      }
+    }
+    return c.back().value;
+  }
   if (f <= c.front().frequency) return c.front().value;
   for (size_t i = 1; i < c.size(); ++i) {
     if (f <= c[i].frequency) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ enum class Shape {
   Constant,          // one value (maybe chosen by --distance or --microphone)
   Linear,            // straight lines between corners, linear in frequency; the end values outside
   Steps,             // steps: each value up to its bound
+  LogLog,            // straight lines between corners on log-log axes; the last value above, and
+                     // below the first corner the first value or a displacement (`lowDisplacement`)
 };
 
 struct Corner {
@@ -41,6 +44,13 @@ struct Choice {
 
 enum class SettingKind { None, Distance, Microphone };
 
+// A rule on the records of a calendar year: at most `sharePercent` of them
+// over `value` (mm/s or dB, the unit of the rule's quantity).
+struct SeasonLimit {
+  double value;
+  double sharePercent;
+};
+
 struct Rule {
   std::string name;
   std::string title;
@@ -48,12 +58,14 @@ struct Rule {
   Quantity quantity;
   std::string frequency;  // how the frequency of a value is taken, in words
   Shape shape;
-  std::vector<Corner> corners;    // Linear
+  std::vector<Corner> corners;    // Linear, LogLog
+  double lowDisplacement = 0;     // LogLog: mm zero to peak below the first corner; 0 for none
   std::vector<Step> steps;        // Steps
   double value = 0;               // Constant without a setting
   SettingKind setting = SettingKind::None;
   std::vector<Choice> choices;    // Constant chosen by the setting
   std::string limit;              // the limit in words, for reports
+  std::optional<SeasonLimit> season;  // also a limit on each calendar year's records
 };
 
 // Every rule, in the order `gvx check --standards` lists them.
@@ -62,7 +74,7 @@ const std::vector<Rule>& Rules();
 // The rule of that name, or nullptr.
 const Rule* FindRule(const std::string& nom);
 
-// The allowed value of a Linear or Steps rule at f Hz (mm/s).
+// The allowed value of a Linear, LogLog or Steps rule at f Hz (mm/s).
 double AllowedValue(const Rule& r, double f);
 
 // The choice a setting gives (a distance in metres, a microphone's low

@@ -167,6 +167,16 @@ Verdict Weighted(const Rule& r) {
   return v;
 }
 
+// The frequency a quiet channel's peak is judged at. The peak's frequency is
+// in tenths of a hertz, and a half-period longer than 10 s gives 0: a
+// displacement limit would allow nothing there (and 0 / 0 compares as
+// nothing), so it takes the lowest frequency the samples examined can hold.
+double QuietPeakFrequency(const Rule& r, const TableauSignalsismique& t) {
+  const double f = PeakFrequency(t);
+  if (f > 0 || r.lowDisplacement <= 0) return f;
+  return Etat.FrequenceEchantillonnage / (2.0 * std::max(Etat.NombreEchantillons - 200, 1));
+}
+
 Verdict HalfPeriods(const Rule& r) {
   const double e = VelocityScale();
   bool trouve = false;
@@ -187,7 +197,7 @@ Verdict HalfPeriods(const Rule& r) {
       candidat(f, std::fabs(static_cast<double>((*voie.brute)[pic])) * e, pic);
     });
     // A channel quiet under the 0.25 mm/s threshold still gives its peak.
-    if (!lobe) candidat(PeakFrequency(*voie.brute), ValeurMax(*voie.brute) * e, IndiceDuMax(*voie.brute));
+    if (!lobe) candidat(QuietPeakFrequency(r, *voie.brute), ValeurMax(*voie.brute) * e, IndiceDuMax(*voie.brute));
     trouve = trouve || lobe;
   }
   pire.method = "Largest velocity over the whole of every half-period of each velocity channel that passes "
@@ -218,31 +228,36 @@ std::string DistanceText(const Rule& r, const Choice& c, double metres) {
 }
 
 Verdict Peak(const Rule& r, const Settings& p) {
-  const Choice* c = ChoiceFor(r, *p.distance);
+  const Choice* c = r.setting == SettingKind::Distance ? ChoiceFor(r, *p.distance) : nullptr;
   const double e = VelocityScale();
   const Voie& pire = StrongestChannel(&Voie::brute);
   const TableauSignalsismique& t = *pire.brute;
-  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, c->value, "mm/s", PeakFrequency(t), TimeOf(IndiceDuMax(t)));
+  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, c ? c->value : r.value, "mm/s", PeakFrequency(t),
+                   TimeOf(IndiceDuMax(t)));
+  const std::string limite =
+      c ? std::string(c->text) + " (distance " + DistanceText(r, *c, *p.distance) + ")"
+        : "at most " + MethodNumber(r.value, 1) + " mm/s";
   v.method = "Peak particle velocity of each velocity channel (first and last 100 samples excluded) against " +
-              r.source + ": " + c->text + " (distance " + DistanceText(r, *c, *p.distance) +
-              "); frequency independent.";
+              r.source + ": " + limite + "; frequency independent.";
   return v;
 }
 
 Verdict Overpressure(const Rule& r, const Settings& p) {
-  const Choice* c = ChoiceFor(r, *p.microphone);
+  const Choice* c = r.setting == SettingKind::Microphone ? ChoiceFor(r, *p.microphone) : nullptr;
+  const double admis = c ? c->value : r.value;
   const int32_t pic = ValeurMax(Etat.VoieAcoustique);
   const double pascals = pic * Etat.CoefAcoustique;
   if (!(pascals > 0))
     throw Error("the acoustic channel holds no overpressure: rule " + r.name + " cannot be checked");
   const double niveau = Decibels(pascals);
-  Verdict v = Base(r, "acoustic", niveau, c->value, "dB", PeakFrequency(Etat.VoieAcoustique),
+  Verdict v = Base(r, "acoustic", niveau, admis, "dB", PeakFrequency(Etat.VoieAcoustique),
                    TimeOf(IndiceDuMax(Etat.VoieAcoustique)));
   // The margin compares pressures: a percentage of decibels means nothing.
-  const double admisPa = PascalsFromDecibels(c->value);
+  const double admisPa = PascalsFromDecibels(admis);
   v.margin = v.measured == v.allowed ? 0.0 : Margin(pascals, admisPa);
+  const std::string limite = c ? std::string(c->text) : "at most " + MethodNumber(admis, 1) + " dB";
   v.method = "Peak air overpressure level (dB linear, re 20 uPa; first and last 100 samples excluded) against " +
-              r.source + ": " + c->text + "; margin on the pressures (" + MethodNumber(pascals, 1) + " Pa of " +
+              r.source + ": " + limite + "; margin on the pressures (" + MethodNumber(pascals, 1) + " Pa of " +
               MethodNumber(admisPa, 1) + " Pa).";
   return v;
 }

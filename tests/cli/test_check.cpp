@@ -72,10 +72,11 @@ class GvxCheck : public ::testing::Test {
 
   // A record of 4096 samples at `rate` per second, sensitivity 0.0625 unless
   // told: a radial lobe of 41 samples from `debut` peaking at `pic` counts
-  // (1600 counts = 25.4 mm/s at 0.0625).
+  // (1600 counts = 25.4 mm/s at 0.0625); line 3 (the date first) as given.
   std::string Enregistrement(const std::string& nom, int pic, int rate = 1024, int n = 4096,
-                             const std::string& sensibilite = "0.0625", int debut = 1000) {
-    std::string s = "\"uc\",\"\"\r\n\"\",\"" + nom + "\",\"\"\r\n7,25,18,14,32,12,5\r\n0,0," + std::to_string(rate) +
+                             const std::string& sensibilite = "0.0625", int debut = 1000,
+                             const std::string& line3 = "7,25,18,14,32,12,5") {
+    std::string s = "\"uc\",\"\"\r\n\"\",\"" + nom + "\",\"\"\r\n" + line3 + "\r\n0,0," + std::to_string(rate) +
                     "," + std::to_string(n) + "\r\n0,0,0,0\r\n0,0,0,0\r\n" + sensibilite + "\r\n";
     for (int i = 0; i < n; ++i) {
       const int r = i >= debut && i < debut + 41 ? (i == debut + 20 ? pic : pic / 2) : 0;
@@ -176,7 +177,8 @@ TEST_F(GvxCheck, CsvMatchesJsonForEveryRecord) {
   if (enregistrements.size() < 5) GTEST_SKIP() << "examples or real records not found";
   std::vector<std::string> args = {"--standard",
                                    "fr1994,din4150-3-line1,din4150-3-line2,din4150-3-line3,30cfr816.67-airblast,"
-                                   "30cfr816.67-distance,sn640312a-normal",
+                                   "30cfr816.67-distance,sn640312a-normal,bs7385-2-line1,bs7385-2-line2,"
+                                   "usbm-ri8507-drywall,usbm-ri8507-plaster",
                                    "--distance", "250", "--microphone", "2"};
   args.insert(args.end(), enregistrements.begin(), enregistrements.end());
   auto json = args, csv = args;
@@ -213,7 +215,7 @@ TEST_F(GvxCheck, CsvMatchesJsonForEveryRecord) {
     EXPECT_TRUE(j["verdict"] == "complies" || j["verdict"] == "exceeds");
     regles.insert(j["standard"].get<std::string>());
   }
-  EXPECT_EQ(regles.size(), 7u);  // every rule gave verdicts
+  EXPECT_EQ(regles.size(), 11u);  // every rule gave verdicts
 }
 
 // -j 2 gives the same output, statuses and files as -j 1, each record's
@@ -372,5 +374,107 @@ TEST_F(GvxCheck, UnwritableOutputWinsOverExceeds) {
     EXPECT_EQ(Lignes(e).size(), 1u) << e;
     EXPECT_NE(e.find("gvx check: cannot write to standard output: No space left on device"), std::string::npos)
         << e;
+  }
+}
+
+// The comfort rule's season: at most 5 % of a year's records over 5 mm/s.
+// 1 of 20 is exactly 5 % and complies, 1 of 19 exceeds (status 3); the
+// season lines come after the records' lines, the same with -j 1 and -j 2.
+TEST_F(GvxCheck, SeasonLinesAfterTheRecords) {
+  const struct {
+    int records;
+    int status;
+    const char* line;
+  } cases[] = {
+      {20, 0, "  as2187.2-comfort       complies  1 of 20 records over 5.00 mm/s: 5.0 %, at most 5.0 %"},
+      {19, 3, "  as2187.2-comfort       exceeds   1 of 19 records over 5.00 mm/s: 5.3 %, at most 5.0 %"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.records);
+    std::vector<std::string> records;
+    for (int i = 0; i < c.records; ++i)  // 400 counts: 6.35 mm/s; 300: 4.76 mm/s
+      records.push_back(Enregistrement("s" + std::to_string(c.records) + "-" + std::to_string(i) + ".gvx",
+                                       i == 7 ? 400 : 300));
+    for (const char* format : {"", "--json", "--csv"}) {
+      SCOPED_TRACE(format);
+      std::vector<std::string> args = {"--standard", "as2187.2-comfort"};
+      if (*format) args.push_back(format);
+      args.insert(args.end(), records.begin(), records.end());
+      auto one = args, two = args;
+      one.insert(one.begin(), {"-j", "1"});
+      two.insert(two.begin(), {"-j", "2"});
+      const auto a = Lance("check", one), b = Lance("check", two);
+      EXPECT_EQ(a.status, c.status) << a.err;
+      EXPECT_EQ(a.status, b.status);
+      EXPECT_EQ(a.out, b.out);
+      EXPECT_EQ(a.err, b.err);
+      const auto l = Lignes(a.out);
+      ASSERT_GE(l.size(), 3u);
+      if (!*format) {
+        EXPECT_EQ(l[l.size() - 3], "season 2018");
+        EXPECT_EQ(l[l.size() - 2], c.line);
+        EXPECT_EQ(l[l.size() - 4], "");
+        EXPECT_EQ(l[l.size() - 5].rfind("      Peak particle velocity", 0), 0u) << l[l.size() - 5];
+      } else if (std::string(format) == "--json") {
+        ASSERT_EQ(l.size(), records.size() + 1);
+        const auto j = nlohmann::json::parse(l.back());
+        EXPECT_EQ(j["season"], 2018);
+        EXPECT_EQ(j["standard"], "as2187.2-comfort");
+        EXPECT_EQ(j["records"], c.records);
+        EXPECT_EQ(j["over"], 1);
+        EXPECT_DOUBLE_EQ(j["share_percent"].get<double>(), 100.0 / c.records);
+        EXPECT_EQ(j["verdict"], c.status == 0 ? "complies" : "exceeds");
+        EXPECT_EQ(nlohmann::json::parse(l[7])["measured"], 400 * (0.0625 * 0.254));
+      } else {
+        // Python's csv module reads every row with the season columns.
+        const fs::path fichier = racine_ / "season.csv";
+        std::ofstream(fichier, std::ios::binary) << a.out;
+        const auto lu = gvxtest::RunProgram(
+            "/usr/bin/python3 -c 'import csv,json,sys; print(json.dumps(list(csv.DictReader(open(sys.argv[1])))))' " +
+                gvxtest::ShellQuote(fichier.string()),
+            {}, racine_);
+        ASSERT_EQ(lu.status, 0) << lu.err;
+        const auto rows = nlohmann::json::parse(lu.out);
+        ASSERT_EQ(rows.size(), records.size() + 1);
+        for (const auto& row : rows) EXPECT_FALSE(row.contains("")) << row;  // no row longer than the header
+        EXPECT_EQ(rows[0]["season"], "");
+        EXPECT_EQ(rows.back()["file"], "");
+        EXPECT_EQ(rows.back()["season"], "2018");
+        EXPECT_EQ(rows.back()["records"], std::to_string(c.records));
+        EXPECT_EQ(rows.back()["over"], "1");
+      }
+    }
+  }
+}
+
+// Each calendar year is a season of its own; a record whose date is not a
+// real calendar date is named and left out of the season (status 1), its
+// verdict still given; a record that cannot be read is left out too.
+TEST_F(GvxCheck, RecordWithoutADateIsLeftOutOfTheSeason) {
+  const std::string a = Enregistrement("a.gvx", 400, 1024, 4096, "0.0625", 1000, "12,31,18,23,59,1,5");
+  const std::string undated = Enregistrement("undated.gvx", 400, 1024, 4096, "0.0625", 1000, "2,30,19,10,00,2,5");
+  const std::string b = Enregistrement("b.gvx", 300, 1024, 4096, "0.0625", 1000, "1,1,19,08,00,3,5");
+  const std::string absent = (dossier_ / "absent.gvx").string();
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(jobs);
+    const auto run = Lance("check", {"-j", jobs, "--json", "--standard", "as2187.2-comfort", a, undated, absent, b});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(undated + ": no readable date (month, day and year \"2,30,19\" on line 3): left out of "
+                                     "the season"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Lignes(run.err).size(), 2u) << run.err;  // the undated record and the absent one
+    const auto l = Lignes(run.out);
+    ASSERT_EQ(l.size(), 5u) << run.out;  // three verdicts, two seasons
+    EXPECT_EQ(nlohmann::json::parse(l[1])["file"], undated);
+    const auto y2018 = nlohmann::json::parse(l[3]), y2019 = nlohmann::json::parse(l[4]);
+    EXPECT_EQ(y2018["season"], 2018);
+    EXPECT_EQ(y2018["records"], 1);
+    EXPECT_EQ(y2018["over"], 1);
+    EXPECT_EQ(y2018["verdict"], "exceeds");
+    EXPECT_EQ(y2019["season"], 2019);
+    EXPECT_EQ(y2019["records"], 1);
+    EXPECT_EQ(y2019["over"], 0);
+    EXPECT_EQ(y2019["verdict"], "complies");
   }
 }

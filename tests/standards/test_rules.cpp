@@ -44,6 +44,49 @@ TEST(LimitRules, AllowedVelocityByFrequency) {
   }
 }
 
+// The curves straight on log-log axes: each corner gives its own value, a
+// point between two corners the geometric mean of theirs at the geometric
+// mean frequency, and below the first corner either the first value or the
+// velocity of the rule's displacement (2 pi f d).
+TEST(LimitRules, LogLogCurvesAtAndBetweenCorners) {
+  const double pi2 = 2 * M_PI;
+  const struct {
+    const char* rule;
+    double f, allowed;
+  } cases[] = {
+      // BS 7385-2 line 1: 50 mm/s at 4 Hz and above, and no displacement below.
+      {"bs7385-2-line1", 4, 50}, {"bs7385-2-line1", 1, 50}, {"bs7385-2-line1", 250, 50},
+      // BS 7385-2 line 2: 15 at 4 Hz, 20 at 15 Hz, 50 at 40 Hz; 0.6 mm below 4 Hz.
+      {"bs7385-2-line2", 4, 15}, {"bs7385-2-line2", 15, 20}, {"bs7385-2-line2", 40, 50},
+      {"bs7385-2-line2", 200, 50}, {"bs7385-2-line2", std::sqrt(4.0 * 15), std::sqrt(15.0 * 20)},
+      {"bs7385-2-line2", std::sqrt(15.0 * 40), std::sqrt(20.0 * 50)},
+      {"bs7385-2-line2", 2, pi2 * 2 * 0.6}, {"bs7385-2-line2", 3.9, pi2 * 3.9 * 0.6},
+      // USBM RI 8507: 0.030 in, 0.75 / 0.50 in/s, 0.008 in, 2.0 in/s, in mm.
+      {"usbm-ri8507-drywall", 1, pi2 * 0.762}, {"usbm-ri8507-drywall", 3.978873577297384, 19.05},
+      {"usbm-ri8507-drywall", 10, 19.05}, {"usbm-ri8507-drywall", 14.920775914865189, 19.05},
+      {"usbm-ri8507-drywall", 20, pi2 * 20 * 0.2032}, {"usbm-ri8507-drywall", 39.78873577297384, 50.8},
+      {"usbm-ri8507-drywall", 100, 50.8},
+      {"usbm-ri8507-plaster", 2, pi2 * 2 * 0.762}, {"usbm-ri8507-plaster", 2.6525823848649224, 12.7},
+      {"usbm-ri8507-plaster", 5, 12.7}, {"usbm-ri8507-plaster", 9.94718394324346, 12.7},
+      {"usbm-ri8507-plaster", 20, pi2 * 20 * 0.2032}, {"usbm-ri8507-plaster", 60, 50.8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.rule) + " at " + std::to_string(c.f) + " Hz");
+    EXPECT_NEAR(AllowedValue(R(c.rule), c.f), c.allowed, 1e-9);
+  }
+  // The corners as the published figures round them.
+  const struct {
+    const char* rule;
+    double corners[3];
+  } published[] = {{"usbm-ri8507-drywall", {3.98, 14.9, 39.8}}, {"usbm-ri8507-plaster", {2.65, 9.95, 39.8}}};
+  for (const auto& p : published)
+    for (size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(R(p.rule).corners[k].frequency, p.corners[k], p.corners[k] * 0.002) << p.rule;
+  // On a corner the value is the rule's own decimal, not exp(log(v)).
+  EXPECT_EQ(AllowedValue(R("bs7385-2-line2"), 15), 20.0);
+  EXPECT_EQ(AllowedValue(R("usbm-ri8507-drywall"), R("usbm-ri8507-drywall").corners[2].frequency), 50.8);
+}
+
 // The settings choose the value of the US rules: distance bands in feet,
 // airblast by the microphone's lower frequency limit.
 TEST(LimitRules, ChoicesBySetting) {
@@ -82,6 +125,7 @@ TEST(LimitRules, MissingOrBadSettingsAreNamed) {
   EXPECT_NE(MissingSettings(air, {std::nullopt, 10.0}).find("above 6 Hz"), std::string::npos);
   EXPECT_EQ(MissingSettings(air, {std::nullopt, 2.0}), "");
   EXPECT_EQ(MissingSettings({&R("din4150-3-line2")}, {}), "");
+  EXPECT_EQ(MissingSettings({&R("as2187.2-comfort"), &R("as2187.2-airblast")}, {}), "");
   // Every rule names its source and its limit in words.
   for (const Rule& r : Rules()) {
     EXPECT_FALSE(r.source.empty()) << r.name;

@@ -375,3 +375,51 @@ TEST_F(Verdicts, IgnoredMarginsAreNamed) {
     for (const std::string& partie : c.notes) EXPECT_NE(notes[0].find(partie), std::string::npos) << notes[0];
   }
 }
+
+// The season rules check each record against their own limit, with no
+// setting: 10 mm/s peak component velocity, 120 dB linear; on the limit complies.
+TEST_F(Verdicts, SeasonRulesCheckEachRecordAgainstTheirOwnLimit) {
+  const struct {
+    const char* rule;
+    Voie a, r;
+    bool complies;
+    double measured, allowed;
+    const char* limit;
+  } cases[] = {
+      {"as2187.2-comfort", {}, {{1000, 629}}, true, 629 * (0.0625 * 0.254), 10, "at most 10.0 mm/s"},
+      {"as2187.2-comfort", {}, {{1000, -630}}, false, 630 * (0.0625 * 0.254), 10, "at most 10.0 mm/s"},
+      {"as2187.2-airblast", {{1000, 20}}, {}, true, 120, 120, "at most 120.0 dB"},  // 20 Pa is 120 dB
+      {"as2187.2-airblast", {{1000, 21}}, {}, false, 20 * std::log10(21 / 0.00002), 120, "at most 120.0 dB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.rule) + (c.complies ? " complies" : " exceeds"));
+    Charge(c.a, c.r, {}, {});
+    const Verdict v = Un(c.rule);
+    EXPECT_EQ(v.complies, c.complies);
+    EXPECT_NEAR(v.measured, c.measured, 1e-9);
+    EXPECT_EQ(v.allowed, c.allowed);
+    if (c.complies && c.measured == c.allowed) {
+      EXPECT_EQ(v.margin, 0.0);
+    }
+    EXPECT_NE(v.method.find(c.limit), std::string::npos) << v.method;
+  }
+}
+
+// A long quiet record whose channels hold only an offset: no half-period
+// passes the threshold, and the peak's frequency rounds to 0.0 Hz, where a
+// displacement limit allows nothing. Judged at the lowest frequency the
+// record can hold, a 1-count offset complies.
+TEST_F(Verdicts, QuietLongRecordUnderADisplacementLimit) {
+  Voie offset;
+  for (int i = 0; i < 32768; ++i) offset[i] = 1;
+  Charge({}, offset, offset, offset, 1024, 32768);
+  ASSERT_EQ(FrequenceduMax(Etat.VoieRadiale), 0);
+  for (const char* rule : {"bs7385-2-line2", "usbm-ri8507-plaster"}) {
+    SCOPED_TRACE(rule);
+    const Verdict v = Un(rule);
+    EXPECT_TRUE(v.complies);
+    EXPECT_DOUBLE_EQ(v.frequency, 1024.0 / (2 * 32568));
+    EXPECT_GT(v.allowed, v.measured);
+    EXPECT_TRUE(std::isfinite(v.margin));
+  }
+}
