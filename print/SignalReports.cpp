@@ -11,6 +11,7 @@
 #include "records/AnalysisState.h"
 #include "records/Quantities.h"
 #include "views/Scales.h"
+#include "views/ViewKinds.h"
 
 namespace gvx {
 
@@ -58,6 +59,36 @@ void ImprimeComparaison(PrintJob& imprimante, TextesPanneau& panneau, const std:
                          r.echelleDerivee, r.kindDerivee, droite);
     }
   });
+}
+
+// The report lines of a two-column kind's derived channels, radial to
+// vertical at 7.2, 7.9 and 8.6 cm: each title, then the peak in the report's
+// unit (mm/s divided by `divisor`) with `decimals` decimals.
+struct DerivedLines {
+  const char* titles[3];
+  int decimals;
+  const char* unit;
+  double divisor = 1;
+};
+
+// A two-column report of the view kinds' table: `headings`, the lines of the
+// kind's derived channels, then three rows of recorded channel left and
+// derived channel right, at the columns' scales the screen uses too.
+void PrintTwoColumns(PrintJob& imprimante, TextesPanneau& panneau, int32_t kind, std::vector<Ligne> headings,
+                     const DerivedLines& lines) {
+  const ViewKind& v = *FindViewKind(kind);
+  const ColumnScales scales = TwoColumnScales(v);
+  const TableauSignalsismique* const recorded[3] = {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale};
+  const Couleur colours[3] = {clBlue, clBlue, clGreen};
+  const double lineY[3] = {7.2, 7.9, 8.6}, rowY[3] = {12.5, 18.5, 24.5};  // cm
+  std::vector<Rangee> rows;
+  for (size_t i = 0; i < 3; ++i) {
+    const TableauSignalsismique& derived = Etat.*v.derived[i];
+    headings.push_back({lineY[i], LigneVoie(lines.titles[i], derived, lines.decimals, lines.unit, lines.divisor)});
+    rows.push_back({rowY[i], *recorded[i], &derived, colours[i], scales.left, scales.right, Quantity::Velocity,
+                    v.quantity});
+  }
+  ImprimeComparaison(imprimante, panneau, headings, rows, 2.75);
 }
 
 // Velocity amplitude over the channels: at least the count of 0.5 mm/s.
@@ -119,69 +150,33 @@ void ImprimeValeurponderee(PrintJob& imprimante, TextesPanneau& panneau) {
 }
 
 void Imprimesignalfiltre(PrintJob& imprimante, TextesPanneau& panneau) {
-  auto& e = Etat;
-  const double sol = EchelleVitesse({&e.VoieRadiale, &e.VoieFiltreeRadiale, &e.VoieTransverse,
-                                     &e.VoieFiltreeTransverse, &e.VoieVerticale, &e.VoieFiltreeVerticale});
-  const std::vector<Ligne> lignes = {
-      {6.5, "Signal filtered between " + panneau.EdtFinf + " and " + panneau.EdtFsup + " Hz"},
-      {7.2, LigneVoie("Radial filtered : ", e.VoieFiltreeRadiale, 1, " mm/s at ")},
-      {7.9, LigneVoie("Transverse filtered : ", e.VoieFiltreeTransverse, 1, " mm/s at ")},
-      {8.6, LigneVoie("Verticale filtered : ", e.VoieFiltreeVerticale, 1, " mm/s at ")}};
-  const std::vector<Rangee> rangees = {
-      {12.5, e.VoieRadiale, &e.VoieFiltreeRadiale, clBlue, sol, sol, Quantity::Velocity, Quantity::Velocity},
-      {18.5, e.VoieTransverse, &e.VoieFiltreeTransverse, clBlue, sol, sol, Quantity::Velocity, Quantity::Velocity},
-      {24.5, e.VoieVerticale, &e.VoieFiltreeVerticale, clGreen, sol, sol, Quantity::Velocity, Quantity::Velocity}};
-  ImprimeComparaison(imprimante, panneau, lignes, rangees, 2.75);
+  PrintTwoColumns(imprimante, panneau, VueFiltree,
+                  {{6.5, "Signal filtered between " + panneau.EdtFinf + " and " + panneau.EdtFsup + " Hz"}},
+                  {{"Radial filtered : ", "Transverse filtered : ", "Verticale filtered : "}, 1, " mm/s at "});
 }
 
 void ImprimeAcceleration(PrintJob& imprimante, TextesPanneau& panneau) {
-  auto& e = Etat;
-  const double sol = EchelleVitesse({&e.VoieRadiale, &e.VoieTransverse, &e.VoieVerticale});
-  // The accelerations are counts of mm/s2: floor 0.05 m/s2 is 50 mm/s2, and
-  // the lines write m/s2.
-  const double acc = EchelleCommune(CompteVitesse(50),
-                                    {&e.AccelerationRadiale, &e.AccelerationTransverse, &e.AccelerationVerticale});
-  const std::vector<Ligne> lignes = {
-      {7.2, LigneVoie("Radial Acceleration : ", e.AccelerationRadiale, 3, " m/s2 at ", 1000)},
-      {7.9, LigneVoie("Transverse Acceleration : ", e.AccelerationTransverse, 3, " m/s2 at ", 1000)},
-      {8.6, LigneVoie("Vertical Acceleration : ", e.AccelerationVerticale, 3, " m/s2 at ", 1000)}};
-  const std::vector<Rangee> rangees = {
-      {12.5, e.VoieRadiale, &e.AccelerationRadiale, clBlue, sol, acc, Quantity::Velocity, Quantity::Acceleration},
-      {18.5, e.VoieTransverse, &e.AccelerationTransverse, clBlue, sol, acc, Quantity::Velocity, Quantity::Acceleration},
-      {24.5, e.VoieVerticale, &e.AccelerationVerticale, clGreen, sol, acc, Quantity::Velocity, Quantity::Acceleration}};
-  ImprimeComparaison(imprimante, panneau, lignes, rangees, 2.75);
+  // The accelerations are counts of mm/s2; the lines write m/s2.
+  PrintTwoColumns(imprimante, panneau, VueAcceleration, {},
+                  {{"Radial Acceleration : ", "Transverse Acceleration : ", "Vertical Acceleration : "},
+                   3,
+                   " m/s2 at ",
+                   1000});
 }
 
 void ImprimeDeplacement(PrintJob& imprimante, TextesPanneau& panneau) {
-  auto& e = Etat;
-  const double sol = EchelleVitesse({&e.VoieRadiale, &e.VoieTransverse, &e.VoieVerticale});
-  // Floor 10 microns.
-  const double depl =
-      EchelleCommune(CompteVitesse(10), {&e.DeplacementRadial, &e.DeplacementTransverse, &e.DeplacementVertical});
-  const std::vector<Ligne> lignes = {
-      {7.2, LigneVoie("Radial Displacement : ", e.DeplacementRadial, 0, " microns at ")},
-      {7.9, LigneVoie("Transverse Displacement : ", e.DeplacementTransverse, 0, " microns at ")},
-      {8.6, LigneVoie("Vertical Displacement : ", e.DeplacementVertical, 0, " microns at ")}};
-  const std::vector<Rangee> rangees = {
-      {12.5, e.VoieRadiale, &e.DeplacementRadial, clBlue, sol, depl, Quantity::Velocity, Quantity::Displacement},
-      {18.5, e.VoieTransverse, &e.DeplacementTransverse, clBlue, sol, depl, Quantity::Velocity, Quantity::Displacement},
-      {24.5, e.VoieVerticale, &e.DeplacementVertical, clGreen, sol, depl, Quantity::Velocity, Quantity::Displacement}};
-  ImprimeComparaison(imprimante, panneau, lignes, rangees, 2.75);
+  PrintTwoColumns(imprimante, panneau, VueDeplacement, {},
+                  {{"Radial Displacement : ", "Transverse Displacement : ", "Vertical Displacement : "},
+                   0,
+                   " microns at "});
 }
 
 void ImprimesignalSimule(PrintJob& imprimante, TextesPanneau& panneau) {
-  auto& e = Etat;
-  const double sol = EchelleVitesse({&e.VoieRadiale, &e.VoieSimuleeRadiale, &e.VoieTransverse,
-                                     &e.VoieSimuleeTransverse, &e.VoieVerticale, &e.VoieSimuleeVerticale});
-  const std::vector<Ligne> lignes = {
-      {7.2, LigneVoie("Radial Simulated Velocity : ", e.VoieSimuleeRadiale, 1, " mm/s at ")},
-      {7.9, LigneVoie("Transverse Simulated Velocity : ", e.VoieSimuleeTransverse, 1, " mm/s at ")},
-      {8.6, LigneVoie("Verticale Simulated Velocity : ", e.VoieSimuleeVerticale, 1, " mm/s at ")}};
-  const std::vector<Rangee> rangees = {
-      {12.5, e.VoieRadiale, &e.VoieSimuleeRadiale, clBlue, sol, sol, Quantity::Velocity, Quantity::Velocity},
-      {18.5, e.VoieTransverse, &e.VoieSimuleeTransverse, clBlue, sol, sol, Quantity::Velocity, Quantity::Velocity},
-      {24.5, e.VoieVerticale, &e.VoieSimuleeVerticale, clGreen, sol, sol, Quantity::Velocity, Quantity::Velocity}};
-  ImprimeComparaison(imprimante, panneau, lignes, rangees, 2.75);
+  PrintTwoColumns(imprimante, panneau, VueSimulee, {},
+                  {{"Radial Simulated Velocity : ", "Transverse Simulated Velocity : ",
+                    "Verticale Simulated Velocity : "},
+                   1,
+                   " mm/s at "});
 }
 
 }  // namespace gvx

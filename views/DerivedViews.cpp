@@ -1,7 +1,5 @@
 #include "views/DerivedViews.h"
 
-#include <algorithm>
-
 #include "common/Round.h"
 #include "records/AnalysisState.h"
 #include "views/DessineVoie.h"
@@ -30,11 +28,6 @@ void ThreeRows(Canvas& canvas, TextesPanneau& panneau, const Row (&rows)[3], dou
     DessineVoie(canvas, panneau, r.droite, r.couleur, a + 10, y, a - 20, Y - 20, echelleDroite, kindDroite);
     y += 2 * Y;
   }
-}
-
-// Scale of the recorded ground channels: at least the count of 0.5 mm/s.
-double RecordedScale() {
-  return EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
 }
 
 }  // namespace
@@ -73,12 +66,10 @@ void DrawTwoColumns(Canvas& canvas, TextesPanneau& panneau, int32_t kind) {
   const TableauSignalsismique& R = Etat.*v.derived[0];
   const TableauSignalsismique& T = Etat.*v.derived[1];
   const TableauSignalsismique& V = Etat.*v.derived[2];
-  const double gauche = RecordedScale();
-  const double droite = EchelleCommune(CompteVitesse(v.floor), {&R, &T, &V});
-  const double e = v.sharedScale ? std::max(gauche, droite) : gauche;
+  const ColumnScales scales = TwoColumnScales(v);
   const Row rows[3] = {{Etat.VoieRadiale, R, clBlue}, {Etat.VoieTransverse, T, clBlue},
                              {Etat.VoieVerticale, V, clGreen}};
-  ThreeRows(canvas, panneau, rows, e, v.sharedScale ? e : droite, v.quantity);
+  ThreeRows(canvas, panneau, rows, scales.left, scales.right, v.quantity);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "views/ViewKinds.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "views/DerivedViews.h"
 #include "views/DessineSignal.h"
 #include "views/FFTView.h"
+#include "views/Scales.h"
 #include "views/VelocityFrequencyView.h"
 
 namespace gvx {
@@ -95,6 +97,16 @@ constexpr ViewKind kKinds[] = {
 };
 static_assert(std::size(kKinds) == VueSimulee);
 }  // namespace
+
+ColumnScales TwoColumnScales(const ViewKind& v) {
+  const double left =
+      EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
+  const double right =
+      EchelleCommune(CompteVitesse(v.floor), {&(Etat.*v.derived[0]), &(Etat.*v.derived[1]), &(Etat.*v.derived[2])});
+  if (!v.sharedScale) return {left, right};
+  const double shared = std::max(left, right);
+  return {shared, shared};
+}
 
 std::span<const ViewKind> ViewKinds() { return kKinds; }
 

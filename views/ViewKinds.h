@@ -38,6 +38,15 @@ struct ViewKind {
   void (*draw)(Canvas&, TextesPanneau&);     // its screen view
 };
 
+// The full scales (counts) of a two-column kind's columns, for screen and
+// paper: the recorded channels at least 0.5 mm/s on the left, the derived ones
+// at least the kind's `floor` on the right; the larger of the two on both
+// sides when the kind shares its scale. Raises Error as CompteVitesse does.
+struct ColumnScales {
+  double left, right;
+};
+ColumnScales TwoColumnScales(const ViewKind& v);
+
 // The eight kinds, 1 to 8 in order.
 std::span<const ViewKind> ViewKinds();
 

@@ -188,3 +188,41 @@ TEST_F(Report, DerivedAmplitudeFloors) {
   EXPECT_EQ(Traces(Page(), clBlue).at(1).points.at(1 + 1000).y, 2953 - Round(197 * 650 / 394.0));
   EXPECT_EQ(Traces(Page(), clBlue).at(0).points.at(1 + 1000).y, 2953 - Round(10 * 650 / 20.0));
 }
+
+// The two columns of the derived reports: one scale over all six channels
+// where the kind shares it, otherwise the recorded channels at 0.5 mm/s (20
+// counts) left and the derived ones at their own floor right.
+TEST_F(Report, TwoColumnScales) {
+  struct Cas {
+    const char* nom;
+    void (*imprime)(PrintJob&, TextesPanneau&);
+    TableauSignalsismique* derivee;  // the radial one
+    int32_t picBrut, picDerive;
+    double gauche, droite;  // counts at full scale
+  };
+  auto& e = Etat;
+  const Cas cas[] = {
+      {"filtered, recorded larger", Imprimesignalfiltre, &e.VoieFiltreeRadiale, 800, 400, 800, 800},
+      {"filtered, derived larger", Imprimesignalfiltre, &e.VoieFiltreeRadiale, 400, 800, 800, 800},
+      {"simulated, recorded larger", ImprimesignalSimule, &e.VoieSimuleeRadiale, 800, 400, 800, 800},
+      {"simulated, derived larger", ImprimesignalSimule, &e.VoieSimuleeRadiale, 400, 800, 800, 800},
+      {"acceleration", ImprimeAcceleration, &e.AccelerationRadiale, 800, 400, 800, 1969},
+      {"acceleration, under both floors", ImprimeAcceleration, &e.AccelerationRadiale, 10, 400, 20, 1969},
+      {"displacement", ImprimeDeplacement, &e.DeplacementRadial, 800, 400, 800, 400},
+      {"displacement, derived larger", ImprimeDeplacement, &e.DeplacementRadial, 400, 800, 400, 800},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    SetUp();
+    job = RecordingJob{};
+    Etat.VoieRadiale[1000] = c.picBrut;
+    (*c.derivee)[2000] = c.picDerive;
+    c.imprime(job, p);
+    ASSERT_EQ(job.ended, 1);
+    // First row at 12.5 cm (2953): the recorded radial trace left, its derived trace right.
+    const auto bleues = Traces(Page(), clBlue);
+    ASSERT_EQ(bleues.size(), 4u);
+    EXPECT_EQ(bleues[0].points.at(1 + 1000).y, 2953 - Round(c.picBrut * 650 / c.gauche));
+    EXPECT_EQ(bleues[1].points.at(1 + 2000).y, 2953 - Round(c.picDerive * 650 / c.droite));
+  }
+}
