@@ -32,7 +32,7 @@ inline constexpr OptionsCommande kOptionsCommandes[] = {
     {"list", "--xlsx -- -h --help --version"},
     {"open", "-- -h --help --version"},
     {"sitelaw",
-     "--ppv --airblast --confidence --target --distance --law --json --csv --lenient -- -h --help --version"},
+     "--ppv --airblast --confidence --target --distance --law --json --csv --png --pdf --lenient -- -h --help --version"},
 };
 
 // False when `mot` is an option (a dash and more) that `commande` does not

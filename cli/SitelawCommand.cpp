@@ -11,16 +11,24 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/Csv.h"
+#include "cli/Launcher.h"
 #include "cli/Load.h"
 #include "cli/Options.h"
+#include "cli/Paths.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "common/Conversions.h"
 #include "common/Errors.h"
 #include "common/Fixed.h"
+#include "common/TempFile.h"
 #include "season/ChargeDesign.h"
 #include "season/Events.h"
 #include "season/SiteLaw.h"
+#include "season/SiteLawChart.h"
+#ifdef GVX_SITELAW_CHARTS
+#include "cli/SitelawCharts.h"
+#endif
+#include "season/Significant.h"
 
 namespace gvx::cli {
 
@@ -65,6 +73,10 @@ const char* const kAide =
     "                      charge_kg, scaled_distance, ppv_mm_s, predicted_mm_s,\n"
     "                      bound_mm_s) and unit (mm/s, or Pa for --airblast)\n"
     "  --csv               the rows as CSV\n"
+    "  --png OUT           also draw the log-log chart of the peaks against SD\n"
+    "                      (events, fitted line, bound, target) into a PNG image\n"
+    "  --pdf OUT           also print the law, the chart and the design on one A4\n"
+    "                      page into a PDF\n"
     "  --lenient           read a record whose header fields do not convert, whose\n"
     "                      sampling rate is below 1024 or that is cut short as the\n"
     "                      window reads it, with a line on standard error naming\n"
@@ -91,6 +103,7 @@ struct Options {
   std::optional<SiteLaw> law;  // --law
   Format format = Format::Text;
   bool lenient = false;
+  std::string png, pdf;  // the chart's outputs; empty when not asked
 };
 
 int Usage(const std::string& message) {
@@ -155,6 +168,10 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
       for (double x : *d)
         if (!(x > 0)) return Usage("--distance needs distances above 0");
       o.distances.insert(o.distances.end(), d->begin(), d->end());
+    } else if (a == "--png" || a == "--pdf") {
+      const auto v = value();
+      if (!v || v->empty()) return Usage(a + " needs a file name");
+      (a == "--png" ? o.png : o.pdf) = *v;
     } else if (a == "--law") {
       const auto v = value();
       const auto kb = v ? NumberList(*v) : std::nullopt;
@@ -183,14 +200,19 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
   if (!tables && !o.law) return Usage("no table given (or --law K,BETA)");
   if (o.target.has_value() != !o.distances.empty())
     return Usage(o.target ? "--target needs --distance" : "--distance needs --target");
+  for (const auto& [option, out] : {std::pair<const char*, const std::string&>{"--png", o.png}, {"--pdf", o.pdf}}) {
+    if (out.empty() || SortieDirecte(out)) continue;
+    // The output's folder (a link's target's) must exist before anything is read.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(Absolu(CibleDesLiens(out))).parent_path();
+    if (!std::filesystem::is_directory(folder, ec)) return Usage("the folder of '" + out + "' does not exist");
+    if (tables) {
+      const std::string refusal = SortieSurEntree(option, out, {{o.table, "table"}});
+      if (!refusal.empty()) return Usage(refusal);
+    }
+  }
+  if (!o.png.empty() && MemeFichier(o.png, o.pdf)) return Usage("--png and --pdf name the same file");
   return 0;
-}
-
-// A number with `digits` significant digits (at least the units).
-std::string Significant(double v, int digits) {
-  int d = 0;
-  if (v != 0 && std::isfinite(v)) d = digits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(v))));
-  return fixed(v, 15, std::clamp(d, 0, 9));
 }
 
 std::string Right(const std::string& s, size_t width) {
@@ -318,6 +340,16 @@ int RunSitelaw(const std::vector<std::string>& args) {
   const int usage = ParseArguments(args, o);
   if (usage < 0) return 0;
   if (usage != 0) return usage;
+#ifndef GVX_SITELAW_CHARTS
+  // The chart needs Qt: the program that draws it does the whole run.
+  if (!o.png.empty() || !o.pdf.empty()) {
+#ifdef GVX_HAVE_SITELAW_CHARTS
+    return LanceProgramme("gvx-sitelaw", "gvx sitelaw", args);
+#else
+    return Usage("--png and --pdf are not built (this gvx was built without Qt)");
+#endif
+  }
+#endif
   int status = 0;
   Events events;
   if (!o.table.empty()) {
@@ -371,6 +403,26 @@ int RunSitelaw(const std::vector<std::string>& args) {
   const Result r{o, events, law, design};
   const std::string out = o.format == Format::Json ? Json(r) : o.format == Format::Csv ? Csv(r) : Text(r);
   std::fputs(out.c_str(), stdout);
+#ifdef GVX_SITELAW_CHARTS
+  if (!o.png.empty() || !o.pdf.empty()) {
+    const SiteLawChartData chart{law, events.events, o.target, o.kind};
+    // Never over a record the table names.
+    for (const BlastEvent& e : events.events)
+      for (const std::string& output : {o.png, o.pdf})
+        if (!output.empty() && !e.path.empty() && MemeFichier(output, e.path)) {
+          Diagnostic("gvx sitelaw", "'" + output + "' is the record of line " + std::to_string(e.line) + ": not written");
+          return 1;
+        }
+    try {
+      if (!o.png.empty()) WriteSiteLawPng(chart, o.png);
+      if (!o.pdf.empty())
+        WriteSiteLawPdf(chart, design, o.table.empty() ? std::string("law given") : o.table, o.pdf);
+    } catch (const std::exception& e) {
+      Diagnostic("gvx sitelaw", e.what());
+      return 1;
+    }
+  }
+#endif
   return status;
 }
 

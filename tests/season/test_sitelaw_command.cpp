@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/BadRecords.h"
 #include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -204,4 +205,51 @@ TEST_F(Sitelaw, NoFit) {
   const auto r = Gvx("sitelaw", {(folder_ / "absent.csv").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Cannot open file"), std::string::npos) << r.err;
+}
+
+// A record whose header fields fall back to defaults is a row left out,
+// unless --lenient reads it as the window does (one line naming the fields).
+TEST_F(Sitelaw, LenientReadsRecordsWithFallbacks) {
+  gvxtest::EcritOctets(folder_ / "odd.gvx",
+                       gvxtest::Texte(gvxtest::Avec([](gvxtest::Modele& m) { m.identification = "7,25,18,14,32,x,5"; })));
+  const std::string table = Table("file,distance_m,charge_kg,ppv_mm_s\nodd.gvx,40,10,\n,100,10,5\n,200,10,2\n");
+  const auto strict = Gvx("sitelaw", {table});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_NE(strict.err.find("line 2: "), std::string::npos) << strict.err;
+  EXPECT_NE(strict.err.find("fewer than 3 usable events (2)"), std::string::npos) << strict.err;
+  const auto lenient = Gvx("sitelaw", {table, "--lenient"});
+  EXPECT_EQ(lenient.status, 0) << lenient.err;
+  EXPECT_NE(lenient.err.find("(read with default values and zeros: --lenient)\n"), std::string::npos) << lenient.err;
+  EXPECT_NE(lenient.out.find("Site law of 3 events"), std::string::npos) << lenient.out;
+}
+
+// The chart as an image and as a one-page A4 PDF; never over the table, and
+// the outputs' folder checked before anything is read.
+TEST_F(Sitelaw, ChartAsImageAndPage) {
+  const std::string table = Table("file,distance_m,charge_kg,ppv_mm_s\n,100,25,12.5\n,50,10,20\n,200,30,4.1\n");
+  const std::string png = (folder_ / "law.png").string(), pdf = (folder_ / "law.pdf").string();
+  const auto r = Gvx("sitelaw", {table, "--target", "10", "--distance", "100", "--png", png, "--pdf", pdf});
+  if (r.status == 2 && r.err.find("not built") != std::string::npos) GTEST_SKIP() << "built without Qt";
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Site law of 3 events"), std::string::npos) << r.out;
+  EXPECT_EQ(gvxtest::FileText(png).substr(0, 4), "\x89PNG");
+  const auto info = gvxtest::RunProgram("pdfinfo", {pdf}, folder_);
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info.out;
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } refused[] = {
+      {{table, "--png", table}, "--png '"},
+      {{table, "--pdf", (folder_ / "none" / "x.pdf").string()}, "does not exist"},
+      {{table, "--png", png, "--pdf", png}, "--png and --pdf name the same file"},
+  };
+  for (const auto& c : refused) {
+    const auto u = Gvx("sitelaw", c.args);
+    EXPECT_EQ(u.status, 2);
+    EXPECT_NE(u.err.find(c.message), std::string::npos) << u.err;
+    EXPECT_EQ(u.out, "");
+  }
+  EXPECT_EQ(gvxtest::FileText(table).substr(0, 4), "file");
 }
