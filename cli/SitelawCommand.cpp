@@ -266,7 +266,7 @@ std::string Text(const Result& r) {
   }
   if (!r.design.empty()) {
     const std::string bound = law.fitted ? "on the " + fixed(law.confidence * 100, 15, 1) + " % bound" : "";
-    s += "\nCharge per delay for " + Significant(*r.o.target, 4) + " " + unit + "\n";
+    s += "\nCharge per delay for " + Significant(*r.o.target, 3) + " " + unit + "\n";
     s += "  distance m  on the line kg" + (law.fitted ? "  " + Right(bound + " kg", 20) : std::string()) + "\n";
     for (const DesignRow& d : r.design) {
       s += Right(fixed(d.distance, 15, 1), 12) + Right(Significant(d.charge50, 3), 16);

@@ -164,12 +164,13 @@ void DrawSiteLawChart(Canvas& c, const SiteLawChartData& d, const ChartBox& box)
   struct Entry {
     Couleur colour;
     std::string text;
+    bool square = false;  // the events' mark instead of a line
   };
   std::vector<Entry> legend = {{clBlack, LawInWords(d).front()}};
   if (d.law.fitted)
     legend.push_back({clRed, "upper bound at " + fixed(d.law.confidence * 100, 15, 1) + " %"});
-  if (d.target) legend.push_back({clGreen, "target " + Significant(*d.target, 4) + " " + Unit(d.kind)});
-  if (!d.events.empty()) legend.push_back({clBlue, IntToStr(static_cast<int64_t>(d.events.size())) + " events"});
+  if (d.target) legend.push_back({clGreen, "target " + Significant(*d.target, 3) + " " + Unit(d.kind)});
+  if (!d.events.empty()) legend.push_back({clBlue, IntToStr(static_cast<int64_t>(d.events.size())) + " events", true});
   int32_t widest = 0;
   for (const Entry& e : legend) widest = std::max(widest, c.TextWidth(e.text));
   if (widest == 0) widest = u(200);
@@ -177,10 +178,17 @@ void DrawSiteLawChart(Canvas& c, const SiteLawChartData& d, const ChartBox& box)
   int32_t ly = box.top + u(8);
   for (const Entry& e : legend) {
     c.SetPenColor(e.colour);
-    c.SetPenWidth(u(2));
-    c.MoveTo(lx, ly + lineHeight / 2);
-    c.LineTo(lx + u(18), ly + lineHeight / 2);
-    c.SetPenWidth(u(1));
+    if (e.square) {
+      const int32_t cx = lx + u(9), cy = ly + lineHeight / 2;
+      c.SetBrushColor(e.colour);
+      c.Rectangle(cx - half, cy - half, cx + half + 1, cy + half + 1);
+      c.SetBrushColor(clWhite);
+    } else {
+      c.SetPenWidth(u(2));
+      c.MoveTo(lx, ly + lineHeight / 2);
+      c.LineTo(lx + u(18), ly + lineHeight / 2);
+      c.SetPenWidth(u(1));
+    }
     c.SetFontColor(e.colour);
     c.TextOut(lx + u(24), ly, e.text);
     ly += lineHeight;

@@ -33,7 +33,7 @@ void PrintSiteLawPage(PrintJob& job, const SiteLawChartData& d, const std::vecto
     const std::string unit = d.kind == PeakKind::Airblast ? "Pa" : "mm/s";
     c.SetFontSize(10);
     y = Y(21);
-    c.TextOut(X(1.5), y, "Charge per delay for " + Significant(design.front().target, 4) + " " + unit);
+    c.TextOut(X(1.5), y, "Charge per delay for " + Significant(design.front().target, 3) + " " + unit);
     y += line;
     c.TextOut(X(2), y, "distance m");
     c.TextOut(X(5.5), y, "on the line kg");

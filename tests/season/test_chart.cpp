@@ -55,7 +55,7 @@ TEST(SiteLawChart, EventsLawBoundAndTargetWhereTheyBelong) {
     std::vector<RecordingCanvas::Rect> squares;
     for (const auto& rect : c.Rects())
       if (rect.brush == clBlue) squares.push_back(rect);
-    ASSERT_EQ(squares.size(), 4u);
+    ASSERT_EQ(squares.size(), 5u);  // the last is the legend's
     for (size_t i = 0; i < 4; ++i) {
       EXPECT_EQ(squares[i].x1, cx[i] - half);
       EXPECT_EQ(squares[i].y1, cy[i] - half);

@@ -253,3 +253,12 @@ TEST_F(Sitelaw, ChartAsImageAndPage) {
   }
   EXPECT_EQ(gvxtest::FileText(table).substr(0, 4), "file");
 }
+
+// The README's worked example: the example table fits and designs.
+TEST_F(Sitelaw, ExampleTable) {
+  const auto r = Gvx("sitelaw", {(examples_ / "blasts.csv").string(), "--target", "5", "--distance", "150,300"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("Site law of 6 events"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("       150.0            19.3                  13.2\n"), std::string::npos) << r.out;
+}
