@@ -6,6 +6,7 @@
 #include "common/Round.h"
 #include "dsp/Complex.h"
 #include "records/AnalysisState.h"
+#include "records/PeakScan.h"
 
 namespace gvx {
 
@@ -16,14 +17,7 @@ int32_t Count() { return std::clamp(Etat.NombreEchantillons, 0, TailleMaxSignal)
 int64_t Abs(int32_t v) { return v < 0 ? -static_cast<int64_t>(v) : v; }
 }  // namespace
 
-int32_t ValeurMax(const TableauSignalsismique& Voie) {
-  const int32_t n = Count();
-  if (n < 201) return 0;
-  int64_t best = 0;
-  for (int32_t i = 100; i <= n - 101; ++i) best = std::max(best, Abs(Voie[static_cast<size_t>(i)]));
-  // |INT32_MIN| does not fit: keep the largest representable magnitude.
-  return static_cast<int32_t>(std::min<int64_t>(best, INT32_MAX));
-}
+int32_t ValeurMax(const TableauSignalsismique& Voie) { return LargestMagnitude(Voie, Count()); }
 
 int32_t IndiceDuMax(const TableauSignalsismique& Voie) {
   const int32_t n = Count();

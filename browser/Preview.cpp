@@ -5,17 +5,9 @@
 #include <limits>
 
 #include "common/Round.h"
+#include "records/PeakScan.h"
 
-namespace gvx::apercu {
-
-int32_t ValeurMax(const TableauSignalsismique& Voie, int32_t N) {
-  if (N < 201) return 0;
-  const int32_t fin = std::min(N, TailleMaxSignal) - 101;
-  int64_t max = 0;
-  for (int32_t i = 100; i <= fin; ++i) max = std::max<int64_t>(max, std::llabs(Voie[static_cast<size_t>(i)]));
-  // |INT32_MIN| does not fit: the peak saturates.
-  return static_cast<int32_t>(std::min<int64_t>(max, std::numeric_limits<int32_t>::max()));
-}
+namespace gvx::preview {
 
 void InitialisationCanvas(Canvas& c) {
   c.SetBrushColor(clWhite);
@@ -62,14 +54,14 @@ void AfficheSignal(Canvas& c, const ApercuEnregistrement& a) {
   const int32_t LargeurAffichage = c.Width() - 20;
   constexpr int32_t PositionX = 30;
 
-  const double Ea = std::max(ValeurMax(a.ApercuAcoustique, N), 15);
+  const double Ea = std::max(LargestMagnitude(a.ApercuAcoustique, N), 15);
   c.SetFontColor(clRed);
   c.TextOut(5, PY - 5, "Acc");
   DessineVoieAffichee(c, a.ApercuAcoustique, N, clRed, PositionX, PY, LargeurAffichage, HauteurAffichage, Ea);
 
   int32_t Ev = 30;
   for (const auto* v : {&a.ApercuRadiale, &a.ApercuTransverse, &a.ApercuVerticale})
-    Ev = std::max(Ev, ValeurMax(*v, N));
+    Ev = std::max(Ev, LargestMagnitude(*v, N));
 
   c.SetFontColor(clBlue);
   c.TextOut(5, 3 * PY - 5, "Rad");
@@ -82,4 +74,4 @@ void AfficheSignal(Canvas& c, const ApercuEnregistrement& a) {
   c.SetFontColor(clBlack);
 }
 
-}  // namespace gvx::apercu
+}  // namespace gvx::preview

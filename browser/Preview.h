@@ -6,11 +6,7 @@
 
 // The preview strip of the record browser: the four channels of the clicked
 // record in raw counts, one band each, on any canvas.
-namespace gvx::apercu {
-
-// The browser's peak of a preview array: the largest |Voie[i]| for i = 100 ..
-// N - 101 (the first and last 100 samples never count); 0 when N < 201.
-int32_t ValeurMax(const TableauSignalsismique& Voie, int32_t N);
+namespace gvx::preview {
 
 // Clears the strip: the whole canvas filled with white, the pen set to white.
 void InitialisationCanvas(Canvas& c);
@@ -27,4 +23,4 @@ void DessineVoieAffichee(Canvas& c, const TableauSignalsismique& Voie, int32_t N
 // laid out on the canvas's size; the three velocity bands share one scale.
 void AfficheSignal(Canvas& c, const ApercuEnregistrement& apercu);
 
-}  // namespace gvx::apercu
+}  // namespace gvx::preview

@@ -16,8 +16,8 @@ void PreviewBox::Dessine(const ApercuEnregistrement& apercu) {
   {
     QPainter p(&image_);
     QPainterCanvas c(p);
-    apercu::InitialisationCanvas(c);
-    apercu::AfficheSignal(c, apercu);
+    preview::InitialisationCanvas(c);
+    preview::AfficheSignal(c, apercu);
   }
   update();
 }

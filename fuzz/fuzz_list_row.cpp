@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   gvx::RecordingCanvas canvas(682, 200);
-  gvx::apercu::AfficheSignal(canvas, *apercu);
+  gvx::preview::AfficheSignal(canvas, *apercu);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "browser/Preview.h"
 #include "canvas/RecordingCanvas.h"
 #include "common/Round.h"
+#include "records/PeakScan.h"
 
 using namespace gvx;
 using Pt = RecordingCanvas::Point;
@@ -42,20 +43,20 @@ TEST(PreviewPeak, IgnoresTheFirstAndLast100Samples) {
   v[150] = 35;
   v[200] = 50;  // index N - 101 for N = 301
   v[201] = 9000;
-  EXPECT_EQ(apercu::ValeurMax(v, 200), 0);
-  EXPECT_EQ(apercu::ValeurMax(v, 201), 40);  // index 100 only
-  EXPECT_EQ(apercu::ValeurMax(v, 300), 40);
-  EXPECT_EQ(apercu::ValeurMax(v, 301), 50);
+  EXPECT_EQ(LargestMagnitude(v, 200), 0);
+  EXPECT_EQ(LargestMagnitude(v, 201), 40);  // index 100 only
+  EXPECT_EQ(LargestMagnitude(v, 300), 40);
+  EXPECT_EQ(LargestMagnitude(v, 301), 50);
   v[150] = INT32_MIN;
-  EXPECT_EQ(apercu::ValeurMax(v, 301), INT32_MAX);  // saturates
+  EXPECT_EQ(LargestMagnitude(v, 301), INT32_MAX);  // saturates
 }
 
 // H = 200, W = 682: base lines, their ends, the labels and their colours.
 TEST(PreviewStrip, LayoutAtDesignSize) {
   RecordingCanvas c(682, 200);
   auto a = Apercu(4);
-  apercu::InitialisationCanvas(c);
-  apercu::AfficheSignal(c, *a);
+  preview::InitialisationCanvas(c);
+  preview::AfficheSignal(c, *a);
 
   const auto rects = c.Rects();
   ASSERT_FALSE(rects.empty());
@@ -104,7 +105,7 @@ TEST(PreviewStrip, MinimumScalesOfAShortRecord) {
   a->ApercuAcoustique[1] = 15;   // full scale: 23 pixels above the base line
   a->ApercuRadiale[1] = -30;     // 23 pixels below
   a->ApercuVerticale[1] = 15;    // half scale: Round(11.5) = 12
-  apercu::AfficheSignal(c, *a);
+  preview::AfficheSignal(c, *a);
   const auto traces = Traces(c);
   ASSERT_EQ(traces.size(), 4u);
   EXPECT_EQ(traces[0].points[2].y, 25 - 23);
@@ -122,7 +123,7 @@ TEST(PreviewStrip, SharedVelocityScale) {
   a->ApercuTransverse[200] = 50;
   a->ApercuVerticale[200] = -40;
   a->ApercuRadiale[10] = 500;  // outside the peak's span: drawn unclipped
-  apercu::AfficheSignal(c, *a);
+  preview::AfficheSignal(c, *a);
   const auto traces = Traces(c);
   ASSERT_EQ(traces.size(), 4u);
   EXPECT_EQ(traces[0].points[201].y, 25 - 23);
@@ -140,7 +141,7 @@ TEST(PreviewStrip, OneSampleAndNone) {
     auto a = Apercu(1);
     a->ApercuAcoustique[0] = 15;
     a->ApercuVerticale[0] = -30;
-    apercu::AfficheSignal(c, *a);
+    preview::AfficheSignal(c, *a);
     const auto traces = Traces(c);
     ASSERT_EQ(traces.size(), 4u);
     EXPECT_EQ(traces[0].points, (std::vector<Pt>{{30, 25}, {30, 2}}));
@@ -150,7 +151,7 @@ TEST(PreviewStrip, OneSampleAndNone) {
   {
     RecordingCanvas c(682, 200);
     auto a = Apercu(0);
-    apercu::AfficheSignal(c, *a);
+    preview::AfficheSignal(c, *a);
     for (const auto& t : Traces(c)) EXPECT_LE(t.points.size(), 1u);
     EXPECT_EQ(c.Texts().size(), 4u);
   }
@@ -161,7 +162,7 @@ TEST(PreviewStrip, ZeroScaleAndOtherSizes) {
   RecordingCanvas c(300, 100);
   TableauSignalsismique v{};
   v[1] = 3;
-  apercu::DessineVoieAffichee(c, v, 3, clRed, 30, 13, 280, 11, 0);
+  preview::DessineVoieAffichee(c, v, 3, clRed, 30, 13, 280, 11, 0);
   const auto traces = Traces(c);
   ASSERT_EQ(traces.size(), 1u);
   EXPECT_EQ(traces[0].points, (std::vector<Pt>{{30, 13}, {30, 13}, {170, 13 - 33}, {310, 13}}));
