@@ -184,7 +184,7 @@ void ListRules() {
   }
 }
 
-constexpr const char* kEnTeteCsv =
+constexpr const char* kCsvHeader =
     "file,standard,verdict,channel,measured,allowed,unit,measured_mm_s,allowed_mm_s,frequency_hz,time_s,"
     "margin_percent,points,points_above,worst_point_ratio,method\n";
 // With a season rule, each row has these columns more, filled on the season rows.
@@ -294,19 +294,19 @@ int WriteSeasons(const Options& o, const std::vector<std::string>& results) {
   // Year by year, each year's rules in the order given.
   std::stable_sort(verdicts.begin(), verdicts.end(),
                    [](const SeasonVerdict& a, const SeasonVerdict& b) { return a.year < b.year; });
-  std::string sortie;
-  int statut = 0;
+  std::string text;
+  int status = 0;
   for (size_t i = 0; i < verdicts.size(); ++i) {
     const SeasonVerdict& v = verdicts[i];
     if (o.format == Format::Text && (i == 0 || verdicts[i - 1].year != v.year))
-      sortie += std::string(printed || i > 0 ? "\n" : "") + "season " + std::to_string(v.year) + "\n";
-    sortie += o.format == Format::Json  ? SeasonJson(v)
+      text += std::string(printed || i > 0 ? "\n" : "") + "season " + std::to_string(v.year) + "\n";
+    text += o.format == Format::Json  ? SeasonJson(v)
               : o.format == Format::Csv ? SeasonCsv(v)
                                         : SeasonTextLine(v);
-    if (!v.complies) statut = 3;
+    if (!v.complies) status = 3;
   }
-  EcritSortie(sortie.data(), sortie.size());
-  return statut;
+  EcritSortie(text.data(), text.size());
+  return status;
 }
 
 std::string TextLine(const Verdict& v) {
@@ -338,7 +338,9 @@ int CheckRecord(const Options& o, const std::string& chemin) {
   for (const Rule* r : o.rules) {
     try {
       const Verdict v = standards::VerdictOf(*r, o.settings);
-      sortie += o.format == Format::Json ? Json(chemin, v) : o.format == Format::Csv ? Csv(chemin, v, csvEnd) : TextLine(v);
+      sortie += o.format == Format::Json  ? Json(chemin, v)
+                : o.format == Format::Csv ? Csv(chemin, v, csvEnd)
+                                          : TextLine(v);
       if (!v.complies && statut == 0) statut = 3;
       if (r->season) marks += standards::OverSeasonValue(*r, v) ? 'o' : 'u';
     } catch (const std::exception& e) {
@@ -359,9 +361,9 @@ int CheckRecord(const Options& o, const std::string& chemin) {
     // Its verdicts stand, but the season it belongs to is unknown: said, and a failure.
     if (!date && marks.find_first_not_of('x') != std::string::npos) {
       int32_t pos = 1;
-      std::string champs;
-      for (int k = 0; k < 3; ++k) champs += (k ? "," : "") + IndiqueDateheure(Etat.LigneEnTete, pos);
-      Diagnostic("gvx check", chemin + ": no readable date (month, day and year \"" + champs +
+      std::string fields;
+      for (int k = 0; k < 3; ++k) fields += (k ? "," : "") + IndiqueDateheure(Etat.LigneEnTete, pos);
+      Diagnostic("gvx check", chemin + ": no readable date (month, day and year \"" + fields +
                                   "\" on line 3): left out of the season");
       statut = 1;
     }
@@ -381,9 +383,9 @@ int RunCheck(const std::vector<std::string>& args) {
   }
   if (usage != 0) return usage;
   if (o.format == Format::Csv) {
-    std::string enTete = kEnTeteCsv;
-    if (!o.seasonRules.empty()) enTete.insert(enTete.size() - 1, kSeasonCsvColumns);
-    std::fputs(enTete.c_str(), stdout);
+    std::string header = kCsvHeader;
+    if (!o.seasonRules.empty()) header.insert(header.size() - 1, kSeasonCsvColumns);
+    std::fputs(header.c_str(), stdout);
   }
   const int jobs = o.jobs > 0 ? o.jobs : AvailableProcessors();
   std::vector<std::string> results;

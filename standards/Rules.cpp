@@ -8,7 +8,7 @@ namespace gvx::standards {
 
 namespace {
 
-constexpr double kInfini = std::numeric_limits<double>::infinity();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 constexpr const char* kHalfPeriodFrequency = "the frequency of each half-period (1 / twice its length)";
 
@@ -132,7 +132,7 @@ std::vector<Rule> Table() {
   // and a peak of exactly 0.75 in/s would exceed it.
   d.choices = {{91.44, 31.75, "1.25 in/s (31.75 mm/s) from 0 to 300 ft"},
                {1524, 25.4, "1.00 in/s (25.4 mm/s) from 301 to 5,000 ft"},
-               {kInfini, 19.05, "0.75 in/s (19.05 mm/s) at 5,001 ft and beyond"}};
+               {kInfinity, 19.05, "0.75 in/s (19.05 mm/s) at 5,001 ft and beyond"}};
   d.limit = "1.25 in/s up to 300 ft, 1.00 in/s up to 5,000 ft, 0.75 in/s beyond, on each of the three "
             "components; a distance between two whole feet takes the farther band";
   t.push_back(d);
@@ -145,7 +145,7 @@ std::vector<Rule> Table() {
   sn.quantity = Quantity::HalfPeriodVelocity;
   sn.frequency = "the frequency of each half-period (1 / twice its length)";
   sn.shape = Shape::Steps;
-  sn.steps = {{30, false, 15}, {60, true, 20}, {kInfini, false, 30}};
+  sn.steps = {{30, false, 15}, {60, true, 20}, {kInfinity, false, 30}};
   sn.limit = "15 mm/s below 30 Hz, 20 mm/s from 30 to 60 Hz, 30 mm/s above 60 Hz (steps)";
   t.push_back(sn);
 

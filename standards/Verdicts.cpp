@@ -234,30 +234,30 @@ Verdict Peak(const Rule& r, const Settings& p) {
   const TableauSignalsismique& t = *pire.brute;
   Verdict v = Base(r, pire.nom, ValeurMax(t) * e, c ? c->value : r.value, "mm/s", PeakFrequency(t),
                    TimeOf(IndiceDuMax(t)));
-  const std::string limite =
+  const std::string limit =
       c ? std::string(c->text) + " (distance " + DistanceText(r, *c, *p.distance) + ")"
         : "at most " + MethodNumber(r.value, 1) + " mm/s";
   v.method = "Peak particle velocity of each velocity channel (first and last 100 samples excluded) against " +
-              r.source + ": " + limite + "; frequency independent.";
+              r.source + ": " + limit + "; frequency independent.";
   return v;
 }
 
 Verdict Overpressure(const Rule& r, const Settings& p) {
   const Choice* c = r.setting == SettingKind::Microphone ? ChoiceFor(r, *p.microphone) : nullptr;
-  const double admis = c ? c->value : r.value;
+  const double allowed = c ? c->value : r.value;
   const int32_t pic = ValeurMax(Etat.VoieAcoustique);
   const double pascals = pic * Etat.CoefAcoustique;
   if (!(pascals > 0))
     throw Error("the acoustic channel holds no overpressure: rule " + r.name + " cannot be checked");
   const double niveau = Decibels(pascals);
-  Verdict v = Base(r, "acoustic", niveau, admis, "dB", PeakFrequency(Etat.VoieAcoustique),
+  Verdict v = Base(r, "acoustic", niveau, allowed, "dB", PeakFrequency(Etat.VoieAcoustique),
                    TimeOf(IndiceDuMax(Etat.VoieAcoustique)));
   // The margin compares pressures: a percentage of decibels means nothing.
-  const double admisPa = PascalsFromDecibels(admis);
+  const double admisPa = PascalsFromDecibels(allowed);
   v.margin = v.measured == v.allowed ? 0.0 : Margin(pascals, admisPa);
-  const std::string limite = c ? std::string(c->text) : "at most " + MethodNumber(admis, 1) + " dB";
+  const std::string limit = c ? std::string(c->text) : "at most " + MethodNumber(allowed, 1) + " dB";
   v.method = "Peak air overpressure level (dB linear, re 20 uPa; first and last 100 samples excluded) against " +
-              r.source + ": " + limite + "; margin on the pressures (" + MethodNumber(pascals, 1) + " Pa of " +
+              r.source + ": " + limit + "; margin on the pressures (" + MethodNumber(pascals, 1) + " Pa of " +
               MethodNumber(admisPa, 1) + " Pa).";
   return v;
 }
