@@ -11,6 +11,11 @@ namespace gvx::season {
 std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, const std::vector<double>& peak,
                                   double confidence, std::string& why) {
   const size_t n = std::min(scaledDistance.size(), peak.size());
+  // Student's quantile is only asked where a one-sided upper bound means something.
+  if (!(confidence > 0.5 && confidence < 1)) {
+    why = "the confidence must be above 0.5 and below 1";
+    return std::nullopt;
+  }
   if (n < 3) {
     why = "fewer than 3 usable events (" + std::to_string(n) + "): no fit";
     return std::nullopt;

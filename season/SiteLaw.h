@@ -24,8 +24,8 @@ struct SiteLaw {
 };
 
 // The law fitted to events (scaled distance, peak), both above 0. Returns
-// nullopt with `why` set when there is no fit: fewer than 3 events, or all at
-// one scaled distance.
+// nullopt with `why` set when there is no fit: fewer than 3 events, all at
+// one scaled distance, or a confidence not above 0.5 and below 1.
 std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, const std::vector<double>& peak,
                                   double confidence, std::string& why);
 

@@ -63,18 +63,21 @@ TEST(SiteLawFit, LawSpreadAndBoundOfATableWorkedByHand) {
   EXPECT_NEAR(*Bound(law, std::pow(10.0, 2.5)), 90.46366123522476, 1e-8);
 }
 
-TEST(SiteLawFit, NoFitWithoutTwoScaledDistancesAndThreeEvents) {
+TEST(SiteLawFit, NoFitWithoutThreeEventsTwoScaledDistancesAndAConfidence) {
   const struct {
     std::vector<double> sd, ppv;
+    double confidence;
     const char* why;
   } cas[] = {
-      {{10, 20}, {5, 3}, "fewer than 3 usable events (2)"},
-      {{}, {}, "fewer than 3 usable events (0)"},
-      {{15, 15, 15}, {5, 3, 4}, "same scaled distance"},
+      {{10, 20}, {5, 3}, 0.95, "fewer than 3 usable events (2)"},
+      {{}, {}, 0.95, "fewer than 3 usable events (0)"},
+      {{15, 15, 15}, {5, 3, 4}, 0.95, "same scaled distance"},
+      {{10, 20, 30}, {5, 3, 2}, 1.0, "confidence must be above 0.5 and below 1"},
+      {{10, 20, 30}, {5, 3, 2}, 0.5, "confidence must be above 0.5 and below 1"},
   };
   for (const auto& c : cas) {
     std::string why;
-    EXPECT_FALSE(FitSiteLaw(c.sd, c.ppv, 0.95, why));
+    EXPECT_FALSE(FitSiteLaw(c.sd, c.ppv, c.confidence, why));
     EXPECT_NE(why.find(c.why), std::string::npos) << why;
   }
 }
