@@ -246,7 +246,7 @@ std::string Text(const Result& r) {
   } else {
     s += "Site law given, " + std::string(PeakWords(r.o.kind)) + "\n";
   }
-  s += "  PPV = " + Significant(law.k, 4) + " x SD^-" + fixed(law.beta, 15, 3) + " " + unit + ", " + sd + "\n";
+  s += std::string(air ? "  overpressure = " : "  PPV = ") + Significant(law.k, 4) + " x SD^-" + fixed(law.beta, 15, 3) + " " + unit + ", " + sd + "\n";
   if (law.fitted) {
     s += "  R2 " + (std::isnan(law.r2) ? std::string("undefined (every peak equal)") : fixed(law.r2, 15, 4)) +
          ", s " + fixed(law.s, 15, 4) + " in log10 units, scaled distances " + Significant(law.sdMin, 4) +

@@ -199,7 +199,8 @@ void DrawSiteLawChart(Canvas& c, const SiteLawChartData& d, const ChartBox& box)
 
 std::vector<std::string> LawInWords(const SiteLawChartData& d) {
   const SiteLaw& law = d.law;
-  std::vector<std::string> lines = {"PPV = " + Significant(law.k, 4) + " x SD^-" + fixed(law.beta, 15, 3) + " " +
+  const char* peak = d.kind == PeakKind::Airblast ? "overpressure = " : "PPV = ";
+  std::vector<std::string> lines = {peak + Significant(law.k, 4) + " x SD^-" + fixed(law.beta, 15, 3) + " " +
                                     Unit(d.kind)};
   if (law.fitted) {
     lines.push_back(IntToStr(law.n) + " events, R2 " + (std::isnan(law.r2) ? std::string("undefined") : fixed(law.r2, 15, 4)) +

@@ -180,6 +180,9 @@ TEST_F(Sitelaw, AirblastAgainstTheCubeRoot) {
   EXPECT_NE(r.err.find("no overpressure recorded"), std::string::npos) << r.err;
   const auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["unit"], "Pa");
+  const auto text = Gvx("sitelaw", {table, "--airblast"});
+  EXPECT_NE(text.out.find("  overpressure = "), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find(" Pa, SD = D/W^1/3 (m/kg^1/3)\n"), std::string::npos) << text.out;
   ASSERT_EQ(j["rows"].size(), 3u);
   const double peaks[] = {223, 5 * 71.0, 40}, sd[] = {50, 50.0 / 3, 150};
   for (size_t i = 0; i < 3; ++i) {
@@ -237,6 +240,9 @@ TEST_F(Sitelaw, ChartAsImageAndPage) {
   ASSERT_EQ(info.status, 0) << info.err;
   EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info.out;
+  const auto text = gvxtest::RunProgram("pdftotext -layout", {pdf, "-"}, folder_);
+  for (const char* words : {"Site law", "PPV = ", "3 events, R2 ", "Charge per delay for 10.0 mm/s", "95.0 % bound kg"})
+    EXPECT_NE(text.out.find(words), std::string::npos) << words << " not in:\n" << text.out;
   const struct {
     std::vector<std::string> args;
     const char* message;
