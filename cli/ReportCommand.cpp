@@ -31,9 +31,9 @@
 #include "common/Conversions.h"
 #include "common/DecimalSeparator.h"
 #include "common/Errors.h"
-#include "print/ImprimeVue.h"
 #include "print/MemoFile.h"
 #include "print/PaintDeviceJob.h"
+#include "print/PrintView.h"
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
 #include "views/AfficheInfos.h"
@@ -193,7 +193,7 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   }
   if (memo) {
     try {
-      o.memo = LectureMemo(*memo);
+      o.memo = ReadMemo(*memo);
     } catch (const std::exception& e) {
       Diagnostic("gvx report", std::string("the memo file cannot be read: ") + e.what());
       return 1;
@@ -227,7 +227,7 @@ void EcritRapport(TextesPanneau& panneau, const Options& o) {
   pdf.setCreator(QStringLiteral("gvx report"));
   pdf.setTitle(QString::fromStdString(std::filesystem::path(o.enregistrement).filename().string()));
   PaintDeviceJob job(pdf);
-  if (!ImprimeVue(job, panneau, o.kind)) throw Error("this view has no report");
+  if (!PrintView(job, panneau, o.kind)) throw Error("this view has no report");
   fichier.close();
   if (fichier.error() != QFileDevice::NoError)
     throw FileError("Cannot write the report '" + o.pdf + "': " + fichier.errorString().toStdString());

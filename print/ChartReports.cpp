@@ -31,16 +31,16 @@ LabelColumn ChartColumn(const PageScale& page, double xTrace) {
 constexpr const char* kVfTitle = "Frecuency Velocity Curve French Regulation 22/09/94";
 
 // A chart label, moved inward only as far as needed to stay in its column.
-void Label(Canvas& canvas, const LabelColumn& colonne, int32_t x, int32_t y, const std::string& texte) {
-  canvas.TextOut(InsideColumn(x, canvas.TextWidth(texte), colonne), y, texte);
+void Label(Canvas& canvas, const LabelColumn& column, int32_t x, int32_t y, const std::string& text) {
+  canvas.TextOut(InsideColumn(x, canvas.TextWidth(text), column), y, text);
 }
 
 // Positions far off the page are pinned (see ImpressionSignal).
-constexpr double kLimite = 1 << 24;
+constexpr double kLimit = 1 << 24;
 
 }  // namespace
 
-ChartStyle PageChart(const PageScale& page, const LabelColumn& colonne) {
+ChartStyle PageChart(const PageScale& page, const LabelColumn& column) {
   ChartStyle s{};
   s.x0 = page.X(1.25);
   s.width = page.X(5.5);
@@ -57,44 +57,44 @@ ChartStyle PageChart(const PageScale& page, const LabelColumn& colonne) {
   s.squareX = page.X(0.05);
   s.squareY = page.Y(0.05);
   s.curveFromFirstPair = false;
-  s.column = &colonne;
+  s.column = &column;
   return s;
 }
 
 void ImprimeTableauVitesseFrequence(Canvas& canvas, const PageScale& page,
                                     const TableauCourbeVitesseFrequence& TableauVF, Couleur couleur, int32_t PositionY,
-                                    bool titre) {
-  const LabelColumn colonne = ChartColumn(page, kVfTraceX);
-  const ChartStyle style = PageChart(page, colonne);
+                                    bool title) {
+  const LabelColumn column = ChartColumn(page, kVfTraceX);
+  const ChartStyle style = PageChart(page, column);
   canvas.SetPenColor(clBlack);
   canvas.SetFontName("Arial");
   canvas.SetFontSize(7);
-  if (titre) Label(canvas, colonne, style.x0, page.Y(12.0) - Round(style.height / 2), kVfTitle);
+  if (title) Label(canvas, column, style.x0, page.Y(12.0) - Round(style.height / 2), kVfTitle);
   DrawChart(canvas, TableauVF, couleur, PositionY, style);
 }
 
-void ImprimeSignalCourbe(PrintJob& imprimante, TextesPanneau& panneau) {
-  const double sol =
+void ImprimeSignalCourbe(PrintJob& job, TextesPanneau& panel) {
+  const double ground =
       EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
-  ImprimePage(imprimante, panneau, [&](Canvas& c, const PageScale& page) {
+  PrintPage(job, panel, [&](Canvas& c, const PageScale& page) {
     ImprimeTableauVitesseFrequence(c, page, Etat.CourbeVFRadiale, clBlue, page.Y(12.5), true);
     ImprimeTableauVitesseFrequence(c, page, Etat.CourbeVFTransverse, clBlue, page.Y(18.5));
     ImprimeTableauVitesseFrequence(c, page, Etat.CourbeVFVerticale, clGreen, page.Y(24.5));
-    const int32_t x = page.X(kVfTraceX), largeur = page.X(12.75), h = page.Y(2.75);
-    const LabelColumn colonne = TraceColumn(page, kVfTraceX);
+    const int32_t x = page.X(kVfTraceX), width = page.X(12.75), h = page.Y(2.75);
+    const LabelColumn column = TraceColumn(page, kVfTraceX);
     // The title may reach past the chart's column, at the height of a full-scale
     // peak's label: the traces' column starts after it, the same on every row.
     c.SetFontSize(7);
     const int32_t l = c.TextWidth(kVfTitle);
-    const int32_t finTitre = InsideColumn(page.X(1.25), l, ChartColumn(page, kVfTraceX)) + l + page.X(0.025);
-    const LabelColumn traces{std::max(colonne.left, finTitre), colonne.right};
-    ImpressionSignal(c, page, panneau, Etat.VoieRadiale, clBlue, x, page.Y(12.5), largeur, h, sol, Quantity::Velocity, traces);
-    ImpressionSignal(c, page, panneau, Etat.VoieTransverse, clBlue, x, page.Y(18.5), largeur, h, sol, Quantity::Velocity, traces);
-    ImpressionSignal(c, page, panneau, Etat.VoieVerticale, clGreen, x, page.Y(24.5), largeur, h, sol, Quantity::Velocity, traces);
+    const int32_t titleEnd = InsideColumn(page.X(1.25), l, ChartColumn(page, kVfTraceX)) + l + page.X(0.025);
+    const LabelColumn traces{std::max(column.left, titleEnd), column.right};
+    ImpressionSignal(c, page, panel, Etat.VoieRadiale, clBlue, x, page.Y(12.5), width, h, ground, Quantity::Velocity, traces);
+    ImpressionSignal(c, page, panel, Etat.VoieTransverse, clBlue, x, page.Y(18.5), width, h, ground, Quantity::Velocity, traces);
+    ImpressionSignal(c, page, panel, Etat.VoieVerticale, clGreen, x, page.Y(24.5), width, h, ground, Quantity::Velocity, traces);
   });
 }
 
-SpectrumStyle PageSpectrum(const PageScale& page, const LabelColumn& colonne) {
+SpectrumStyle PageSpectrum(const PageScale& page, const LabelColumn& column) {
   SpectrumStyle s{};
   s.x0 = page.X(1.25);
   s.width = page.X(4);
@@ -110,36 +110,36 @@ SpectrumStyle PageSpectrum(const PageScale& page, const LabelColumn& colonne) {
   s.fontName = "Arial";
   s.labelSize = 4;
   s.peakSize = 7;
-  s.heightLimit = kLimite;
+  s.heightLimit = kLimit;
   s.scaleAfterWidth = true;
-  s.column = &colonne;
+  s.column = &column;
   return s;
 }
 
 void ImprimeAnalyseFFT(Canvas& canvas, const PageScale& page, const TableauTransformeeFourrier& DFT, Couleur couleur,
                        int32_t PositionY) {
-  const LabelColumn colonne = ChartColumn(page, kFftTraceX);
-  DrawSpectrum(canvas, DFT, couleur, PositionY, PageSpectrum(page, colonne));
+  const LabelColumn column = ChartColumn(page, kFftTraceX);
+  DrawSpectrum(canvas, DFT, couleur, PositionY, PageSpectrum(page, column));
 }
 
-void ImprimeSignalavecFFT(PrintJob& imprimante, TextesPanneau& panneau) {
+void ImprimeSignalavecFFT(PrintJob& job, TextesPanneau& panel) {
   if (!(Etat.PasFrequence > 0) || !std::isfinite(Etat.PasFrequence))
     throw Error("The frequency step of the spectra is 0: load a record and compute its spectra first");
-  const double acoustique = EchelleAcoustique();
-  const double sol =
+  const double acoustic = EchelleAcoustique();
+  const double ground =
       EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
-  ImprimePage(imprimante, panneau, [&](Canvas& c, const PageScale& page) {
+  PrintPage(job, panel, [&](Canvas& c, const PageScale& page) {
     ImprimeAnalyseFFT(c, page, Etat.DFTAcoustique, clRed, page.Y(11.75));
     ImprimeAnalyseFFT(c, page, Etat.DFTRadiale, clBlue, page.Y(16.25));
     ImprimeAnalyseFFT(c, page, Etat.DFTTransverse, clBlue, page.Y(20.75));
     ImprimeAnalyseFFT(c, page, Etat.DFTVerticale, clGreen, page.Y(25.25));
-    const int32_t x = page.X(kFftTraceX), largeur = page.X(13.75), h = page.Y(2);
-    const LabelColumn colonne = TraceColumn(page, kFftTraceX);
-    ImpressionSignal(c, page, panneau, Etat.VoieAcoustique, clRed, x, page.Y(11.75), largeur, h, acoustique, Quantity::Pressure,
-                     colonne);
-    ImpressionSignal(c, page, panneau, Etat.VoieRadiale, clBlue, x, page.Y(16.25), largeur, h, sol, Quantity::Velocity, colonne);
-    ImpressionSignal(c, page, panneau, Etat.VoieTransverse, clBlue, x, page.Y(20.75), largeur, h, sol, Quantity::Velocity, colonne);
-    ImpressionSignal(c, page, panneau, Etat.VoieVerticale, clGreen, x, page.Y(25.25), largeur, h, sol, Quantity::Velocity, colonne);
+    const int32_t x = page.X(kFftTraceX), width = page.X(13.75), h = page.Y(2);
+    const LabelColumn column = TraceColumn(page, kFftTraceX);
+    ImpressionSignal(c, page, panel, Etat.VoieAcoustique, clRed, x, page.Y(11.75), width, h, acoustic, Quantity::Pressure,
+                     column);
+    ImpressionSignal(c, page, panel, Etat.VoieRadiale, clBlue, x, page.Y(16.25), width, h, ground, Quantity::Velocity, column);
+    ImpressionSignal(c, page, panel, Etat.VoieTransverse, clBlue, x, page.Y(20.75), width, h, ground, Quantity::Velocity, column);
+    ImpressionSignal(c, page, panel, Etat.VoieVerticale, clGreen, x, page.Y(25.25), width, h, ground, Quantity::Velocity, column);
   });
 }
 

@@ -6,13 +6,13 @@ namespace gvx {
 
 LabelColumn FrameColumn(const PageScale& page) { return ColumnBetween(page, 1, 20); }
 
-LabelColumn ColumnBetween(const PageScale& page, double gauche, double droite) {
+LabelColumn ColumnBetween(const PageScale& page, double left, double right) {
   // The frame's pen (a quarter of a millimetre) is the gap left to a line or to the next column.
-  const int32_t trait = page.X(0.025);
-  return {page.X(gauche) + trait, page.X(droite) - trait};
+  const int32_t line = page.X(0.025);
+  return {page.X(left) + line, page.X(right) - line};
 }
 
-TraceStyle PageTrace(const PageScale& page, const LabelColumn& colonne) {
+TraceStyle PageTrace(const PageScale& page, const LabelColumn& column) {
   TraceStyle s{};
   s.windowToFFTLength = false;
   s.flatWithoutScale = true;
@@ -27,24 +27,24 @@ TraceStyle PageTrace(const PageScale& page, const LabelColumn& colonne) {
   s.labelAbove = page.Y(0.5);
   s.labelBelow = page.Y(0.2);
   s.wording = {" à T ", true, 1};
-  s.column = &colonne;
+  s.column = &column;
   s.verb = "print";
   s.participle = "printed";
   s.block = 1024;
   return s;
 }
 
-void ImpressionSignal(Canvas& canvas, const PageScale& page, TextesPanneau& panneau, const TableauSignalsismique& Voie,
+void ImpressionSignal(Canvas& canvas, const PageScale& page, TextesPanneau& panel, const TableauSignalsismique& Voie,
                       Couleur couleur, int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage,
-                      int32_t HauteurAffichage, double Echelle, Quantity DonneeAffichee, const LabelColumn& colonne) {
-  DrawTrace(canvas, panneau, Voie, couleur, {PositionX, PositionY, LargeurAffichage, HauteurAffichage}, Echelle,
-            DonneeAffichee, PageTrace(page, colonne));
+                      int32_t HauteurAffichage, double Echelle, Quantity DonneeAffichee, const LabelColumn& column) {
+  DrawTrace(canvas, panel, Voie, couleur, {PositionX, PositionY, LargeurAffichage, HauteurAffichage}, Echelle,
+            DonneeAffichee, PageTrace(page, column));
 }
 
-void ImpressionSignal(Canvas& canvas, const PageScale& page, TextesPanneau& panneau, const TableauSignalsismique& Voie,
+void ImpressionSignal(Canvas& canvas, const PageScale& page, TextesPanneau& panel, const TableauSignalsismique& Voie,
                       Couleur couleur, int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage,
                       int32_t HauteurAffichage, double Echelle, Quantity DonneeAffichee) {
-  ImpressionSignal(canvas, page, panneau, Voie, couleur, PositionX, PositionY, LargeurAffichage, HauteurAffichage,
+  ImpressionSignal(canvas, page, panel, Voie, couleur, PositionX, PositionY, LargeurAffichage, HauteurAffichage,
                    Echelle, DonneeAffichee, FrameColumn(page));
 }
 

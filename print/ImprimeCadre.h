@@ -11,6 +11,6 @@ namespace gvx {
 // record numbers, the record's date and hour and the peak and dominant
 // frequency of each channel, at the page's scale. Leaves the pen black at the
 // frame's width and the font "Arial" 10.
-void ImprimeCadre(Canvas& canvas, const PageScale& page, const TextesPanneau& panneau);
+void ImprimeCadre(Canvas& canvas, const PageScale& page, const TextesPanneau& panel);
 
 }  // namespace gvx

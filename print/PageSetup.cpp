@@ -4,19 +4,18 @@
 
 namespace gvx {
 
-void ImprimePage(PrintJob& imprimante, const TextesPanneau& panneau,
-                 const std::function<void(Canvas&, const PageScale&)>& dessin) {
-  imprimante.SetPortrait();
-  Canvas& canvas = imprimante.Begin();
+void PrintPage(PrintJob& job, const TextesPanneau& panel, const std::function<void(Canvas&, const PageScale&)>& draw) {
+  job.SetPortrait();
+  Canvas& canvas = job.Begin();
   try {
     const PageScale page = PageScale::Of(canvas);
-    ImprimeCadre(canvas, page, panneau);
-    dessin(canvas, page);
+    ImprimeCadre(canvas, page, panel);
+    draw(canvas, page);
   } catch (...) {
-    imprimante.Abandon();
+    job.Abandon();
     throw;
   }
-  imprimante.End();
+  job.End();
 }
 
 }  // namespace gvx

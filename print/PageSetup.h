@@ -11,10 +11,9 @@ namespace gvx {
 
 // One report page, as every report lays it out: portrait, begin the job, the
 // page's scale from its resolution, the frame and headings (ImprimeCadre),
-// then `dessin` draws the report's own part at that scale, and the job ends.
+// then `draw` draws the report's own part at that scale, and the job ends.
 // Any error after the job has begun abandons it (nothing is printed) and
 // passes on.
-void ImprimePage(PrintJob& imprimante, const TextesPanneau& panneau,
-                 const std::function<void(Canvas&, const PageScale&)>& dessin);
+void PrintPage(PrintJob& job, const TextesPanneau& panel, const std::function<void(Canvas&, const PageScale&)>& draw);
 
 }  // namespace gvx

@@ -6,21 +6,21 @@
 #include <QPrinter>
 
 #include "common/Errors.h"
-#include "print/ImprimeVue.h"
 #include "print/PaintDeviceJob.h"
+#include "print/PrintView.h"
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
 
 namespace gvx {
 
 bool QtPrintDialog(QPrinter& printer, QWidget* parent) {
-  QPrintDialog dialogue(&printer, parent);
+  QPrintDialog dialog(&printer, parent);
   // One page per press: page ranges and copies of several pages have no use here.
-  dialogue.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  return dialogue.exec() == QDialog::Accepted;
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  return dialog.exec() == QDialog::Accepted;
 }
 
-QPrinter& ImprimanteCourante() {
+QPrinter& CurrentPrinter() {
   // Made on first use, with the application object there, and gone with it.
   static QPrinter* printer = nullptr;
   if (!printer) {
@@ -33,14 +33,14 @@ QPrinter& ImprimanteCourante() {
   return *printer;
 }
 
-void BtbnImprimeClick(QWidget* parent, TextesPanneau& panneau, const PrintDialog& dialog) {
+void BtbnImprimeClick(QWidget* parent, TextesPanneau& panel, const PrintDialog& dialog) {
   const int32_t kind = Etat.TypeAffichage;
-  VerifieVue(kind);
-  QPrinter& printer = ImprimanteCourante();
+  CheckPrintable(kind);
+  QPrinter& printer = CurrentPrinter();
   const bool ok = dialog ? dialog(printer, parent) : QtPrintDialog(printer, parent);
   if (!ok) return;
   PaintDeviceJob job(printer);
-  if (!ImprimeVue(job, panneau, kind)) return;
+  if (!PrintView(job, panel, kind)) return;
   if (printer.printerState() == QPrinter::Error) throw Error("The printer refused the job");
 }
 

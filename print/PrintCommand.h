@@ -10,7 +10,7 @@ struct TextesPanneau;
 
 // The printer of the "Print" command: the one the print dialog leaves chosen,
 // with its settings, kept from one press to the next.
-QPrinter& ImprimanteCourante();
+QPrinter& CurrentPrinter();
 
 // Shows the print dialog for `printer` over `parent`; true when the user
 // confirms. A window holds one among its dialogs, so a test can answer it.
@@ -25,6 +25,6 @@ bool QtPrintDialog(QPrinter& printer, QWidget* parent);
 // view's arrays were not computed (both before the dialog), a time box is not
 // a number, or the printer refuses the job; a report that stops sends nothing
 // to the printer.
-void BtbnImprimeClick(QWidget* parent, TextesPanneau& panneau, const PrintDialog& dialog);
+void BtbnImprimeClick(QWidget* parent, TextesPanneau& panel, const PrintDialog& dialog);
 
 }  // namespace gvx

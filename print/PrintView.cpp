@@ -1,4 +1,4 @@
-#include "print/ImprimeVue.h"
+#include "print/PrintView.h"
 
 #include <iterator>
 #include <string>
@@ -19,7 +19,7 @@ constexpr void (*kReports[])(PrintJob&, TextesPanneau&) = {
 static_assert(std::size(kReports) == VueSimulee);
 }  // namespace
 
-void VerifieVue(int32_t kind) {
+void CheckPrintable(int32_t kind) {
   const ViewKind* v = FindViewKind(kind);
   if (!v) return;
   if (!Etat.SignalCharge) throw Error("Sismic Signal not loaded");
@@ -29,10 +29,10 @@ void VerifieVue(int32_t kind) {
                 " have not been computed for the record as it stands; run the command again first");
 }
 
-bool ImprimeVue(PrintJob& imprimante, TextesPanneau& panneau, int32_t kind) {
-  VerifieVue(kind);
+bool PrintView(PrintJob& job, TextesPanneau& panel, int32_t kind) {
+  CheckPrintable(kind);
   if (!FindViewKind(kind)) return false;
-  kReports[kind - VueSignalBrut](imprimante, panneau);
+  kReports[kind - VueSignalBrut](job, panel);
   return true;
 }
 

@@ -81,7 +81,7 @@ class PrintQueue : public PageTest {
 TEST_F(PrintQueue, ReportThroughACupsPdfQueue) {
   ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(PrivateCups::kQueue));
   BtbnImprimeClick(nullptr, p, dialogue);
-  const QPrinter& printer = ImprimanteCourante();
+  const QPrinter& printer = CurrentPrinter();
   EXPECT_EQ(printer.printerName().toStdString(), PrivateCups::kQueue);
   EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
 

@@ -10,7 +10,7 @@
 #include "analyses/Commands.h"
 #include "common/Errors.h"
 #include "dsp/CalculDFT.h"
-#include "print/ImprimeVue.h"
+#include "print/PrintView.h"
 #include "PrintTestSupport.h"
 
 using namespace gvx;
@@ -33,7 +33,7 @@ TEST_F(PrintedView, OnePortraitPagePerKindAndNoneOutsideOneToEight) {
   for (int32_t kind = 1; kind <= 8; ++kind) {
     SCOPED_TRACE(kind);
     job = RecordingJob{};
-    EXPECT_TRUE(ImprimeVue(job, p, kind));
+    EXPECT_TRUE(PrintView(job, p, kind));
     EXPECT_TRUE(job.portrait);
     EXPECT_EQ(job.begun, 1);
     EXPECT_EQ(job.ended, 1);
@@ -42,7 +42,7 @@ TEST_F(PrintedView, OnePortraitPagePerKindAndNoneOutsideOneToEight) {
   }
   for (int32_t kind : {0, 9, -1}) {
     job = RecordingJob{};
-    EXPECT_FALSE(ImprimeVue(job, p, kind));
+    EXPECT_FALSE(PrintView(job, p, kind));
     EXPECT_EQ(job.begun, 0);
   }
 }
@@ -64,7 +64,7 @@ TEST_F(PrintedView, ViewsNotComputedPrintNothing) {
     *c.drapeau = false;
     job = RecordingJob{};
     try {
-      ImprimeVue(job, p, c.kind);
+      PrintView(job, p, c.kind);
       ADD_FAILURE() << "printed";
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find("have not been computed"), std::string::npos) << e.what();
@@ -77,7 +77,7 @@ TEST_F(PrintedView, ViewsNotComputedPrintNothing) {
   EXPECT_THROW(
       {
         try {
-          ImprimeVue(job, p, 1);
+          PrintView(job, p, 1);
         } catch (const Error& e) {
           EXPECT_STREQ(e.what(), "Sismic Signal not loaded");
           throw;
@@ -92,7 +92,7 @@ TEST_F(PrintedView, TimeBoxThatIsNotANumberAbandonsTheJob) {
     SCOPED_TRACE(kind);
     job = RecordingJob{};
     p.EdtTmax = "4 s";
-    EXPECT_THROW(ImprimeVue(job, p, kind), ConversionError);
+    EXPECT_THROW(PrintView(job, p, kind), ConversionError);
     EXPECT_EQ(job.begun, 1);
     EXPECT_EQ(job.abandoned, 1);
     EXPECT_EQ(job.ended, 0);
@@ -101,7 +101,7 @@ TEST_F(PrintedView, TimeBoxThatIsNotANumberAbandonsTheJob) {
 
 TEST_F(PrintedView, RecordWithoutSamplesAbandonsTheJob) {
   Etat.NombreEchantillons = 0;
-  EXPECT_THROW(ImprimeVue(job, p, 1), Error);
+  EXPECT_THROW(PrintView(job, p, 1), Error);
   EXPECT_EQ(job.abandoned, 1);
   EXPECT_EQ(job.ended, 0);
 }
@@ -131,12 +131,12 @@ TEST_F(PrintedView, SettingZeroLeavesNoPointsOrFilteredSignalsOfTheRecordBefore)
     c.commande(p);
     ASSERT_EQ(Etat.TypeAffichage, c.kind);
     job = RecordingJob{};
-    EXPECT_TRUE(ImprimeVue(job, p, c.kind));
+    EXPECT_TRUE(PrintView(job, p, c.kind));
     Recalagezero1Click(p);
     EXPECT_EQ(Etat.TypeAffichage, c.kind);
     job = RecordingJob{};
     try {
-      ImprimeVue(job, p, c.kind);
+      PrintView(job, p, c.kind);
       ADD_FAILURE() << "printed what was computed before Setting Zero";
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find("for the record as it stands"), std::string::npos) << e.what();
@@ -144,7 +144,7 @@ TEST_F(PrintedView, SettingZeroLeavesNoPointsOrFilteredSignalsOfTheRecordBefore)
     EXPECT_EQ(job.begun, 0);
     c.commande(p);
     job = RecordingJob{};
-    EXPECT_TRUE(ImprimeVue(job, p, c.kind));
+    EXPECT_TRUE(PrintView(job, p, c.kind));
     EXPECT_EQ(job.ended, 1);
   }
   std::error_code ec;

@@ -17,7 +17,7 @@ class Frame : public PageTest {
   // A page with the frame alone, as every report begins; keeps the scale the
   // page handed to its drawing.
   void Print() {
-    ImprimePage(job, p, [this](Canvas&, const PageScale& page) { scale = page; });
+    PrintPage(job, p, [this](Canvas&, const PageScale& page) { scale = page; });
   }
   std::string HeadingAt(int32_t y) {
     for (auto& t : Page().Texts())

@@ -54,7 +54,7 @@ TEST_F(Memo, FirstFiveLinesEachCutAtACharacter) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.texte.substr(0, 20));
-    EXPECT_EQ(gvx::LectureMemo(Fichier(c.texte)), c.lignes);
+    EXPECT_EQ(gvx::ReadMemo(Fichier(c.texte)), c.lignes);
   }
 }
 
@@ -67,7 +67,7 @@ TEST_F(Memo, OnlyRegularFiles) {
                                     (dossier / "none").string()}) {
     SCOPED_TRACE(chemin);
     try {
-      gvx::LectureMemo(chemin);
+      gvx::ReadMemo(chemin);
       ADD_FAILURE() << "read";
     } catch (const gvx::FileError& err) {
       EXPECT_NE(std::string(err.what()).find(chemin), std::string::npos) << err.what();

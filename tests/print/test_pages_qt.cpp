@@ -18,9 +18,9 @@
 #include <string>
 
 #include "common/Errors.h"
-#include "print/ImprimeVue.h"
 #include "print/PaintDeviceJob.h"
 #include "print/PrintCommand.h"
+#include "print/PrintView.h"
 #include "PrintTestSupport.h"
 #include "QtPrintSupport.h"
 
@@ -69,7 +69,7 @@ TEST_F(RealPage, PdfWriterPageHasTheFrameOneCentimetreFromTheEdges) {
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setPageOrientation(QPageLayout::Landscape);  // the report turns it to portrait
     PaintDeviceJob job(pdf);
-    ASSERT_TRUE(ImprimeVue(job, p, VueSignalBrut));
+    ASSERT_TRUE(PrintView(job, p, VueSignalBrut));
   }
   const fs::path fichier = scratch / "raw.pdf";
   EcritOctets(fichier, octets.data());
@@ -95,7 +95,7 @@ TEST_F(RealPage, AbandonedReportLeavesNoBytes) {
   QPdfWriter pdf(&octets);
   PaintDeviceJob job(pdf);
   p.EdtTmin = "beginning";
-  EXPECT_THROW(ImprimeVue(job, p, VueSignalBrut), ConversionError);
+  EXPECT_THROW(PrintView(job, p, VueSignalBrut), ConversionError);
   EXPECT_EQ(octets.size(), 0);
 }
 
@@ -103,7 +103,7 @@ TEST_F(RealPage, PrintCommandThroughTheDialog) {
   // Confirmed: one portrait page in the file chosen.
   const fs::path a = scratch / "a.pdf";
   DialogueVers(a);
-  ImprimanteCourante().setPageOrientation(QPageLayout::Landscape);
+  CurrentPrinter().setPageOrientation(QPageLayout::Landscape);
   BtbnImprimeClick(nullptr, p, dialogue);
   EXPECT_EQ(dialogues, 1);
   EXPECT_EQ(PdfInfo(a, scratch).first, "1");
@@ -131,7 +131,7 @@ TEST_F(RealPage, PrintCommandThroughTheDialog) {
 
 TEST_F(RealPage, QtPrintDialogToAPdfFile) {
   const fs::path c = scratch / "c.pdf";
-  QPrinter& printer = ImprimanteCourante();
+  QPrinter& printer = CurrentPrinter();
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString(c.string()));
   // Qt's own dialog, used as a user would once it is up: "Print to File
