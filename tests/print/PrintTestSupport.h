@@ -26,7 +26,7 @@ namespace gvx::test {
 using Pt = RecordingCanvas::Point;
 
 // A4 at 600 dots per inch.
-constexpr int32_t kLargeurA4 = 4961, kHauteurA4 = 7016;
+constexpr int32_t kA4Width = 4961, kA4Height = 7016;
 // The scale of a 600 dpi page, for routines called outside a job.
 constexpr PageScale kPage600{600 / 2.54, 600 / 2.54};
 
@@ -42,7 +42,7 @@ class RecordingJob : public PrintJob {
   void End() override { ++ended; }
   void Abandon() override { ++abandoned; }
 
-  RecordingCanvas page{kLargeurA4, kHauteurA4, 600.0};
+  RecordingCanvas page{kA4Width, kA4Height, 600.0};
   bool portrait = false;
   int begun = 0, ended = 0, abandoned = 0;
 };

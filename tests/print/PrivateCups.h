@@ -102,17 +102,17 @@ class PrivateCups {
       ::_exit(127);
     }
     // Ready when its socket takes connections (a few tenths of a second).
-    bool pret = false;
-    for (int k = 0; k < 200 && !pret; ++k) {
+    bool ready = false;
+    for (int k = 0; k < 200 && !ready; ++k) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
         return "cupsd stopped at once: " + gvxtest::FileText(dir_ / "log/error_log");
       }
-      pret = Connects();
+      ready = Connects();
     }
-    if (!pret) return "cupsd did not open its socket within 10 s";
+    if (!ready) return "cupsd did not open its socket within 10 s";
 
     Aim();
     const auto r = gvxtest::RunProgram(std::string("lpadmin -p ") + kQueue + " -v cups-pdf:/ -E -P " + ppd, {}, dir_);

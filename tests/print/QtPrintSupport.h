@@ -38,8 +38,8 @@ inline void EnsureApplication() {
 class Scratch {
  public:
   Scratch() {
-    std::string modele = (std::filesystem::temp_directory_path() / "gvx-print-XXXXXX").string();
-    path_ = ::mkdtemp(modele.data());
+    std::string pattern = (std::filesystem::temp_directory_path() / "gvx-print-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
   }
   ~Scratch() {
     std::error_code ec;

@@ -23,7 +23,7 @@ class PrintedCharts : public PageTest {
     RemplitCourbeReglementaire();
   }
   // Centres of the marker squares, with their half size checked.
-  std::vector<Pt> Carres() {
+  std::vector<Pt> Squares() {
     std::vector<Pt> out;
     for (auto& r : canvas.Rects()) {
       EXPECT_EQ(r.x2 - r.x1, 24);
@@ -34,12 +34,12 @@ class PrintedCharts : public PageTest {
     }
     return out;
   }
-  bool Ligne(Pt a, Pt b) {
+  bool HasLine(Pt a, Pt b) {
     for (auto& s : canvas.Lines())
       if (s.from == a && s.to == b) return true;
     return false;
   }
-  RecordingCanvas canvas{kLargeurA4, kHauteurA4, 600.0};
+  RecordingCanvas canvas{kA4Width, kA4Height, 600.0};
 };
 
 }  // namespace
@@ -57,49 +57,49 @@ TEST_F(PrintedCharts, VelocityFrequencyChartGeometry) {
   ImprimeTableauVitesseFrequence(canvas, kPage600, t, clBlue, 2953, true);
   const int32_t yb = 3603;
 
-  EXPECT_TRUE(Ligne({295, yb}, {295, 2953 - 650}));
-  EXPECT_TRUE(Ligne({295, yb}, {1594, yb}));
-  EXPECT_TRUE(Ligne({945, yb}, {945, yb - 24}));     // 10 Hz tick
-  EXPECT_TRUE(Ligne({1594, yb}, {1594, yb - 24}));   // 100 Hz tick
-  EXPECT_TRUE(Ligne({272, yb - 866}, {295, yb - 866}));  // 10 mm/s, two thirds of H up
-  EXPECT_TRUE(Ligne({272, yb - 1299}, {295, yb - 1299}));
+  EXPECT_TRUE(HasLine({295, yb}, {295, 2953 - 650}));
+  EXPECT_TRUE(HasLine({295, yb}, {1594, yb}));
+  EXPECT_TRUE(HasLine({945, yb}, {945, yb - 24}));     // 10 Hz tick
+  EXPECT_TRUE(HasLine({1594, yb}, {1594, yb - 24}));   // 100 Hz tick
+  EXPECT_TRUE(HasLine({272, yb - 866}, {295, yb - 866}));  // 10 mm/s, two thirds of H up
+  EXPECT_TRUE(HasLine({272, yb - 1299}, {295, yb - 1299}));
 
-  const auto titre = TextAt(canvas, "Frecuency Velocity Curve French Regulation 22/09/94");
-  ASSERT_TRUE(titre);
-  EXPECT_EQ((Pt{titre->x, titre->y}), (Pt{295, 2835 - 650}));
-  EXPECT_EQ(titre->size, 7);
-  const auto dix = TextAt(canvas, "10 mm/s");
-  ASSERT_TRUE(dix);
-  EXPECT_EQ((Pt{dix->x, dix->y}), (Pt{307, yb - 866 - 24}));
-  EXPECT_EQ(dix->size, 5);
+  const auto title = TextAt(canvas, "Frecuency Velocity Curve French Regulation 22/09/94");
+  ASSERT_TRUE(title);
+  EXPECT_EQ((Pt{title->x, title->y}), (Pt{295, 2835 - 650}));
+  EXPECT_EQ(title->size, 7);
+  const auto ten = TextAt(canvas, "10 mm/s");
+  ASSERT_TRUE(ten);
+  EXPECT_EQ((Pt{ten->x, ten->y}), (Pt{307, yb - 866 - 24}));
+  EXPECT_EQ(ten->size, 5);
   EXPECT_EQ(TextAt(canvas, "0.1 mm/s").value().y, yb + 12);
   EXPECT_EQ(TextAt(canvas, "100 Hz").value().x, 1594);
 
   // Squares for (10 Hz, 10 mm/s) and (100 Hz, 1 mm/s) only, on the log scales.
-  const auto carres = Carres();
-  ASSERT_EQ(carres.size(), 2u);
-  EXPECT_EQ(carres[0].x, 945);
-  EXPECT_NEAR(carres[0].y, yb - 866, 1);
-  EXPECT_EQ(carres[1].x, 1594);
-  EXPECT_NEAR(carres[1].y, yb - 433, 1);
+  const auto squares = Squares();
+  ASSERT_EQ(squares.size(), 2u);
+  EXPECT_EQ(squares[0].x, 945);
+  EXPECT_NEAR(squares[0].y, yb - 866, 1);
+  EXPECT_EQ(squares[1].x, 1594);
+  EXPECT_NEAR(squares[1].y, yb - 433, 1);
   EXPECT_EQ(canvas.Rects()[0].pen, clBlue);
 
   // The limit curve in black through every pair of the regulation.
-  int32_t paires = 1;
-  while (Etat.CourbeReglementaire[static_cast<size_t>(paires)].first != 0) ++paires;
-  bool trouvee = false;
+  int32_t pairs = 1;
+  while (Etat.CourbeReglementaire[static_cast<size_t>(pairs)].first != 0) ++pairs;
+  bool found = false;
   for (auto& pl : canvas.Polylines())
-    if (pl.pen == clBlack && static_cast<int32_t>(pl.points.size()) == paires) {
-      trouvee = true;
+    if (pl.pen == clBlack && static_cast<int32_t>(pl.points.size()) == pairs) {
+      found = true;
       const auto [f, v] = Etat.CourbeReglementaire[0];
       EXPECT_EQ(pl.points[0].x, 295 + Round(std::log(f) * 1299 / std::log(100.0)));
     }
-  EXPECT_TRUE(trouvee);
+  EXPECT_TRUE(found);
 }
 
 TEST_F(PrintedCharts, OnlyTheFirstChartHasTheTitle) {
-  TableauCourbeVitesseFrequence vide{};
-  ImprimeTableauVitesseFrequence(canvas, kPage600, vide, clGreen, Round(24.5 * 600 / 2.54));
+  TableauCourbeVitesseFrequence empty{};
+  ImprimeTableauVitesseFrequence(canvas, kPage600, empty, clGreen, Round(24.5 * 600 / 2.54));
   EXPECT_FALSE(TextAt(canvas, "Frecuency Velocity Curve French Regulation 22/09/94"));
   EXPECT_TRUE(canvas.Rects().empty());
   EXPECT_EQ(canvas.PenColor(), clGreen);
@@ -107,31 +107,31 @@ TEST_F(PrintedCharts, OnlyTheFirstChartHasTheTitle) {
 }
 
 TEST_F(PrintedCharts, SpectrumBandAndPeak) {
-  struct Cas {
-    double pas;
-    int32_t premier, dernier, pic;
-    std::string etiquette;
+  struct Case {
+    double step;
+    int32_t first, last, peak;
+    std::string label;
   };
-  const Cas cas[] = {{0.25, 4, 400, 49, "12 Hz"}, {0.3, 4, 333, 100, "30 Hz"}};
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.pas);
+  const Case cases[] = {{0.25, 4, 400, 49, "12 Hz"}, {0.3, 4, 333, 100, "30 Hz"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
     canvas.Clear();
-    Etat.PasFrequence = c.pas;
+    Etat.PasFrequence = c.step;
     for (auto& z : Etat.DFTRadiale) z = {1, 0};
-    Etat.DFTRadiale[static_cast<size_t>(c.pic)] = {3, 4};  // modulus 5
-    Etat.DFTRadiale[static_cast<size_t>(c.dernier) + 1] = {100, 0};  // outside the band
+    Etat.DFTRadiale[static_cast<size_t>(c.peak)] = {3, 4};  // modulus 5
+    Etat.DFTRadiale[static_cast<size_t>(c.last) + 1] = {100, 0};  // outside the band
     // Panel centred at 16.25 cm (3839): W = H = 945, axis at 3839 + 472.
     ImprimeAnalyseFFT(canvas, kPage600, Etat.DFTRadiale, clBlue, 3839);
     const int32_t yb = 3839 + 472;
-    const auto courbe = Traces(canvas, clBlue).at(0).points;
-    ASSERT_EQ(courbe.size(), static_cast<size_t>(c.dernier - c.premier + 1));
-    EXPECT_EQ(courbe.front(), (Pt{295, yb - 189}));  // first bin on the vertical axis, 1/5 of H
-    EXPECT_EQ(courbe[static_cast<size_t>(c.pic - c.premier)],
-              (Pt{295 + Round(c.pic * c.pas * 945 / 100), yb - 945}));
-    EXPECT_EQ(courbe.back().x, 295 + Round(c.dernier * c.pas * 945 / 100));
-    const auto t = TextAt(canvas, c.etiquette);
+    const auto curve = Traces(canvas, clBlue).at(0).points;
+    ASSERT_EQ(curve.size(), static_cast<size_t>(c.last - c.first + 1));
+    EXPECT_EQ(curve.front(), (Pt{295, yb - 189}));  // first bin on the vertical axis, 1/5 of H
+    EXPECT_EQ(curve[static_cast<size_t>(c.peak - c.first)],
+              (Pt{295 + Round(c.peak * c.step * 945 / 100), yb - 945}));
+    EXPECT_EQ(curve.back().x, 295 + Round(c.last * c.step * 945 / 100));
+    const auto t = TextAt(canvas, c.label);
     ASSERT_TRUE(t);
-    EXPECT_EQ((Pt{t->x, t->y}), (Pt{295 + Round(945 / 100.0 * std::stoi(c.etiquette)), 3839 - 472 - 47}));
+    EXPECT_EQ((Pt{t->x, t->y}), (Pt{295 + Round(945 / 100.0 * std::stoi(c.label)), 3839 - 472 - 47}));
     EXPECT_EQ(t->size, 7);
   }
   // Axis labels: 0Hz .. 100Hz under the ticks, every 25 Hz.
@@ -146,8 +146,8 @@ TEST_F(PrintedCharts, SpectrumBandAndPeak) {
 
 TEST_F(PrintedCharts, SilentSpectrumDrawsFlatWithoutPeakLabel) {
   ImprimeAnalyseFFT(canvas, kPage600, Etat.DFTVerticale, clGreen, 3839);
-  const auto courbe = Traces(canvas, clGreen).at(0).points;
-  for (const auto& pt : courbe) EXPECT_EQ(pt.y, 3839 + 472);
+  const auto curve = Traces(canvas, clGreen).at(0).points;
+  for (const auto& pt : curve) EXPECT_EQ(pt.y, 3839 + 472);
   for (const auto& t : canvas.Texts()) EXPECT_EQ(t.text.find(" Hz"), std::string::npos) << t.text;
 }
 

@@ -30,23 +30,23 @@ const bool kAimed = (PrivateCups::Aim(), true);
 class PrintQueue : public PageTest {
  protected:
   void SetUp() override {
-    const std::string& probleme = PrivateCups::Instance().Problem();
-    if (!probleme.empty()) GTEST_SKIP() << "No print queue to test on: " << probleme;
+    const std::string& problem = PrivateCups::Instance().Problem();
+    if (!problem.empty()) GTEST_SKIP() << "No print queue to test on: " << problem;
     PageTest::SetUp();
     EnsureApplication();
     for (int i = 0; i < 4096; ++i) Etat.VoieVerticale[static_cast<size_t>(i)] = (i % 50) - 25;
     Etat.TypeAffichage = VueSignalBrut;
     // The dialog as a user leaves it: the CUPS-PDF queue chosen, the job named.
-    dialogue = [this](QPrinter& printer, QWidget*) {
+    dialog = [this](QPrinter& printer, QWidget*) {
       printer.setOutputFormat(QPrinter::NativeFormat);
       printer.setPrinterName(PrivateCups::kQueue);
-      printer.setDocName(QString::fromStdString(titre));
+      printer.setDocName(QString::fromStdString(title));
       return true;
     };
   }
 
   // Jobs the queue has seen, finished or not.
-  size_t Travaux() {
+  size_t Jobs() {
     const auto r = gvxtest::RunProgram(std::string("lpstat -W all -o ") + PrivateCups::kQueue, {}, scratch.path());
     size_t n = 0;
     for (char c : r.out) n += c == '\n';
@@ -54,14 +54,14 @@ class PrintQueue : public PageTest {
   }
 
   // The PDF cups-pdf writes for the job, in the submitting user's ~/PDF, named after the title.
-  fs::path AttendPdf() {
+  fs::path WaitForPdf() {
     const passwd* pw = ::getpwuid(::getuid());
-    const fs::path dossier = fs::path(pw ? pw->pw_dir : "/root") / "PDF";
+    const fs::path dir = fs::path(pw ? pw->pw_dir : "/root") / "PDF";
     for (int k = 0; k < 600; ++k) {
       std::error_code ec;
-      for (const auto& e : fs::directory_iterator(dossier, ec)) {
-        const std::string nom = e.path().filename().string();
-        if (nom.rfind(titre, 0) == 0 && nom.size() > 4 && nom.substr(nom.size() - 4) == ".pdf") {
+      for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(title, 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".pdf") {
           // Complete once its trailer is written.
           if (gvxtest::FileText(e.path()).find("%%EOF") != std::string::npos) return e.path();
         }
@@ -72,45 +72,45 @@ class PrintQueue : public PageTest {
   }
 
   Scratch scratch;
-  PrintDialog dialogue;
-  std::string titre = "gvx-print-test-" + std::to_string(::getpid());
+  PrintDialog dialog;
+  std::string title = "gvx-print-test-" + std::to_string(::getpid());
 };
 
 }  // namespace
 
 TEST_F(PrintQueue, ReportThroughACupsPdfQueue) {
   ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(PrivateCups::kQueue));
-  BtbnImprimeClick(nullptr, p, dialogue);
+  BtbnImprimeClick(nullptr, p, dialog);
   const QPrinter& printer = CurrentPrinter();
   EXPECT_EQ(printer.printerName().toStdString(), PrivateCups::kQueue);
   EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
 
-  const fs::path pdf = AttendPdf();
+  const fs::path pdf = WaitForPdf();
   ASSERT_FALSE(pdf.empty()) << "the queue wrote no PDF within 60 s";
-  const auto [pages, taille] = PdfInfo(pdf, scratch);
+  const auto [pages, size] = PdfInfo(pdf, scratch);
   EXPECT_EQ(pages, "1");
-  EXPECT_EQ(taille.substr(0, 9), "595 x 842");
+  EXPECT_EQ(size.substr(0, 9), "595 x 842");
 
   // The page origin is the printable area's corner: the frame's left side is
   // 1 cm right of it. At 72 dpi one pixel is one point.
-  const QRectF zone = printer.pageLayout().paintRect(QPageLayout::Point);
+  const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
   const Grey g = Rasterise(pdf, 72, scratch);
   ASSERT_EQ(g.w, 595);
-  const int gauche = static_cast<int>(zone.left() + 72 / 2.54 + 0.5);
-  const int haut = static_cast<int>(zone.top() + 72 / 2.54 + 0.5);
-  EXPECT_LT(g.darkest(gauche, 400), 128);
-  EXPECT_LT(g.darkest(300, haut), 128);
-  EXPECT_GT(g.darkest(gauche - 6, 400), 200);
+  const int left = static_cast<int>(area.left() + 72 / 2.54 + 0.5);
+  const int top = static_cast<int>(area.top() + 72 / 2.54 + 0.5);
+  EXPECT_LT(g.darkest(left, 400), 128);
+  EXPECT_LT(g.darkest(300, top), 128);
+  EXPECT_GT(g.darkest(left - 6, 400), 200);
   // The green vertical trace around its axis at 25.25 cm from the origin.
-  EXPECT_LT(g.darkest(200, static_cast<int>(zone.top() + 25.25 * 72 / 2.54), 4), 200);
+  EXPECT_LT(g.darkest(200, static_cast<int>(area.top() + 25.25 * 72 / 2.54), 4), 200);
   std::error_code ec;
   fs::remove(pdf, ec);
 }
 
 TEST_F(PrintQueue, AbandonedReportSendsNoJob) {
-  const size_t avant = Travaux();
+  const size_t before = Jobs();
   p.EdtTmin = "start";
-  EXPECT_THROW(BtbnImprimeClick(nullptr, p, dialogue), ConversionError);
-  EXPECT_EQ(Travaux(), avant);
+  EXPECT_THROW(BtbnImprimeClick(nullptr, p, dialog), ConversionError);
+  EXPECT_EQ(Jobs(), before);
 }
 #endif

@@ -48,20 +48,20 @@ TEST_F(PrintedView, OnePortraitPagePerKindAndNoneOutsideOneToEight) {
 }
 
 TEST_F(PrintedView, ViewsNotComputedPrintNothing) {
-  struct Cas {
+  struct Case {
     int32_t kind;
-    bool* drapeau;
+    bool* flag;
   };
-  const Cas cas[] = {{2, &Etat.CourbeVFCalculee},
-                     {3, &Etat.FFTCalculee},
-                     {4, &Etat.PonderationCalculee},
-                     {5, &Etat.FiltreCalcule},
-                     {6, &Etat.AccelerationCalculee},
-                     {7, &Etat.DeplacementCalcule},
-                     {8, &Etat.SimulationCalculee}};
-  for (const Cas& c : cas) {
+  const Case cases[] = {{2, &Etat.CourbeVFCalculee},
+                        {3, &Etat.FFTCalculee},
+                        {4, &Etat.PonderationCalculee},
+                        {5, &Etat.FiltreCalcule},
+                        {6, &Etat.AccelerationCalculee},
+                        {7, &Etat.DeplacementCalcule},
+                        {8, &Etat.SimulationCalculee}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    *c.drapeau = false;
+    *c.flag = false;
     job = RecordingJob{};
     try {
       PrintView(job, p, c.kind);
@@ -70,7 +70,7 @@ TEST_F(PrintedView, ViewsNotComputedPrintNothing) {
       EXPECT_NE(std::string(e.what()).find("have not been computed"), std::string::npos) << e.what();
     }
     EXPECT_EQ(job.begun, 0);
-    *c.drapeau = true;
+    *c.flag = true;
   }
   Etat.SignalCharge = false;
   job = RecordingJob{};
@@ -112,11 +112,11 @@ TEST_F(PrintedView, RecordWithoutSamplesAbandonsTheJob) {
 // Run again, the command makes them printable.
 TEST_F(PrintedView, SettingZeroLeavesNoPointsOrFilteredSignalsOfTheRecordBefore) {
   namespace fs = std::filesystem;
-  std::string modele = (fs::temp_directory_path() / "gvx-zero-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(modele.data()), nullptr);
-  const fs::path dossier = modele;
-  Etat.CheminEnregistrement = (dossier / "tir.gvx").string();
-  Etat.NomEnregistrement = (dossier / "tir").string();
+  std::string pattern = (fs::temp_directory_path() / "gvx-zero-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  Etat.CheminEnregistrement = (dir / "tir.gvx").string();
+  Etat.NomEnregistrement = (dir / "tir").string();
   Etat.CourbeVFCalculee = Etat.FiltreCalcule = false;
   // A burst on an offset of 400 counts, which "Setting Zero" removes.
   for (size_t i = 0; i < 4096; ++i)
@@ -124,11 +124,11 @@ TEST_F(PrintedView, SettingZeroLeavesNoPointsOrFilteredSignalsOfTheRecordBefore)
   AlloueTableauxTravail();
   const struct {
     int32_t kind;
-    CommandResult (*commande)(TextesPanneau&);
-  } cas[] = {{VueVitesseFrequence, CourbeVitesseFrequenceMenuClick}, {VueFiltree, FiltreClick}};
-  for (const auto& c : cas) {
+    CommandResult (*command)(TextesPanneau&);
+  } cases[] = {{VueVitesseFrequence, CourbeVitesseFrequenceMenuClick}, {VueFiltree, FiltreClick}};
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    c.commande(p);
+    c.command(p);
     ASSERT_EQ(Etat.TypeAffichage, c.kind);
     job = RecordingJob{};
     EXPECT_TRUE(PrintView(job, p, c.kind));
@@ -142,11 +142,11 @@ TEST_F(PrintedView, SettingZeroLeavesNoPointsOrFilteredSignalsOfTheRecordBefore)
       EXPECT_NE(std::string(e.what()).find("for the record as it stands"), std::string::npos) << e.what();
     }
     EXPECT_EQ(job.begun, 0);
-    c.commande(p);
+    c.command(p);
     job = RecordingJob{};
     EXPECT_TRUE(PrintView(job, p, c.kind));
     EXPECT_EQ(job.ended, 1);
   }
   std::error_code ec;
-  fs::remove_all(dossier, ec);
+  fs::remove_all(dir, ec);
 }

@@ -69,32 +69,32 @@ TEST_F(Frame, FrameAndHeadingsAt600Dpi) {
 }
 
 TEST_F(Frame, HeadingValuesAndUnits) {
-  struct Cas {
+  struct Case {
     double coefAcoustique;
-    int32_t appareil;
-    int32_t picAcoustique, picRadial;
-    std::string acoustique, radial;
+    int32_t equipment;
+    int32_t acousticPeak, radialPeak;
+    std::string acoustic, radial;
   };
-  const Cas cas[] = {
+  const Case cases[] = {
       {1.0, 5, 0, 500, "Acoustic Channel : 94 dB at ", "Radial Channel : 12.7 mm/s at "},
       {1.0, 5, 2, 500, "Acoustic Channel : 100 dB at ", "Radial Channel : 12.7 mm/s at "},
       {1.5, 5, 1000, -500, "Acoustic Channel : 1.50 kPa at ", "Radial Channel : 12.7 mm/s at "},
       {1.0, 106, 2, 500, "Acoustic Channel : 100 dB at ", "Radial Channel : 50.0 mg à "},
   };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.radial + c.acoustique);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radial + c.acoustic);
     Etat.CoefAcoustique = c.coefAcoustique;
-    Etat.NumeroAppareil = c.appareil;
-    Etat.VoieAcoustique[1000] = c.picAcoustique;
-    Etat.VoieRadiale[1000] = c.picRadial;
-    Etat.VoieTransverse[1000] = c.picRadial;
+    Etat.NumeroAppareil = c.equipment;
+    Etat.VoieAcoustique[1000] = c.acousticPeak;
+    Etat.VoieRadiale[1000] = c.radialPeak;
+    Etat.VoieTransverse[1000] = c.radialPeak;
     Print();
-    EXPECT_EQ(HeadingAt(1535).substr(0, c.acoustique.size()), c.acoustique);
+    EXPECT_EQ(HeadingAt(1535).substr(0, c.acoustic.size()), c.acoustic);
     EXPECT_EQ(HeadingAt(1701).substr(0, c.radial.size()), c.radial);
     // All three ground channels switch unit together.
-    const std::string unite = c.appareil == 106 ? " mg à " : " mm/s at ";
-    EXPECT_NE(HeadingAt(1866).find(unite), std::string::npos);
-    EXPECT_NE(HeadingAt(2031).find(unite), std::string::npos);
+    const std::string unit = c.equipment == 106 ? " mg à " : " mm/s at ";
+    EXPECT_NE(HeadingAt(1866).find(unit), std::string::npos);
+    EXPECT_NE(HeadingAt(2031).find(unit), std::string::npos);
     EXPECT_EQ(HeadingAt(2031).substr(HeadingAt(2031).size() - 3), " Hz");
   }
 }

@@ -17,11 +17,11 @@ TEST(LabelColumns, LabelMovedInwardOnlyAsFarAsNeeded) {
   EXPECT_EQ(FrameColumn(kPage600).right, 4718);
   EXPECT_EQ(ColumnBetween(kPage600, 1, 10.5).right, 2474);
   EXPECT_EQ(ColumnBetween(kPage600, 10.5, 20).left, 2486);
-  struct Cas {
-    int32_t x, largeur, attendu;
+  struct Case {
+    int32_t x, width, expected;
   };
   const LabelColumn c{242, 2474};
-  const Cas cas[] = {
+  const Case cases[] = {
       {1000, 300, 1000},   // inside: stays
       {242, 300, 242},     // touching the left edge
       {2174, 300, 2174},   // touching the right edge
@@ -30,7 +30,7 @@ TEST(LabelColumns, LabelMovedInwardOnlyAsFarAsNeeded) {
       {1000, 5000, 242},   // wider than the column: from its left edge
       {1000, 0, 1000},     // not measured
   };
-  for (const Cas& k : cas) EXPECT_EQ(InsideColumn(k.x, k.largeur, c), k.attendu) << k.x << " " << k.largeur;
+  for (const Case& k : cases) EXPECT_EQ(InsideColumn(k.x, k.width, c), k.expected) << k.x << " " << k.width;
 }
 
 #ifdef GVX_HAVE_PRINT_QT
@@ -58,36 +58,36 @@ QPdfWriter& Pdf600() {
   return *pdf;
 }
 
-int32_t Hauteur(const std::string& police, int32_t points) {
-  QFont f(QString::fromStdString(police));
+int32_t Height(const std::string& font, int32_t points) {
+  QFont f(QString::fromStdString(font));
   f.setPointSizeF(points);
   f.setStyleHint(QFont::SansSerif);
   return QFontMetrics(f, &Pdf600()).height();
 }
 
-enum class Forme { Pleine, Moities, Graphe };
+enum class Shape { Full, Halves, Chart };
 
-struct Rapport {
-  const char* nom;
-  void (*imprime)(PrintJob&, TextesPanneau&);
-  Forme forme;
-  int32_t longueur;  // length of its time axes, dots
-  int32_t coupe;     // where a chart's column ends and its traces' begin (the start labels' place)
+struct Report {
+  const char* name;
+  void (*print)(PrintJob&, TextesPanneau&);
+  Shape shape;
+  int32_t length;  // length of its time axes, dots
+  int32_t cut;     // where a chart's column ends and its traces' begin (the start labels' place)
 };
 
-const Rapport kRapports[] = {
-    {"raw", ImprimeSignal, Forme::Pleine, 4134, 0},
-    {"weighted", ImprimeValeurponderee, Forme::Moities, 2126, 0},
-    {"filtered", Imprimesignalfiltre, Forme::Moities, 2126, 0},
-    {"acceleration", ImprimeAcceleration, Forme::Moities, 2126, 0},
-    {"displacement", ImprimeDeplacement, Forme::Moities, 2126, 0},
-    {"simulated", ImprimesignalSimule, Forme::Moities, 2126, 0},
-    {"velocity-frequency", ImprimeSignalCourbe, Forme::Graphe, 3012, 1654 - 47},
-    {"spectrum", ImprimeSignalavecFFT, Forme::Graphe, 3248, 1417 - 47},
+const Report kReports[] = {
+    {"raw", ImprimeSignal, Shape::Full, 4134, 0},
+    {"weighted", ImprimeValeurponderee, Shape::Halves, 2126, 0},
+    {"filtered", Imprimesignalfiltre, Shape::Halves, 2126, 0},
+    {"acceleration", ImprimeAcceleration, Shape::Halves, 2126, 0},
+    {"displacement", ImprimeDeplacement, Shape::Halves, 2126, 0},
+    {"simulated", ImprimesignalSimule, Shape::Halves, 2126, 0},
+    {"velocity-frequency", ImprimeSignalCourbe, Shape::Chart, 3012, 1654 - 47},
+    {"spectrum", ImprimeSignalavecFFT, Shape::Chart, 3248, 1417 - 47},
 };
 
-constexpr LabelColumn kCadre{242, 4718}, kGauche{242, 2474}, kDroite{2486, 4718};
-constexpr int32_t kHaut = 236 + 6, kBas = 6614 - 6, kSeparateur = 2173;  // 9.2 cm
+constexpr LabelColumn kFrame{242, 4718}, kLeft{242, 2474}, kRight{2486, 4718};
+constexpr int32_t kTop = 236 + 6, kBottom = 6614 - 6, kSeparator = 2173;  // 9.2 cm
 
 class PrintedLabels : public PageTest {
  protected:
@@ -106,7 +106,7 @@ class PrintedLabels : public PageTest {
   }
 
   // Every channel a report may print, recorded and derived.
-  std::vector<TableauSignalsismique*> Voies() {
+  std::vector<TableauSignalsismique*> Channels() {
     auto& e = Etat;
     return {&e.VoieAcoustique, &e.VoieRadiale, &e.VoieTransverse, &e.VoieVerticale,
             &e.VoiePondereeAcoustique, &e.VoiePondereeRadiale, &e.VoiePondereeTransverse,
@@ -119,38 +119,38 @@ class PrintedLabels : public PageTest {
   // Each text with the column it belongs to: a trace's texts follow its time
   // axis; texts before the first axis are the headings (above the lower
   // separator, in the frame) or a chart's labels (in the chart's column).
-  struct Place {
-    RecordingCanvas::Call texte;
-    LabelColumn colonne;
+  struct Placed {
+    RecordingCanvas::Call text;
+    LabelColumn column;
   };
-  std::vector<Place> Textes(const Rapport& r) const {
-    std::vector<Place> out;
-    const auto& appels = Page().Calls();
+  std::vector<Placed> Texts(const Report& r) const {
+    std::vector<Placed> out;
+    const auto& calls = Page().Calls();
     bool trace = false;
-    LabelColumn courante{};
-    for (size_t k = 0; k < appels.size(); ++k) {
-      const auto& a = appels[k];
-      if (a.op == RecordingCanvas::Op::MoveTo && k + 1 < appels.size()) {
-        const auto& b = appels[k + 1];
-        if (b.op == RecordingCanvas::Op::LineTo && b.pen == clBlack && b.y1 == a.y1 && b.x1 - a.x1 == r.longueur) {
+    LabelColumn current{};
+    for (size_t k = 0; k < calls.size(); ++k) {
+      const auto& a = calls[k];
+      if (a.op == RecordingCanvas::Op::MoveTo && k + 1 < calls.size()) {
+        const auto& b = calls[k + 1];
+        if (b.op == RecordingCanvas::Op::LineTo && b.pen == clBlack && b.y1 == a.y1 && b.x1 - a.x1 == r.length) {
           trace = true;
-          courante = r.forme == Forme::Pleine    ? kCadre
-                     : r.forme == Forme::Graphe  ? LabelColumn{r.coupe, kCadre.right}
-                     : a.x1 < 2480               ? kGauche
-                                                 : kDroite;
+          current = r.shape == Shape::Full    ? kFrame
+                    : r.shape == Shape::Chart ? LabelColumn{r.cut, kFrame.right}
+                    : a.x1 < 2480             ? kLeft
+                                              : kRight;
         }
       }
       if (a.op != RecordingCanvas::Op::TextOut) continue;
-      LabelColumn c = courante;
+      LabelColumn c = current;
       // The velocity-frequency title heads the whole row, above the chart's square (9.75 cm).
       if (!trace)
-        c = r.forme == Forme::Graphe && a.y1 >= kSeparateur + 47 ? LabelColumn{kCadre.left, r.coupe - 6} : kCadre;
+        c = r.shape == Shape::Chart && a.y1 >= kSeparator + 47 ? LabelColumn{kFrame.left, r.cut - 6} : kFrame;
       out.push_back({a, c});
     }
     return out;
   }
 
-  int32_t Largeur(const RecordingCanvas::Call& t) const { return job.page.Measure(t.fontName, t.fontSize, t.text); }
+  int32_t Width(const RecordingCanvas::Call& t) const { return job.page.Measure(t.fontName, t.fontSize, t.text); }
 };
 
 }  // namespace
@@ -158,47 +158,47 @@ class PrintedLabels : public PageTest {
 // Peaks at both ends of every trace, above and below it: every label's box
 // lies in its column and inside the frame, on every report.
 TEST_F(PrintedLabels, EveryLabelInsideItsColumnAndTheFrame) {
-  struct Pics {
-    const char* nom;
-    int32_t indice, valeur;
+  struct Peaks {
+    const char* name;
+    int32_t index, value;
   };
   // The first and last samples the peak measure reads, so the peaks set the scales.
-  const Pics pics[] = {{"start, above", 100, 900}, {"end, below", 16283, -900}, {"middle", 8000, 900}};
-  for (const Rapport& r : kRapports) {
-    for (const Pics& pic : pics) {
-      SCOPED_TRACE(std::string(r.nom) + ", peak at the " + pic.nom);
-      for (auto* v : Voies()) {
+  const Peaks peaks[] = {{"start, above", 100, 900}, {"end, below", 16283, -900}, {"middle", 8000, 900}};
+  for (const Report& r : kReports) {
+    for (const Peaks& peak : peaks) {
+      SCOPED_TRACE(std::string(r.name) + ", peak at the " + peak.name);
+      for (auto* v : Channels()) {
         v->fill(0);
-        (*v)[static_cast<size_t>(pic.indice)] = pic.valeur;
+        (*v)[static_cast<size_t>(peak.index)] = peak.value;
       }
       job = RecordingJob{};
       job.page.Measure = MeasureOn(Pdf600());
-      r.imprime(job, p);
+      r.print(job, p);
       ASSERT_EQ(job.ended, 1);
-      size_t etiquettes = 0;
-      struct Boite {
+      size_t labels = 0;
+      struct Box {
         int32_t x1, y1, x2, y2;
-        std::string texte;
+        std::string text;
       };
-      std::vector<Boite> boites;
-      for (const auto& [t, c] : Textes(r)) {
+      std::vector<Box> boxes;
+      for (const auto& [t, c] : Texts(r)) {
         if (t.text.empty()) continue;
-        const int32_t l = Largeur(t), h = Hauteur(t.fontName, t.fontSize);
+        const int32_t l = Width(t), h = Height(t.fontName, t.fontSize);
         ASSERT_GT(l, 0) << t.text;
         EXPECT_GE(t.x1, c.left) << t.text;
         EXPECT_LE(t.x1 + l, c.right) << t.text;
-        EXPECT_GE(t.y1, kHaut) << t.text;
-        EXPECT_LE(t.y1 + h, kBas) << t.text;
-        etiquettes += t.text.find(" s") != std::string::npos || t.text.find("max : ") != std::string::npos;
-        boites.push_back({t.x1, t.y1, t.x1 + l, t.y1 + h, t.text});
+        EXPECT_GE(t.y1, kTop) << t.text;
+        EXPECT_LE(t.y1 + h, kBottom) << t.text;
+        labels += t.text.find(" s") != std::string::npos || t.text.find("max : ") != std::string::npos;
+        boxes.push_back({t.x1, t.y1, t.x1 + l, t.y1 + h, t.text});
       }
       // No two texts run together.
-      for (size_t i = 0; i < boites.size(); ++i)
-        for (size_t j = i + 1; j < boites.size(); ++j) {
-          const Boite &a = boites[i], &b = boites[j];
-          EXPECT_FALSE(a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2) << a.texte << " | " << b.texte;
+      for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+          const Box &a = boxes[i], &b = boxes[j];
+          EXPECT_FALSE(a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2) << a.text << " | " << b.text;
         }
-      EXPECT_GE(etiquettes, 3u);
+      EXPECT_GE(labels, 3u);
     }
   }
 }
@@ -210,29 +210,29 @@ TEST_F(PrintedLabels, TwoColumnsMovedOnlyAsFarAsNeeded) {
   Etat.VoieRadiale[100] = 900;           // left box, peak under 2 cm from the frame's line
   Etat.VoieFiltreeRadiale[16283] = 900;  // right box, peak at its end
   Imprimesignalfiltre(job, p);
-  const RecordingCanvas::Call* debut[2] = {};
-  const RecordingCanvas::Call* finG = nullptr;
-  const RecordingCanvas::Call* finD = nullptr;
-  const RecordingCanvas::Call* picG = nullptr;
-  const RecordingCanvas::Call* picD = nullptr;
-  const auto textes = Textes(kRapports[2]);
-  for (const auto& [t, c] : textes) {
+  const RecordingCanvas::Call* start[2] = {};
+  const RecordingCanvas::Call* endLeft = nullptr;
+  const RecordingCanvas::Call* endRight = nullptr;
+  const RecordingCanvas::Call* peakLeft = nullptr;
+  const RecordingCanvas::Call* peakRight = nullptr;
+  const auto texts = Texts(kReports[2]);
+  for (const auto& [t, c] : texts) {
     if (t.y1 != 2953 - 94 && t.text.rfind("Vmax", 0) != 0) continue;  // the first row
-    const bool gauche = c.left == kGauche.left;
-    if (t.text == "0.0 s") debut[gauche ? 0 : 1] = &t;
-    if (t.text == "16.0 s") (gauche ? finG : finD) = &t;
-    if (t.text.rfind("Vmax : 22.9", 0) == 0) (gauche ? picG : picD) = &t;
+    const bool left = c.left == kLeft.left;
+    if (t.text == "0.0 s") start[left ? 0 : 1] = &t;
+    if (t.text == "16.0 s") (left ? endLeft : endRight) = &t;
+    if (t.text.rfind("Vmax : 22.9", 0) == 0) (left ? peakLeft : peakRight) = &t;
   }
-  ASSERT_TRUE(debut[0] && debut[1] && finG && finD && picG && picD);
-  EXPECT_EQ(debut[0]->x1, 295 - 47);   // where the layout puts them
-  EXPECT_EQ(debut[1]->x1, 2539 - 47);
-  EXPECT_EQ(finG->x1 + Largeur(*finG), kGauche.right);  // moved in up to the cut
-  EXPECT_EQ(finD->x1 + Largeur(*finD), kDroite.right);  // and up to the frame
-  EXPECT_LT(finG->x1 + Largeur(*finG), debut[1]->x1);
-  EXPECT_EQ(picG->x1, kGauche.left);
-  EXPECT_EQ(picD->x1 + Largeur(*picD), kDroite.right);
-  EXPECT_EQ(picG->y1, 2953 - 650 - 118);  // heights as they were
-  EXPECT_EQ(picD->y1, 2953 - 650 - 118);
+  ASSERT_TRUE(start[0] && start[1] && endLeft && endRight && peakLeft && peakRight);
+  EXPECT_EQ(start[0]->x1, 295 - 47);   // where the layout puts them
+  EXPECT_EQ(start[1]->x1, 2539 - 47);
+  EXPECT_EQ(endLeft->x1 + Width(*endLeft), kLeft.right);  // moved in up to the cut
+  EXPECT_EQ(endRight->x1 + Width(*endRight), kRight.right);  // and up to the frame
+  EXPECT_LT(endLeft->x1 + Width(*endLeft), start[1]->x1);
+  EXPECT_EQ(peakLeft->x1, kLeft.left);
+  EXPECT_EQ(peakRight->x1 + Width(*peakRight), kRight.right);
+  EXPECT_EQ(peakLeft->y1, 2953 - 650 - 118);  // heights as they were
+  EXPECT_EQ(peakRight->y1, 2953 - 650 - 118);
 }
 
 #endif

@@ -39,31 +39,31 @@ class RealPage : public PageTest {
     Etat.TypeAffichage = VueSignalBrut;
   }
   // A dialog that picks a PDF file and confirms; counts its calls.
-  void DialogueVers(const fs::path& pdf, bool confirme = true) {
-    dialogue = [this, pdf, confirme](QPrinter& printer, QWidget*) {
-      ++dialogues;
+  void DialogTo(const fs::path& pdf, bool confirm = true) {
+    dialog = [this, pdf, confirm](QPrinter& printer, QWidget*) {
+      ++dialogs;
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(QString::fromStdString(pdf.string()));
-      return confirme;
+      return confirm;
     };
   }
 
   Scratch scratch;
-  PrintDialog dialogue;  // empty: Qt's own
-  int dialogues = 0;
+  PrintDialog dialog;  // empty: Qt's own
+  int dialogs = 0;
 };
 
-void EcritOctets(const fs::path& p, const QByteArray& octets) {
-  std::ofstream(p, std::ios::binary).write(octets.constData(), octets.size());
+void WriteBytes(const fs::path& p, const QByteArray& bytes) {
+  std::ofstream(p, std::ios::binary).write(bytes.constData(), bytes.size());
 }
 
 }  // namespace
 
 TEST_F(RealPage, PdfWriterPageHasTheFrameOneCentimetreFromTheEdges) {
-  QBuffer octets;
-  octets.open(QIODevice::WriteOnly);
+  QBuffer bytes;
+  bytes.open(QIODevice::WriteOnly);
   {
-    QPdfWriter pdf(&octets);
+    QPdfWriter pdf(&bytes);
     pdf.setResolution(600);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -71,13 +71,13 @@ TEST_F(RealPage, PdfWriterPageHasTheFrameOneCentimetreFromTheEdges) {
     PaintDeviceJob job(pdf);
     ASSERT_TRUE(PrintView(job, p, VueSignalBrut));
   }
-  const fs::path fichier = scratch / "raw.pdf";
-  EcritOctets(fichier, octets.data());
-  EXPECT_EQ(PdfInfo(fichier, scratch), (std::pair<std::string, std::string>{"1", "595 x 842 pts (A4)"}));
+  const fs::path file = scratch / "raw.pdf";
+  WriteBytes(file, bytes.data());
+  EXPECT_EQ(PdfInfo(file, scratch), (std::pair<std::string, std::string>{"1", "595 x 842 pts (A4)"}));
 
   // At 150 dpi one pixel is 4 dots: the frame's sides at dots 236 and 4724
   // across and 236 and 6614 down are pixels 59, 1181, 59 and 1653.
-  const Grey g = Rasterise(fichier, 150, scratch);
+  const Grey g = Rasterise(file, 150, scratch);
   ASSERT_EQ(g.w, 1240);
   EXPECT_LT(g.darkest(59, 800), 100);
   EXPECT_LT(g.darkest(1181, 800), 100);
@@ -90,43 +90,43 @@ TEST_F(RealPage, PdfWriterPageHasTheFrameOneCentimetreFromTheEdges) {
 }
 
 TEST_F(RealPage, AbandonedReportLeavesNoBytes) {
-  QBuffer octets;
-  octets.open(QIODevice::WriteOnly);
-  QPdfWriter pdf(&octets);
+  QBuffer bytes;
+  bytes.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&bytes);
   PaintDeviceJob job(pdf);
   p.EdtTmin = "beginning";
   EXPECT_THROW(PrintView(job, p, VueSignalBrut), ConversionError);
-  EXPECT_EQ(octets.size(), 0);
+  EXPECT_EQ(bytes.size(), 0);
 }
 
 TEST_F(RealPage, PrintCommandThroughTheDialog) {
   // Confirmed: one portrait page in the file chosen.
   const fs::path a = scratch / "a.pdf";
-  DialogueVers(a);
+  DialogTo(a);
   CurrentPrinter().setPageOrientation(QPageLayout::Landscape);
-  BtbnImprimeClick(nullptr, p, dialogue);
-  EXPECT_EQ(dialogues, 1);
+  BtbnImprimeClick(nullptr, p, dialog);
+  EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(PdfInfo(a, scratch).first, "1");
   EXPECT_EQ(PdfInfo(a, scratch).second.substr(0, 9), "595 x 842");
 
   // Cancelled, view kind 0, a time box that is not a number: no file at all.
   const fs::path b = scratch / "b.pdf";
-  DialogueVers(b, false);
-  BtbnImprimeClick(nullptr, p, dialogue);
+  DialogTo(b, false);
+  BtbnImprimeClick(nullptr, p, dialog);
   Etat.TypeAffichage = VueAucune;
-  DialogueVers(b);
-  BtbnImprimeClick(nullptr, p, dialogue);
-  EXPECT_EQ(dialogues, 3);  // shown for kind 0 too, and nothing printed
+  DialogTo(b);
+  BtbnImprimeClick(nullptr, p, dialog);
+  EXPECT_EQ(dialogs, 3);  // shown for kind 0 too, and nothing printed
   Etat.TypeAffichage = VueSignalBrut;
   p.EdtTmax = "4 s";
-  EXPECT_THROW(BtbnImprimeClick(nullptr, p, dialogue), ConversionError);
-  EXPECT_EQ(dialogues, 4);
+  EXPECT_THROW(BtbnImprimeClick(nullptr, p, dialog), ConversionError);
+  EXPECT_EQ(dialogs, 4);
   EXPECT_FALSE(fs::exists(b));
 
   // A view not computed is refused before the dialog.
   Etat.TypeAffichage = VuePonderee;
-  EXPECT_THROW(BtbnImprimeClick(nullptr, p, dialogue), Error);
-  EXPECT_EQ(dialogues, 4);
+  EXPECT_THROW(BtbnImprimeClick(nullptr, p, dialog), Error);
+  EXPECT_EQ(dialogs, 4);
 }
 
 TEST_F(RealPage, QtPrintDialogToAPdfFile) {
@@ -136,23 +136,23 @@ TEST_F(RealPage, QtPrintDialogToAPdfFile) {
   printer.setOutputFileName(QString::fromStdString(c.string()));
   // Qt's own dialog, used as a user would once it is up: "Print to File
   // (PDF)" chosen in the printer list, the file named, then confirmed.
-  bool vu = false;
-  QTimer minuterie;
-  minuterie.setInterval(20);
-  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+  bool seen = false;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
     auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-    if (!d || vu) return;
-    vu = true;
+    if (!d || seen) return;
+    seen = true;
     for (auto* liste : d->findChildren<QComboBox*>())
       for (int k = 0; k < liste->count(); ++k)
         if (liste->itemText(k).contains("Print to File")) liste->setCurrentIndex(k);
-    if (auto* nom = d->findChild<QLineEdit*>("filename")) nom->setText(QString::fromStdString(c.string()));
+    if (auto* name = d->findChild<QLineEdit*>("filename")) name->setText(QString::fromStdString(c.string()));
     d->accept();
   });
-  minuterie.start();
-  BtbnImprimeClick(nullptr, p, dialogue);
-  minuterie.stop();
-  EXPECT_TRUE(vu);
+  timer.start();
+  BtbnImprimeClick(nullptr, p, dialog);
+  timer.stop();
+  EXPECT_TRUE(seen);
   EXPECT_EQ(PdfInfo(c, scratch).first, "1");
 }
 #endif

@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> Noms(const fs::path& dossier) {
+std::set<std::string> Names(const fs::path& dir) {
   std::set<std::string> r;
-  for (const auto& e : fs::directory_iterator(dossier)) r.insert(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir)) r.insert(e.path().filename().string());
   return r;
 }
 
@@ -31,33 +31,33 @@ class GvxReport : public ::testing::Test {
     if (!b || !fs::exists(b)) GTEST_SKIP() << "gvx binary not found (GVX_BIN)";
     bin = b;
     const char* e = std::getenv("GVX_EXAMPLES");
-    exemples = e ? e : "";
-    if (!fs::exists(exemples / "quarry_blast_1024hz.gvx")) GTEST_SKIP() << "example records not found (GVX_EXAMPLES)";
+    examples = e ? e : "";
+    if (!fs::exists(examples / "quarry_blast_1024hz.gvx")) GTEST_SKIP() << "example records not found (GVX_EXAMPLES)";
   }
 
-  gvxtest::ProgramRun Lance(const std::vector<std::string>& args) {
+  gvxtest::ProgramRun Run(const std::vector<std::string>& args) {
     return gvxtest::RunProgram("LC_ALL=C " + gvxtest::ShellQuote(bin) + " report", args, scratch.path());
   }
-  std::string Exemple(const char* nom) const { return (exemples / nom).string(); }
-  std::string Sortie(const std::string& nom) {
+  std::string Example(const char* name) const { return (examples / name).string(); }
+  std::string Output(const std::string& name) {
     fs::create_directories(scratch / "sortie");
-    return (scratch / "sortie" / nom).string();
+    return (scratch / "sortie" / name).string();
   }
 
   Scratch scratch;
   std::string bin;
-  fs::path exemples;
+  fs::path examples;
 };
 
 }  // namespace
 
 TEST_F(GvxReport, OnePortraitA4PagePerViewKind) {
-  const auto avant = Noms(exemples);
-  for (const char* vue : {"raw", "vf", "spectrum", "weighted", "filtered", "acceleration", "displacement", "simulated"}) {
-    SCOPED_TRACE(vue);
-    const std::string pdf = Sortie(std::string(vue) + ".pdf");
-    const auto r = Lance({Exemple("quarry_blast_1024hz.gvx"), "--view", vue, "--pdf", pdf, "--out",
-                          (scratch / "sortie").string(), "--simulate", Exemple("sequence.txt")});
+  const auto before = Names(examples);
+  for (const char* view : {"raw", "vf", "spectrum", "weighted", "filtered", "acceleration", "displacement", "simulated"}) {
+    SCOPED_TRACE(view);
+    const std::string pdf = Output(std::string(view) + ".pdf");
+    const auto r = Run({Example("quarry_blast_1024hz.gvx"), "--view", view, "--pdf", pdf, "--out",
+                        (scratch / "sortie").string(), "--simulate", Example("sequence.txt")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(PdfInfo(pdf, scratch), (std::pair<std::string, std::string>{"1", "595 x 842 pts (A4)"}));
@@ -67,35 +67,35 @@ TEST_F(GvxReport, OnePortraitA4PagePerViewKind) {
     EXPECT_LT(g.darkest(39, 600, 1), 100);
     EXPECT_GT(g.darkest(30, 600, 1), 200);
   }
-  EXPECT_EQ(Noms(exemples), avant);  // the commands' files went into --out
-  for (const auto& n : Noms(scratch / "sortie")) EXPECT_EQ(n.find(".pdf."), std::string::npos) << n;
+  EXPECT_EQ(Names(examples), before);  // the commands' files went into --out
+  for (const auto& n : Names(scratch / "sortie")) EXPECT_EQ(n.find(".pdf."), std::string::npos) << n;
 }
 
 TEST_F(GvxReport, MemoTimeWindowAndResolution) {
   const fs::path memo = scratch / "memo.txt";
   std::ofstream(memo) << "Sensor Location : north gate\r\nDistance : 120 m\r\n";
-  const std::string pdf = Sortie("r.pdf");
-  const auto r = Lance({"--view", "raw", "--pdf", pdf, "--memo", memo.string(), "--tmin", "0.5", "--tmax", "2",
-                        "--dpi", "300", "--", Exemple("quarry_blast_1024hz.gvx")});
+  const std::string pdf = Output("r.pdf");
+  const auto r = Run({"--view", "raw", "--pdf", pdf, "--memo", memo.string(), "--tmin", "0.5", "--tmax", "2",
+                      "--dpi", "300", "--", Example("quarry_blast_1024hz.gvx")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(PdfInfo(pdf, scratch).first, "1");
-  const auto texte = gvxtest::RunProgram("pdftotext", {pdf, "-"}, scratch.path()).out;
-  EXPECT_NE(texte.find("Sensor Location : north gate"), std::string::npos) << texte;
-  EXPECT_NE(texte.find("Distance : 120 m"), std::string::npos);
-  EXPECT_EQ(texte.find("Single Charge"), std::string::npos);  // fewer lines: the others print empty
-  EXPECT_NE(texte.find("0.5 s"), std::string::npos);
-  EXPECT_NE(texte.find("2.0 s"), std::string::npos);
+  const auto text = gvxtest::RunProgram("pdftotext", {pdf, "-"}, scratch.path()).out;
+  EXPECT_NE(text.find("Sensor Location : north gate"), std::string::npos) << text;
+  EXPECT_NE(text.find("Distance : 120 m"), std::string::npos);
+  EXPECT_EQ(text.find("Single Charge"), std::string::npos);  // fewer lines: the others print empty
+  EXPECT_NE(text.find("0.5 s"), std::string::npos);
+  EXPECT_NE(text.find("2.0 s"), std::string::npos);
 }
 
 TEST_F(GvxReport, BadOptionsWriteNothing) {
-  const std::string rec = Exemple("quarry_blast_1024hz.gvx");
-  const std::string pdf = Sortie("x.pdf");
-  struct Cas {
+  const std::string rec = Example("quarry_blast_1024hz.gvx");
+  const std::string pdf = Output("x.pdf");
+  struct Case {
     std::vector<std::string> args;
-    int statut;
+    int status;
     std::string message;
   };
-  const std::vector<Cas> cas = {
+  const std::vector<Case> cases = {
       {{rec, "--pdf", pdf}, 2, "--view is required"},
       {{rec, "--view", "raw"}, 2, "--pdf is required"},
       {{rec, "--view", "sideways", "--pdf", pdf}, 2, "unknown view 'sideways'"},
@@ -116,24 +116,24 @@ TEST_F(GvxReport, BadOptionsWriteNothing) {
       {{rec, "--view", "raw", "--pdf", pdf, "--memo", "/dev/zero"}, 1, "\"/dev/zero\": not a regular file"},
       {{(scratch / "absent.gvx").string(), "--view", "raw", "--pdf", pdf}, 1, "absent.gvx"},
   };
-  for (const Cas& c : cas) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    const auto r = Lance(c.args);
-    EXPECT_EQ(r.status, c.statut) << r.err;
+    const auto r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_TRUE(Noms(scratch / "sortie").empty());  // neither the PDF nor a temporary file
+    EXPECT_TRUE(Names(scratch / "sortie").empty());  // neither the PDF nor a temporary file
   }
 }
 
 TEST_F(GvxReport, FailureKeepsTheEarlierReport) {
-  const std::string pdf = Sortie("r.pdf");
+  const std::string pdf = Output("r.pdf");
   std::ofstream(pdf) << "earlier report";
-  const auto r = Lance({Exemple("quarry_blast_1024hz.gvx"), "--view", "raw", "--pdf", pdf, "--tmax", "1e400"});
+  const auto r = Run({Example("quarry_blast_1024hz.gvx"), "--view", "raw", "--pdf", pdf, "--tmax", "1e400"});
   EXPECT_NE(r.status, 0);
-  const auto r2 = Lance({(scratch / "absent.gvx").string(), "--view", "raw", "--pdf", pdf});
+  const auto r2 = Run({(scratch / "absent.gvx").string(), "--view", "raw", "--pdf", pdf});
   EXPECT_EQ(r2.status, 1);
   EXPECT_NE(r2.err.find("absent.gvx"), std::string::npos) << r2.err;
   EXPECT_EQ(gvxtest::FileText(pdf), "earlier report");
-  EXPECT_EQ(Noms(scratch / "sortie"), (std::set<std::string>{"r.pdf"}));
+  EXPECT_EQ(Names(scratch / "sortie"), (std::set<std::string>{"r.pdf"}));
 }
 #endif

@@ -18,7 +18,7 @@ class Report : public PageTest {
   // y of sample `i` on the n-th trace of a colour (default window: all 4096 samples).
   int32_t Y(Couleur c, size_t n, int32_t i) { return Traces(Page(), c).at(n).points.at(1 + static_cast<size_t>(i)).y; }
   // Texts of the report lines (x 10.5 cm), as (y, text).
-  std::vector<std::pair<int32_t, std::string>> Lignes() {
+  std::vector<std::pair<int32_t, std::string>> Lines() {
     std::vector<std::pair<int32_t, std::string>> out;
     for (auto& t : Page().Texts())
       if (t.x == 2480) out.push_back({t.y, t.text});
@@ -37,13 +37,13 @@ TEST_F(Report, RawSignalPage) {
 
   // Four full-width axes from 2 cm, 17.5 cm long, at 11.75, 16.25, 20.75 and 25.25 cm.
   EXPECT_EQ(Axes(Page(), 4134), (std::vector<Pt>{{472, 2776}, {472, 3839}, {472, 4902}, {472, 5965}}));
-  const std::pair<const char*, Couleur> noms[] = {{"Acc", clRed}, {"Rad", clBlue}, {"Tran", clBlue}, {"Vert", clGreen}};
+  const std::pair<const char*, Couleur> names[] = {{"Acc", clRed}, {"Rad", clBlue}, {"Tran", clBlue}, {"Vert", clGreen}};
   const int32_t ys[] = {2717, 3780, 4843, 5906};
   for (size_t k = 0; k < 4; ++k) {
-    const auto t = TextAt(Page(), noms[k].first);
-    ASSERT_TRUE(t) << noms[k].first;
+    const auto t = TextAt(Page(), names[k].first);
+    ASSERT_TRUE(t) << names[k].first;
     EXPECT_EQ((Pt{t->x, t->y}), (Pt{283, ys[k]}));
-    EXPECT_EQ(t->colour, noms[k].second);
+    EXPECT_EQ(t->colour, names[k].second);
     EXPECT_EQ(t->size, 7);
   }
   // Each trace's own texts are in its colour.
@@ -60,39 +60,39 @@ TEST_F(Report, RawSignalPage) {
 }
 
 TEST_F(Report, RawSignalScaleFloors) {
-  struct Cas {
+  struct Case {
     double coefVitesse;
-    int32_t appareil, pic;
-    double pleineEchelle;  // counts at ±2 cm
-    std::string etiquette;
+    int32_t equipment, peak;
+    double fullScale;  // counts at ±2 cm
+    std::string label;
   };
-  const Cas cas[] = {
+  const Case cases[] = {
       {0.01, 5, 100, 197, "Vmax : 0.3 mm/s à T 0.977"},    // floor Round(0.5 / 0.00254) = 197
       {0.1, 106, 50, 100, "Amax : 5.0 mg à T 0.977"},       // floor 10 mg: Round(10 / 0.1) = 100
       {0.1, 106, 400, 400, "Amax : 40.0 mg à T 0.977"},
   };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.etiquette);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
     Etat.CoefVitesse = c.coefVitesse;
-    Etat.NumeroAppareil = c.appareil;
-    Etat.VoieRadiale[1000] = c.pic;
+    Etat.NumeroAppareil = c.equipment;
+    Etat.VoieRadiale[1000] = c.peak;
     ImprimeSignal(job, p);
-    EXPECT_EQ(Y(clBlue, 0, 1000), 3839 - Round(c.pic * 472 / c.pleineEchelle));
-    EXPECT_TRUE(TextAt(Page(), c.etiquette));
+    EXPECT_EQ(Y(clBlue, 0, 1000), 3839 - Round(c.peak * 472 / c.fullScale));
+    EXPECT_TRUE(TextAt(Page(), c.label));
   }
 }
 
 TEST_F(Report, ComparisonReportsLayout) {
-  struct Cas {
-    const char* nom;
-    void (*imprime)(PrintJob&, TextesPanneau&);
-    TableauSignalsismique* radialeDerivee;
-    std::vector<double> rangees;  // zero lines, cm
-    int32_t hauteur;              // box height, dots
-    std::vector<std::pair<double, std::string>> lignes;
+  struct Case {
+    const char* name;
+    void (*print)(PrintJob&, TextesPanneau&);
+    TableauSignalsismique* derivedRadial;
+    std::vector<double> rows;  // zero lines, cm
+    int32_t height;              // box height, dots
+    std::vector<std::pair<double, std::string>> lines;
   };
   auto& e = Etat;
-  const Cas cas[] = {
+  const Case cases[] = {
       {"weighted", ImprimeValeurponderee, &e.VoiePondereeRadiale, {11.75, 16.25, 20.75, 25.25}, 472,
        {{5.8, "Weighting following French Regulation 22/09/94"},
         {6.5, "Acoustique weighted : 0 dBa à "},
@@ -117,39 +117,39 @@ TEST_F(Report, ComparisonReportsLayout) {
         {7.9, "Transverse Simulated Velocity : "},
         {8.6, "Verticale Simulated Velocity : "}}},
   };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     SetUp();
     job = RecordingJob{};
     p.EdtFinf = "2";  // printed as typed
     p.EdtFsup = "45";
-    (*c.radialeDerivee)[1000] = 500;
-    c.imprime(job, p);
+    (*c.derivedRadial)[1000] = 500;
+    c.print(job, p);
     EXPECT_EQ(job.ended, 1);
 
-    const auto lignes = Lignes();
-    ASSERT_EQ(lignes.size(), c.lignes.size());
-    for (size_t k = 0; k < lignes.size(); ++k) {
-      EXPECT_EQ(lignes[k].first, Round(c.lignes[k].first * 600 / 2.54));
-      EXPECT_EQ(lignes[k].second.substr(0, c.lignes[k].second.size()), c.lignes[k].second);
-      if (c.lignes[k].first >= 7.2) {
-        EXPECT_EQ(lignes[k].second.substr(lignes[k].second.size() - 3), " Hz");
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (size_t k = 0; k < lines.size(); ++k) {
+      EXPECT_EQ(lines[k].first, Round(c.lines[k].first * 600 / 2.54));
+      EXPECT_EQ(lines[k].second.substr(0, c.lines[k].second.size()), c.lines[k].second);
+      if (c.lines[k].first >= 7.2) {
+        EXPECT_EQ(lines[k].second.substr(lines[k].second.size() - 3), " Hz");
       }
     }
     // Left boxes from 1.25 cm, right boxes from 10.75 cm, 9 cm long, row by row.
     std::vector<Pt> axes;
-    for (double y : c.rangees) {
+    for (double y : c.rows) {
       axes.push_back({295, Round(y * 600 / 2.54)});
       axes.push_back({2539, Round(y * 600 / 2.54)});
     }
     EXPECT_EQ(Axes(Page(), 2126), axes);
     // The derived radial trace: the right box of the first velocity row.
-    const size_t n = c.rangees.size() == 4 ? 1 : 0;
+    const size_t n = c.rows.size() == 4 ? 1 : 0;
     // 500 counts is the largest peak, hence full scale, except under the
     // acceleration floor of 0.05 m/s2 (1969 counts).
-    const double pleine = c.radialeDerivee == &e.AccelerationRadiale ? 1969 : 500;
+    const double full = c.derivedRadial == &e.AccelerationRadiale ? 1969 : 500;
     EXPECT_EQ(Traces(Page(), clBlue).at(1).points.at(1 + 1000).y,
-              Round(c.rangees[n] * 600 / 2.54) - Round(500 * c.hauteur / pleine));
+              Round(c.rows[n] * 600 / 2.54) - Round(500 * c.height / full));
   }
 }
 
@@ -157,22 +157,22 @@ TEST_F(Report, WeightedAcousticRowFollowsTheAcousticFactor) {
   Etat.VoieAcoustique[1000] = 9;
   Etat.VoiePondereeAcoustique[1000] = 12;  // both under the floor: 15 counts at full scale
   ImprimeValeurponderee(job, p);
-  auto rouges = Traces(Page(), clRed);
-  ASSERT_EQ(rouges.size(), 2u);
-  EXPECT_EQ(rouges[1].points.at(1).x, 2539);
-  EXPECT_EQ(rouges[1].points.at(1 + 1000).y, 2776 - Round(12 * 472 / 15.0));
+  auto reds = Traces(Page(), clRed);
+  ASSERT_EQ(reds.size(), 2u);
+  EXPECT_EQ(reds[1].points.at(1).x, 2539);
+  EXPECT_EQ(reds[1].points.at(1 + 1000).y, 2776 - Round(12 * 472 / 15.0));
   EXPECT_TRUE(TextAt(Page(), "Pmax : 116 dBA at T 0.977"));
   // A weighted peak of 0 prints the level 0 here (the frame writes 94).
   Etat.VoiePondereeAcoustique[1000] = 0;
   ImprimeValeurponderee(job, p);
   const std::string zero = "Acoustique weighted : 0 dBa à ";
-  EXPECT_EQ(Lignes().at(1).second.substr(0, zero.size()), zero);
+  EXPECT_EQ(Lines().at(1).second.substr(0, zero.size()), zero);
 
   // Levels in kPa: no acoustic line and no weighted acoustic box.
   Etat.CoefAcoustique = 71;
   ImprimeValeurponderee(job, p);
   EXPECT_EQ(Traces(Page(), clRed).size(), 1u);
-  for (const auto& l : Lignes()) EXPECT_NE(l.first, 1535) << l.second;
+  for (const auto& l : Lines()) EXPECT_NE(l.first, 1535) << l.second;
 }
 
 TEST_F(Report, DerivedAmplitudeFloors) {
@@ -193,15 +193,15 @@ TEST_F(Report, DerivedAmplitudeFloors) {
 // where the kind shares it, otherwise the recorded channels at 0.5 mm/s (20
 // counts) left and the derived ones at their own floor right.
 TEST_F(Report, TwoColumnScales) {
-  struct Cas {
-    const char* nom;
-    void (*imprime)(PrintJob&, TextesPanneau&);
-    TableauSignalsismique* derivee;  // the radial one
-    int32_t picBrut, picDerive;
-    double gauche, droite;  // counts at full scale
+  struct Case {
+    const char* name;
+    void (*print)(PrintJob&, TextesPanneau&);
+    TableauSignalsismique* derived;  // the radial one
+    int32_t recordedPeak, derivedPeak;
+    double left, right;  // counts at full scale
   };
   auto& e = Etat;
-  const Cas cas[] = {
+  const Case cases[] = {
       {"filtered, recorded larger", Imprimesignalfiltre, &e.VoieFiltreeRadiale, 800, 400, 800, 800},
       {"filtered, derived larger", Imprimesignalfiltre, &e.VoieFiltreeRadiale, 400, 800, 800, 800},
       {"simulated, recorded larger", ImprimesignalSimule, &e.VoieSimuleeRadiale, 800, 400, 800, 800},
@@ -211,18 +211,18 @@ TEST_F(Report, TwoColumnScales) {
       {"displacement", ImprimeDeplacement, &e.DeplacementRadial, 800, 400, 800, 400},
       {"displacement, derived larger", ImprimeDeplacement, &e.DeplacementRadial, 400, 800, 400, 800},
   };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     SetUp();
     job = RecordingJob{};
-    Etat.VoieRadiale[1000] = c.picBrut;
-    (*c.derivee)[2000] = c.picDerive;
-    c.imprime(job, p);
+    Etat.VoieRadiale[1000] = c.recordedPeak;
+    (*c.derived)[2000] = c.derivedPeak;
+    c.print(job, p);
     ASSERT_EQ(job.ended, 1);
     // First row at 12.5 cm (2953): the recorded radial trace left, its derived trace right.
-    const auto bleues = Traces(Page(), clBlue);
-    ASSERT_EQ(bleues.size(), 4u);
-    EXPECT_EQ(bleues[0].points.at(1 + 1000).y, 2953 - Round(c.picBrut * 650 / c.gauche));
-    EXPECT_EQ(bleues[1].points.at(1 + 2000).y, 2953 - Round(c.picDerive * 650 / c.droite));
+    const auto blues = Traces(Page(), clBlue);
+    ASSERT_EQ(blues.size(), 4u);
+    EXPECT_EQ(blues[0].points.at(1 + 1000).y, 2953 - Round(c.recordedPeak * 650 / c.left));
+    EXPECT_EQ(blues[1].points.at(1 + 2000).y, 2953 - Round(c.derivedPeak * 650 / c.right));
   }
 }

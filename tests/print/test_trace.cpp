@@ -20,8 +20,8 @@ constexpr int32_t kX = 1654, kY = 2953, kL = 3012, kH = 650;
 
 class Trace : public PageTest {
  protected:
-  void Draw(Quantity kind = Quantity::Velocity, double echelle = 1000) {
-    ImpressionSignal(canvas, kPage600, p, Etat.VoieRadiale, clBlue, kX, kY, kL, kH, echelle, kind);
+  void Draw(Quantity kind = Quantity::Velocity, double scale = 1000) {
+    ImpressionSignal(canvas, kPage600, p, Etat.VoieRadiale, clBlue, kX, kY, kL, kH, scale, kind);
   }
   RecordingCanvas::Polyline BlueTrace() {
     auto t = Traces(canvas, clBlue);
@@ -37,7 +37,7 @@ class Trace : public PageTest {
   }
   std::vector<RecordingCanvas::Text> Labels() { return canvas.Texts(); }
 
-  RecordingCanvas canvas{kLargeurA4, kHauteurA4, 600.0};
+  RecordingCanvas canvas{kA4Width, kA4Height, 600.0};
 };
 
 }  // namespace
@@ -77,29 +77,29 @@ TEST_F(Trace, WindowTicksAndTimeLabels) {
 }
 
 TEST_F(Trace, WindowCorrections) {
-  struct Cas {
+  struct Case {
     std::string tmin, tmax;
-    std::string tminApres, tmaxApres;
+    std::string tminAfter, tmaxAfter;
     int32_t points;  // samples drawn
-    std::string fin;
+    std::string end;
   };
-  const Cas cas[] = {
+  const Case cases[] = {
       {"-1", "2", "0.00000", "2", 2049, "2.0 s"},
       {"0", "10", "0", "4.00000", 4096, "4.0 s"},  // 4095 / 1024 s, three digits
       {"3", "1", "3", "1", 4096, "4.0 s"},          // reversed: the whole record
       {"2", "2", "2", "2", 4096, "4.0 s"},          // empty: the whole record
   };
-  for (const Cas& c : cas) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.tmin + " " + c.tmax);
     canvas.Clear();
     p.EdtTmin = c.tmin;
     p.EdtTmax = c.tmax;
     Draw();
-    EXPECT_EQ(p.EdtTmin, c.tminApres);
-    EXPECT_EQ(p.EdtTmax, c.tmaxApres);
+    EXPECT_EQ(p.EdtTmin, c.tminAfter);
+    EXPECT_EQ(p.EdtTmax, c.tmaxAfter);
     const auto trace = BlueTrace();
     EXPECT_EQ(trace.points.size(), 1u + c.points);
-    EXPECT_EQ(Labels().at(1).text, c.fin);
+    EXPECT_EQ(Labels().at(1).text, c.end);
     if (c.tmin == "3") {
       EXPECT_EQ(trace.points.back().x, kX + Round(4095.0 * kL / 4096));  // pasX = L / N
     }
@@ -107,13 +107,13 @@ TEST_F(Trace, WindowCorrections) {
 }
 
 TEST_F(Trace, PeakLabelKindsAndPlaces) {
-  struct Cas {
+  struct Case {
     Quantity kind;
     double coefAcoustique;
     int32_t v;
-    std::string texte;  // empty: no label
+    std::string text;  // empty: no label
   };
-  const Cas cas[] = {
+  const Case cases[] = {
       {Quantity::Velocity, 1, 500, "Vmax : 12.7 mm/s à T 1.000"},
       {Quantity::Velocity, 1, -500, "Vmax : -12.7 mm/s à T 1.000"},
       {Quantity::Pressure, 1, 2, "Pmax : 100 dB at T 1.000"},
@@ -126,27 +126,27 @@ TEST_F(Trace, PeakLabelKindsAndPlaces) {
       {Quantity::Acceleration106, 1, 500, "Amax : 50.0 mg à T 1.000"},
       {Quantity::None, 1, 500, ""},
   };
-  const int32_t xPic = kX + Round(1024 * (kL / 4095.0));
-  for (const Cas& c : cas) {
+  const int32_t peakX = kX + Round(1024 * (kL / 4095.0));
+  for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " " + std::to_string(c.v));
     canvas.Clear();
     Etat.CoefAcoustique = c.coefAcoustique;
     Etat.VoieRadiale[1024] = c.v;
     Draw(c.kind);
     const auto texts = Labels();
-    if (c.texte.empty()) {
+    if (c.text.empty()) {
       EXPECT_EQ(texts.size(), 2u);
       continue;
     }
     ASSERT_EQ(texts.size(), 3u);
     const auto& t = texts[2];
-    EXPECT_EQ(t.text, c.texte);
+    EXPECT_EQ(t.text, c.text);
     EXPECT_EQ(t.size, 7);
-    EXPECT_EQ(t.x, xPic - 472);  // 2 cm left of the peak
+    EXPECT_EQ(t.x, peakX - 472);  // 2 cm left of the peak
     const int32_t h = Round(c.v * kH / 1000.0);
     // Above a positive peak (0.5 cm), below a negative one (0.2 cm).
     EXPECT_EQ(t.y, c.v > 0 ? kY - h - 118 : kY - h + 47);
-    EXPECT_EQ(BlueTrace().points[1 + 1024], (Pt{xPic, kY - h}));
+    EXPECT_EQ(BlueTrace().points[1 + 1024], (Pt{peakX, kY - h}));
   }
 }
 
