@@ -102,7 +102,7 @@ void ImprimeSignal(PrintJob& job, TextesPanneau& panel) {
   const bool mg = Etat.NumeroAppareil == 106;  // accelerometer: ground channels in mg
   const double acoustic = EchelleAcoustique();
   const double ground = EchelleCommune(mg ? CompteMg(10) : CompteVitesse(0.5),
-                                    {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
+                                       {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
   const Quantity Q = mg ? Quantity::Acceleration106 : Quantity::Velocity;
   PrintPage(job, panel, [&](Canvas& c, const PageScale& page) {
     c.SetFontSize(7);
@@ -126,7 +126,7 @@ void ImprimeValeurponderee(PrintJob& job, TextesPanneau& panel) {
   auto& e = Etat;
   const double acoustic = EchelleCommune(15, {&e.VoieAcoustique, &e.VoiePondereeAcoustique});
   const double ground = VelocityScale({&e.VoieRadiale, &e.VoiePondereeRadiale, &e.VoieTransverse,
-                                     &e.VoiePondereeTransverse, &e.VoieVerticale, &e.VoiePondereeVerticale});
+                                      &e.VoiePondereeTransverse, &e.VoieVerticale, &e.VoiePondereeVerticale});
   // Levels in dB only for equipment whose acoustic factor is 1: only then is
   // the weighted acoustic channel printed.
   const bool dB = e.CoefAcoustique == 1.0;
@@ -135,7 +135,7 @@ void ImprimeValeurponderee(PrintJob& job, TextesPanneau& panel) {
     const int32_t P = ValeurMax(e.VoiePondereeAcoustique);
     const double L = DecibelsOr(P, kNoPressureShows0dB);
     lines.push_back({6.5, "Acoustique weighted : " + fixed(L, 4, 0) + " dBa à " +
-                               fixed(FrequenceduMax(e.VoiePondereeAcoustique) / 10.0, 4, 1) + " Hz"});
+                              fixed(FrequenceduMax(e.VoiePondereeAcoustique) / 10.0, 4, 1) + " Hz"});
   }
   lines.push_back({7.2, ChannelLine("Radial weighted : ", e.VoiePondereeRadiale, 1, " mm/s à ")});
   lines.push_back({7.9, ChannelLine("Transverse weighted : ", e.VoiePondereeTransverse, 1, " mm/s à ")});
