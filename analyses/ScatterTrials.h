@@ -1,0 +1,63 @@
+#pragma once
+// Monte Carlo of the blast simulation: every firing time scattered by a normal
+// draw, the peaks' distribution over the trials, and the scan of the
+// inter-hole delay.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "analyses/ScatterStats.h"
+#include "analyses/ScatterSum.h"
+
+namespace gvx::scatter {
+
+struct Settings {
+  double scatterMs = 0;  // standard deviation of each firing time, in milliseconds
+  int64_t trials = 1000;
+  uint64_t seed = 1;
+  int workers = 1;  // threads; the result does not depend on them
+};
+
+// Called on the calling thread as trials end, with the trials done and the
+// trials of the whole run; returning false stops the run.
+using Progress = std::function<bool(int64_t done, int64_t total)>;
+
+// The trials' peaks, in trial order, and their spread.
+struct Distribution {
+  std::vector<TrialPeaks> trials;
+  Spread ppv, vectorSum;
+  std::array<Spread, kChannels> channels;
+  std::vector<double> Ppv() const;  // each trial's PPV
+};
+
+// The trials of the firing times `times` (in samples, whole or not): trial k
+// adds to each time a draw of TrialDraws(seed, k) times the scatter in
+// samples at the signature's rate. nullopt when `progress` stopped the run.
+std::optional<Distribution> RunTrials(const Signature& sig, const std::vector<double>& times, const Settings& settings,
+                                      const Progress& progress = {});
+
+// The firing times of `holes` holes fired every `delayMs` milliseconds from 0,
+// in samples at `rate`.
+std::vector<double> EvenTimes(int32_t holes, double delayMs, double rate);
+
+// The delays FROM, FROM + STEP, ... up to TO (with TO kept when a rounding
+// error would drop it), in milliseconds.
+std::vector<double> ScanDelays(double from, double to, double step);
+
+struct ScanRow {
+  double delayMs = 0;
+  Spread ppv;
+};
+struct Scan {
+  std::vector<ScanRow> rows;
+  size_t best = 0;  // the row with the lowest P95 (the first of equals)
+};
+
+// Each delay's trials (the same draws for every delay, so that delays are
+// compared on equal terms); progress counts over the whole scan.
+std::optional<Scan> DelayScan(const Signature& sig, int32_t holes, const std::vector<double>& delaysMs,
+                              const Settings& settings, const Progress& progress = {});
+
+}  // namespace gvx::scatter
