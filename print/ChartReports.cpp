@@ -88,9 +88,12 @@ void ImprimeSignalCourbe(PrintJob& job, TextesPanneau& panel) {
     const int32_t l = c.TextWidth(kVfTitle);
     const int32_t titleEnd = InsideColumn(page.X(1.25), l, ChartColumn(page, kVfTraceX)) + l + page.X(0.025);
     const LabelColumn traces{std::max(column.left, titleEnd), column.right};
-    ImpressionSignal(c, page, panel, Etat.VoieRadiale, clBlue, x, page.Y(12.5), width, h, ground, Quantity::Velocity, traces);
-    ImpressionSignal(c, page, panel, Etat.VoieTransverse, clBlue, x, page.Y(18.5), width, h, ground, Quantity::Velocity, traces);
-    ImpressionSignal(c, page, panel, Etat.VoieVerticale, clGreen, x, page.Y(24.5), width, h, ground, Quantity::Velocity, traces);
+    ImpressionSignal(c, page, panel, Etat.VoieRadiale, clBlue, x, page.Y(12.5), width, h,
+                     ground, Quantity::Velocity, traces);
+    ImpressionSignal(c, page, panel, Etat.VoieTransverse, clBlue, x, page.Y(18.5), width, h,
+                     ground, Quantity::Velocity, traces);
+    ImpressionSignal(c, page, panel, Etat.VoieVerticale, clGreen, x, page.Y(24.5), width, h,
+                     ground, Quantity::Velocity, traces);
   });
 }
 
@@ -135,11 +138,14 @@ void ImprimeSignalavecFFT(PrintJob& job, TextesPanneau& panel) {
     ImprimeAnalyseFFT(c, page, Etat.DFTVerticale, clGreen, page.Y(25.25));
     const int32_t x = page.X(kFftTraceX), width = page.X(13.75), h = page.Y(2);
     const LabelColumn column = TraceColumn(page, kFftTraceX);
-    ImpressionSignal(c, page, panel, Etat.VoieAcoustique, clRed, x, page.Y(11.75), width, h, acoustic, Quantity::Pressure,
-                     column);
-    ImpressionSignal(c, page, panel, Etat.VoieRadiale, clBlue, x, page.Y(16.25), width, h, ground, Quantity::Velocity, column);
-    ImpressionSignal(c, page, panel, Etat.VoieTransverse, clBlue, x, page.Y(20.75), width, h, ground, Quantity::Velocity, column);
-    ImpressionSignal(c, page, panel, Etat.VoieVerticale, clGreen, x, page.Y(25.25), width, h, ground, Quantity::Velocity, column);
+    ImpressionSignal(c, page, panel, Etat.VoieAcoustique, clRed, x, page.Y(11.75), width, h,
+                     acoustic, Quantity::Pressure, column);
+    ImpressionSignal(c, page, panel, Etat.VoieRadiale, clBlue, x, page.Y(16.25), width, h,
+                     ground, Quantity::Velocity, column);
+    ImpressionSignal(c, page, panel, Etat.VoieTransverse, clBlue, x, page.Y(20.75), width, h,
+                     ground, Quantity::Velocity, column);
+    ImpressionSignal(c, page, panel, Etat.VoieVerticale, clGreen, x, page.Y(25.25), width, h,
+                     ground, Quantity::Velocity, column);
   });
 }
 

@@ -109,7 +109,8 @@ void ImprimeSignal(PrintJob& job, TextesPanneau& panel) {
     const int32_t x = page.X(2), width = page.X(17.5), h = page.Y(2), nameX = page.X(1.2);
     c.SetFontColor(clRed);
     c.TextOut(nameX, page.Y(11.5), "Acc");
-    ImpressionSignal(c, page, panel, Etat.VoieAcoustique, clRed, x, page.Y(11.75), width, h, acoustic, Quantity::Pressure);
+    ImpressionSignal(c, page, panel, Etat.VoieAcoustique, clRed, x, page.Y(11.75), width, h,
+                     acoustic, Quantity::Pressure);
     c.SetFontColor(clBlue);
     c.TextOut(nameX, page.Y(16.0), "Rad");
     ImpressionSignal(c, page, panel, Etat.VoieRadiale, clBlue, x, page.Y(16.25), width, h, ground, Q);
@@ -144,8 +145,10 @@ void ImprimeValeurponderee(PrintJob& job, TextesPanneau& panel) {
       {11.75, e.VoieAcoustique, dB ? &e.VoiePondereeAcoustique : nullptr, clRed, acoustic, acoustic, Quantity::Pressure,
        Quantity::WeightedPressure},
       {16.25, e.VoieRadiale, &e.VoiePondereeRadiale, clBlue, ground, ground, Quantity::Velocity, Quantity::Velocity},
-      {20.75, e.VoieTransverse, &e.VoiePondereeTransverse, clBlue, ground, ground, Quantity::Velocity, Quantity::Velocity},
-      {25.25, e.VoieVerticale, &e.VoiePondereeVerticale, clGreen, ground, ground, Quantity::Velocity, Quantity::Velocity}};
+      {20.75, e.VoieTransverse, &e.VoiePondereeTransverse, clBlue, ground, ground,
+       Quantity::Velocity, Quantity::Velocity},
+      {25.25, e.VoieVerticale, &e.VoiePondereeVerticale, clGreen, ground, ground,
+       Quantity::Velocity, Quantity::Velocity}};
   PrintComparison(job, panel, lines, rows, 2);
 }
 
