@@ -219,6 +219,12 @@ std::string Right(const std::string& s, size_t width) {
   return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
 }
 
+// Right(text, width) appended to `out` without a string for each column.
+void AppendRight(std::string& out, const std::string& text, size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
+}
+
 const char* PeakWords(PeakKind k) {
   switch (k) {
     case PeakKind::Component: return "largest component peak velocity";
@@ -256,12 +262,21 @@ std::string Text(const Result& r) {
   }
   if (!r.events.events.empty()) {
     s += "\n  line  distance m  charge kg        SD    " + Right("peak " + unit, 9) + "  predicted      bound  record\n";
+    // Column by column into the one text: a table may list many thousands of events.
+    const std::string given = "(" + unit + " given)";
+    s.reserve(s.size() + r.events.events.size() * 96);
     for (const BlastEvent& e : r.events.events) {
       const auto b = Bound(law, e.scaledDistance);
-      s += Right(std::to_string(e.line), 6) + Right(fixed(e.distance, 15, 1), 12) + Right(fixed(e.charge, 15, 2), 11) +
-           Right(fixed(e.scaledDistance, 15, 2), 10) + Right(fixed(e.peak, 15, 2), 13) +
-           Right(fixed(Predicted(law, e.scaledDistance), 15, 2), 11) + Right(b ? fixed(*b, 15, 2) : "-", 11) +
-           "  " + Affichable(e.file.empty() ? "(" + unit + " given)" : e.file) + "\n";
+      AppendRight(s, std::to_string(e.line), 6);
+      AppendRight(s, fixed(e.distance, 15, 1), 12);
+      AppendRight(s, fixed(e.charge, 15, 2), 11);
+      AppendRight(s, fixed(e.scaledDistance, 15, 2), 10);
+      AppendRight(s, fixed(e.peak, 15, 2), 13);
+      AppendRight(s, fixed(Predicted(law, e.scaledDistance), 15, 2), 11);
+      AppendRight(s, b ? fixed(*b, 15, 2) : "-", 11);
+      s += "  ";
+      s += e.file.empty() ? given : Affichable(e.file);
+      s += '\n';
     }
   }
   if (!r.design.empty()) {
