@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "app/Application.h"
+#include "app/SiteLawWindow.h"
 #include "browser/TFAffichage_donnees_sismo.h"
 #include "common/Errors.h"
 #include "dsp/CalculDFT.h"
@@ -100,6 +101,14 @@ TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
   };
   dialogues_.Print = QtPrintDialog;
 
+  SiteLawForm = new SiteLawWindow(this);
+  // A double click on an event brings its record here, as the browser does.
+  SiteLawForm->Interactions().OpenRecord = [this](const std::string& chemin) {
+    OuvreEnregistrement(chemin);
+    raise();
+    activateWindow();
+  };
+
   resize(kLargeurClient, kHauteurClient + menuBar()->sizeHint().height());
   PlaceControles();
 }
@@ -128,6 +137,7 @@ void TFAnalyseGeovex::ConstruitMenu() {
   Squencedetir1->setObjectName(QStringLiteral("Squencedetir1"));
   connect(Squencedetir1, &QAction::triggered, this, &TFAnalyseGeovex::Squencedetir1Click);
   Recalagezero1 = commande("Recalagezero1", "Setting Zero", &TFAnalyseGeovex::Recalagezero1Click);
+  SiteLawMenu = commande("SiteLawMenu", "Site law", &TFAnalyseGeovex::SiteLawClick);
 }
 
 // The panel keeps its width and the paint box takes the rest, both inside a
@@ -204,6 +214,26 @@ void TFAnalyseGeovex::SimulationdusignalClick() { Execute(gvx::Simulationdusigna
 void TFAnalyseGeovex::Recalagezero1Click() { Execute(gvx::Recalagezero1Click); }
 void TFAnalyseGeovex::BtnRedessineClick() { Execute(gvx::BtnRedessineClick); }
 void TFAnalyseGeovex::BtnSignalBrutClick() { Execute(gvx::BtnSignalBrutClick); }
+
+// Shows the site-law window; its first showing asks for a table, later ones
+// read the last table again (the user may have added blasts to it since).
+void TFAnalyseGeovex::SiteLawClick() {
+  if (SiteLawForm->isVisible()) {
+    SiteLawForm->raise();
+    SiteLawForm->activateWindow();
+    return;
+  }
+  if (SiteLawForm->TablePath().empty()) {
+    const auto& choose = SiteLawForm->Interactions().ChooseTable;
+    const std::optional<std::string> table = choose ? choose() : std::nullopt;
+    if (!table) return;
+    SiteLawForm->show();
+    SiteLawForm->OpenTable(*table);
+  } else {
+    SiteLawForm->show();
+    SiteLawForm->OpenTable(SiteLawForm->TablePath());
+  }
+}
 
 void TFAnalyseGeovex::Squencedetir1Click() {
   const std::optional<std::string> fichier =

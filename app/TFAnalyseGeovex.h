@@ -17,6 +17,7 @@
 namespace gvx {
 
 class TFAffichage_donnees_sismo;
+class SiteLawWindow;
 
 // The analysis window: the menu, the two buttons, the information panel and
 // the paint box, each bound to its Qt-free command or view. The window keeps
@@ -61,6 +62,9 @@ class TFAnalyseGeovex : public QMainWindow {
       *Simulationdusignal, *Squencedetir1, *Recalagezero1;
   QMenu* Parametrage;
   QFileDialog* OpenDialogPonderation;
+  QAction* SiteLawMenu;
+  // The "Site law" window, kept for the session with the last table it read.
+  SiteLawWindow* SiteLawForm;
 
  public slots:
   void SignalsismiqueClick();                // "Sismic Signal"
@@ -75,6 +79,7 @@ class TFAnalyseGeovex : public QMainWindow {
   void Recalagezero1Click();                 // "Setting Zero"
   void BtnRedessineClick();                  // "Redraw Analysis"
   void BtnSignalBrutClick();                 // "Initial Signal"
+  void SiteLawClick();                       // "Site law"
   // "Print": the printed report of the current view; bound by the printing.
   void BtbnImprimeClick();
   // A press on the paint box: "Signal Detail" while the raw view is shown.

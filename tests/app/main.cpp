@@ -1,5 +1,5 @@
 // The window tests: `app_tests [CLASS] [QTest options]` runs one test class
-// (Window, Program, BadInput or LongRun), or all of them
+// (Window, Program, BadInput, LongRun or SiteLaw), or all of them
 // without CLASS.
 #include <QApplication>
 #include <QtTest>
@@ -14,6 +14,7 @@ QObject* NewWindowTest();
 QObject* NewProgramTest();
 QObject* NewBadInputTest();
 QObject* NewLongRunTest();
+QObject* NewSiteLawTest();
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
   } classes[] = {{"Window", NewWindowTest},
                  {"Program", NewProgramTest},
                  {"BadInput", NewBadInputTest},
-                 {"LongRun", NewLongRunTest}};
+                 {"LongRun", NewLongRunTest},
+                 {"SiteLaw", NewSiteLawTest}};
 
   std::vector<char*> args(argv, argv + argc);
   const char* choisie = nullptr;

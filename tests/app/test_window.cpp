@@ -58,7 +58,7 @@ class WindowTest : public QObject {
     }
     QCOMPARE(titres, (QStringList{"Sismic Signal", "Velocity Frecuency Curve", "Frecuency Analysis", "Weighting",
                                   "Filter Signal", "Acceleration", "Displacement", "Signal Simulation", "Settings",
-                                  "Setting Zero"}));
+                                  "Setting Zero", "Site law"}));
     QVERIFY(barre->actions()[8]->menu() == W().Parametrage);
     QCOMPARE(W().Parametrage->actions().size(), 1);
     QCOMPARE(W().Parametrage->actions()[0]->text(), QStringLiteral("Séquence de tir"));
