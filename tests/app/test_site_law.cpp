@@ -176,21 +176,25 @@ class SiteLawTest : public QObject {
     QTest::addColumn<QString>("distances");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("status");
-    QTest::newRow("two distances") << "5" << "150 300" << 2 << "";
-    QTest::newRow("semicolons and a comma") << "2.5" << "100; 200,400" << 3 << "";
-    QTest::newRow("far: extrapolated") << "5" << "2000" << 1 << "";
-    QTest::newRow("no distance yet") << "5" << "" << 0 << "Type a target";
-    QTest::newRow("target not a number") << "5x" << "150" << 0 << "The target '5x' is not a number above 0";
-    QTest::newRow("target 0") << "0" << "150" << 0 << "The target '0' is not a number above 0";
+    QTest::addColumn<QString>("note");  // the first row's last cell
+    QTest::newRow("two distances") << "5" << "150 300" << 2 << "" << "";
+    QTest::newRow("semicolons and a comma") << "6" << "100; 200,400" << 3 << "" << "";
+    // 0.5 mm/s is met far beyond the scaled distances of the events.
+    QTest::newRow("low target: extrapolated") << "0.5" << "2000" << 1 << "" << "extrapolated";
+    QTest::newRow("no distance yet") << "5" << "" << 0 << "Type a target" << "";
+    QTest::newRow("target not a number") << "5x" << "150" << 0 << "The target '5x' is not a number above 0" << "";
+    QTest::newRow("target 0") << "0" << "150" << 0 << "The target '0' is not a number above 0" << "";
     QTest::newRow("distance not a number") << "5" << "150 abc" << 0
-                                           << "The distance 'abc' is not a number of metres above 0";
-    QTest::newRow("negative distance") << "5" << "-150" << 0 << "The distance '-150' is not a number of metres above 0";
+                                           << "The distance 'abc' is not a number of metres above 0" << "";
+    QTest::newRow("negative distance") << "5" << "-150" << 0
+                                       << "The distance '-150' is not a number of metres above 0" << "";
   }
   void designAsTyped() {
     QFETCH(QString, target);
     QFETCH(QString, distances);
     QFETCH(int, rows);
     QFETCH(QString, status);
+    QFETCH(QString, note);
     Open(Table());
     QTest::keyClicks(S().TargetEdit, target);
     QTest::keyClicks(S().DistancesEdit, distances);
@@ -198,6 +202,7 @@ class SiteLawTest : public QObject {
     QCOMPARE(static_cast<int>(S().Design().size()), rows);
     if (!status.isEmpty()) QVERIFY2(S().DesignStatus->text().startsWith(status), qPrintable(S().DesignStatus->text()));
     if (rows == 0) return;
+    QCOMPARE(Cell(S().DesignTable, 0, 3), note);
     // The rows are the library's for what was typed.
     const season::DesignInput in = season::ParseDesignInput(target.toStdString(), distances.toStdString());
     std::string refusal;
