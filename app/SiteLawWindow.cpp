@@ -28,6 +28,7 @@
 #include "common/Errors.h"
 #include "common/Fixed.h"
 #include "print/PaintDeviceJob.h"
+#include "records/AnalysisState.h"
 #include "season/DesignInput.h"
 #include "season/SiteLawChart.h"
 #include "season/SiteLawPage.h"
@@ -143,9 +144,10 @@ SiteLawWindow::SiteLawWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     QMessageBox::information(this, QString::fromLatin1(kTitreApplication), Text(text));
   };
   dialogs_.ChooseTable = [this]() -> std::optional<std::string> {
-    // Opens where the last table was.
-    const QString folder =
-        tablePath_.empty() ? QString() : Text(std::filesystem::path(tablePath_).parent_path().string());
+    // Opens where the last table was, else beside the loaded record: tables
+    // are usually kept with their records.
+    const std::string& near = tablePath_.empty() ? Etat.CheminEnregistrement : tablePath_;
+    const QString folder = near.empty() ? QString() : Text(std::filesystem::path(near).parent_path().string());
     const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Blasts table"), folder,
                                                    QStringLiteral("Blasts tables (*.csv *.CSV);;All files (*)"));
     if (f.isEmpty()) return std::nullopt;
