@@ -6,11 +6,6 @@
 
 namespace gvx::scatter {
 
-// The generator's name, as the help gives it.
-inline constexpr const char* kGeneratorName =
-    "std::mt19937_64 per trial, seeded with SplitMix64 of the seed and the trial's number; normal draws by "
-    "Box-Muller";
-
 // The seed of trial `trial`: output number trial + 1 of SplitMix64 started at `seed`.
 uint64_t TrialSeed(uint64_t seed, uint64_t trial);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "records/AnalysisState.h"
 #include "records/Quantities.h"
@@ -21,51 +22,84 @@ struct TileMaxima {
   double squares = 0;  // largest R² + T² + V²
 };
 
+#if defined(__GNUC__) && !defined(__clang__)
+// Eight doubles as one value: the compiler does not vectorise a running
+// maximum of doubles by itself (it must keep NaN's order, which cannot occur here).
+#define GVX_SCATTER_LANES
+constexpr int kLanes = 8;
+typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
+#endif
+
 // Adds every hole to the tile [t0, t1) of each channel, then takes its
-// maxima. The index range of a hole is computed once, so the inner loops are
-// plain runs over contiguous doubles that the compiler vectorises; each
-// out[i] gets its terms in hole order whatever the vector width, so every
-// instruction set gives the same bits.
+// maxima. The signature's zeros on both sides let every hole run over the
+// whole tile, so the inner loops are plain runs over contiguous doubles that
+// the compiler vectorises, four holes per pass over the tile. Each out[i]
+// still gets its terms one by one in hole order, whatever the vector width,
+// so every instruction set gives the same bits (a hole outside its range
+// adds +0, which changes no magnitude).
 [[gnu::always_inline]] inline void TileBody(const Signature& sig, const HoleWeights* holes, size_t count, int64_t t0,
                                             int64_t t1, double* tile, TileMaxima& m) {
   const int64_t len = t1 - t0;
   for (int c = 0; c < kChannels; ++c) {
     double* __restrict out = tile + c * kTile;
     for (int64_t k = 0; k < len; ++k) out[k] = 0;
-    const double* p = sig.padded[static_cast<size_t>(c)].data();
-    for (size_t h = 0; h < count; ++h) {
-      const HoleWeights& w = holes[h];
-      // i - s in 0 .. n: Voie[i - s] = p[i - s + 1], Voie[i - s - 1] = p[i - s].
-      const int64_t lo = std::max(t0, w.s), hi = std::min(t1, w.s + sig.n + 1);
-      if (lo >= hi) continue;
-      double* __restrict o = out + (lo - t0);
-      const double* __restrict x = p + (lo - w.s + 1);
-      const double* __restrict y = p + (lo - w.s);
-      const double a = w.a, b = w.b;
-      const int64_t run = hi - lo;
-      for (int64_t k = 0; k < run; ++k) o[k] += a * x[k] + b * y[k];
+    // Voie[t0 + k - s] for a hole at s is at[k - s]; Voie[t0 + k - s - 1] one before.
+    const double* at = sig.padded[static_cast<size_t>(c)].data() + sig.offset + t0;
+    size_t h = 0;
+    for (; h + 4 <= count; h += 4) {
+      const HoleWeights *w0 = holes + h, *w1 = w0 + 1, *w2 = w0 + 2, *w3 = w0 + 3;
+      const double* __restrict x0 = at - w0->s;
+      const double* __restrict x1 = at - w1->s;
+      const double* __restrict x2 = at - w2->s;
+      const double* __restrict x3 = at - w3->s;
+      const double a0 = w0->a, b0 = w0->b, a1 = w1->a, b1 = w1->b, a2 = w2->a, b2 = w2->b, a3 = w3->a, b3 = w3->b;
+      for (int64_t k = 0; k < len; ++k) {
+        double o = out[k];
+        o += a0 * x0[k] + b0 * x0[k - 1];
+        o += a1 * x1[k] + b1 * x1[k - 1];
+        o += a2 * x2[k] + b2 * x2[k - 1];
+        o += a3 * x3[k] + b3 * x3[k - 1];
+        out[k] = o;
+      }
+    }
+    for (; h < count; ++h) {
+      const double* __restrict x = at - holes[h].s;
+      const double a = holes[h].a, b = holes[h].b;
+      for (int64_t k = 0; k < len; ++k) out[k] += a * x[k] + b * x[k - 1];
     }
   }
-  // Maxima in eight lanes, so that the scan vectorises too (max is exact in
-  // any order).
-  constexpr int kLanes = 8;
+  // Maxima in eight lanes at a time (max is exact in any order).
   for (int c = 0; c < kChannels; ++c) {
+    double& peak = m.channel[static_cast<size_t>(c)];
     const double* out = tile + c * kTile;
-    double lane[kLanes] = {};
     int64_t k = 0;
-    for (; k + kLanes <= len; k += kLanes)
-      for (int j = 0; j < kLanes; ++j) lane[j] = std::max(lane[j], std::fabs(out[k + j]));
-    for (; k < len; ++k) lane[0] = std::max(lane[0], std::fabs(out[k]));
-    for (int j = 0; j < kLanes; ++j) m.channel[static_cast<size_t>(c)] = std::max(m.channel[static_cast<size_t>(c)], lane[j]);
+#ifdef GVX_SCATTER_LANES
+    Lanes lane{};
+    for (; k + kLanes <= len; k += kLanes) {
+      Lanes v;
+      std::memcpy(&v, out + k, sizeof v);
+      v = v < 0 ? -v : v;
+      lane = v > lane ? v : lane;
+    }
+    for (int j = 0; j < kLanes; ++j) peak = std::max(peak, lane[j]);
+#endif
+    for (; k < len; ++k) peak = std::max(peak, std::fabs(out[k]));
   }
   const double *r = tile, *t = tile + kTile, *v = tile + 2 * kTile;
-  double lane[kLanes] = {};
   int64_t k = 0;
-  for (; k + kLanes <= len; k += kLanes)
-    for (int j = 0; j < kLanes; ++j)
-      lane[j] = std::max(lane[j], r[k + j] * r[k + j] + t[k + j] * t[k + j] + v[k + j] * v[k + j]);
-  for (; k < len; ++k) lane[0] = std::max(lane[0], r[k] * r[k] + t[k] * t[k] + v[k] * v[k]);
+#ifdef GVX_SCATTER_LANES
+  Lanes lane{};
+  for (; k + kLanes <= len; k += kLanes) {
+    Lanes rk, tk, vk;
+    std::memcpy(&rk, r + k, sizeof rk);
+    std::memcpy(&tk, t + k, sizeof tk);
+    std::memcpy(&vk, v + k, sizeof vk);
+    const Lanes sum = rk * rk + tk * tk + vk * vk;
+    lane = sum > lane ? sum : lane;
+  }
   for (int j = 0; j < kLanes; ++j) m.squares = std::max(m.squares, lane[j]);
+#endif
+  for (; k < len; ++k) m.squares = std::max(m.squares, r[k] * r[k] + t[k] * t[k] + v[k] * v[k]);
 }
 
 using TileRoutine = void (*)(const Signature&, const HoleWeights*, size_t, int64_t, int64_t, double*, TileMaxima&);
@@ -102,13 +136,14 @@ Signature MakeSignature(const TableauSignalsismique& radial, const TableauSignal
                         const TableauSignalsismique& vertical, int32_t n, double rate, double coefVitesse) {
   Signature sig;
   sig.n = std::clamp(n, 0, TailleMaxSignal);
+  sig.offset = sig.n + 2;
   sig.rate = rate;
   sig.coefVitesse = coefVitesse;
   const TableauSignalsismique* voies[kChannels] = {&radial, &transverse, &vertical};
   for (int c = 0; c < kChannels; ++c) {
     std::vector<double>& p = sig.padded[static_cast<size_t>(c)];
-    p.assign(static_cast<size_t>(sig.n) + 2, 0.0);
-    for (int32_t i = 0; i < sig.n; ++i) p[static_cast<size_t>(i) + 1] = (*voies[c])[static_cast<size_t>(i)];
+    p.assign(static_cast<size_t>(3 * sig.offset), 0.0);
+    for (int32_t i = 0; i < sig.n; ++i) p[static_cast<size_t>(sig.offset + i)] = (*voies[c])[static_cast<size_t>(i)];
   }
   return sig;
 }
@@ -135,13 +170,13 @@ bool Weights(double tau, int32_t n, HoleWeights& w) {
 
 std::vector<double> SumChannel(const Signature& sig, int channel, const std::vector<double>& taus) {
   std::vector<double> out(static_cast<size_t>(sig.n), 0.0);
-  const double* p = sig.padded[static_cast<size_t>(channel)].data();
+  const double* voie = sig.padded[static_cast<size_t>(channel)].data() + sig.offset;
   for (double tau : taus) {
     HoleWeights w{};
     if (!Weights(tau, sig.n, w)) continue;
+    // Only where a term of the hole lies within the record: i - s in 0 .. n.
     const int64_t lo = std::max<int64_t>(0, w.s), hi = std::min<int64_t>(sig.n, w.s + sig.n + 1);
-    for (int64_t i = lo; i < hi; ++i)
-      out[static_cast<size_t>(i)] += w.a * p[i - w.s + 1] + w.b * p[i - w.s];
+    for (int64_t i = lo; i < hi; ++i) out[static_cast<size_t>(i)] += w.a * voie[i - w.s] + w.b * voie[i - w.s - 1];
   }
   return out;
 }

@@ -12,14 +12,15 @@ namespace gvx::scatter {
 // Radial, transverse, vertical: the order of every per-channel array here.
 constexpr int kChannels = 3;
 
-// The single-hole record the trials add up: its velocity channels as doubles,
-// each with one zero before and after the samples so that a fractional time
-// reads both its neighbours without a test at the ends.
+// The single-hole record the trials add up: its velocity channels as doubles
+// between n + 2 zeros on each side, so that any firing time that touches the
+// record reads its samples, or zeros, without a test at the ends.
 struct Signature {
-  int32_t n = 0;                // samples per channel
-  double rate = 0;              // samples per second
-  double coefVitesse = 0;       // mm/s = counts * 0.254 * coefVitesse, as gvx info gives it
-  std::array<std::vector<double>, kChannels> padded;  // n + 2 entries: 0, Voie[0..n-1], 0
+  int32_t n = 0;           // samples per channel
+  int64_t offset = 0;      // where Voie[0] is in `padded`: n + 2
+  double rate = 0;         // samples per second
+  double coefVitesse = 0;  // mm/s = counts * 0.254 * coefVitesse, as gvx info gives it
+  std::array<std::vector<double>, kChannels> padded;  // 3·offset entries
 };
 
 // The signature from three channels of `n` samples (clamped to the table).

@@ -31,7 +31,7 @@ int RunOpen(const std::vector<std::string>&) {
 const std::vector<Subcommand>& Subcommands() {
   static const std::vector<Subcommand> all = {
       {"info", RunInfo}, {"analyse", RunAnalyse}, {"check", RunCheck}, {"render", RunRender}, {"report", RunReport}, {"open", RunOpen}, {"list", RunList},
-      {"sitelaw", RunSitelaw}};
+      {"sitelaw", RunSitelaw}, {"simulate", RunSimulate}};
   return all;
 }
 

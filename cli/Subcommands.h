@@ -18,6 +18,7 @@ int RunList(const std::vector<std::string>& args);
 int RunCheck(const std::vector<std::string>& args);
 int RunOpen(const std::vector<std::string>& args);
 int RunSitelaw(const std::vector<std::string>& args);
+int RunSimulate(const std::vector<std::string>& args);
 
 const std::vector<Subcommand>& Subcommands();
 

@@ -23,6 +23,7 @@ const char* const kUsage =
     "  list      the record table of a folder, as CSV or as a workbook\n"
     "  open      open a record in the analysis window\n"
     "  sitelaw   the site law of a blasts table, its bound and the charge per delay\n"
+    "  simulate  the peaks of a blast whose firing times scatter, and the best delay\n"
     "\n"
     "'gvx COMMAND --help' describes a command; 'gvx --version' gives the version.\n";
 

@@ -1,0 +1,340 @@
+// gvx simulate: how high a blast's vibration may be when its detonators do
+// not fire on time, and which inter-hole delay keeps it lowest.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "analyses/FiringSequence.h"
+#include "analyses/ScatterTrials.h"
+#include "cli/Launcher.h"
+#include "cli/Load.h"
+#include "cli/Options.h"
+#include "cli/Paths.h"
+#include "cli/SequenceNote.h"
+#include "cli/Subcommands.h"
+#include "cli/Terminal.h"
+#include "cli/Workers.h"
+#include "common/Conversions.h"
+#include "common/Errors.h"
+#include "common/Fixed.h"
+#include "common/TempFile.h"
+#include "records/AnalysisState.h"
+#ifdef GVX_SIMULATE_CHARTS
+#include "cli/SimulateCharts.h"
+#endif
+
+namespace gvx::cli {
+
+namespace {
+
+using namespace gvx::scatter;
+
+// Bounds that keep a mistyped number from running for days or filling memory.
+constexpr int64_t kMostTrials = 10'000'000;
+constexpr size_t kMostDelays = 10'000;
+
+const char* const kAide =
+    "usage: gvx simulate SIGNATURE.gvx --sequence SEQ.txt [options]\n"
+    "\n"
+    "Monte Carlo of the blast simulation: the velocity channels of SIGNATURE,\n"
+    "the record of a single hole, are added at every firing time of SEQ.txt (read\n"
+    "as \"Séquence de tir\" reads it: times in samples, a negative time ends the\n"
+    "list), each time moved in every trial by a normal draw of the scatter. A time\n"
+    "tau = s + w (s whole, 0 <= w < 1) adds (1 - w)·Voie[i - s] + w·Voie[i - s - 1],\n"
+    "summed in double precision and not filtered; with no scatter a trial is the\n"
+    "sum \"Signal Simulation\" makes before its filter. Each trial gives each\n"
+    "channel's peak over samples 100 to N-101 in mm/s (as gvx info gives it), the\n"
+    "PPV (the largest of the three) and the peak vector sum. Percentiles are\n"
+    "linear between the closest ranks (numpy's default).\n"
+    "\n"
+    "  --sequence SEQ.txt  the firing sequence (required)\n"
+    "  --scatter-ms S      the standard deviation of every firing time, in\n"
+    "                      milliseconds (default 0)\n"
+    "  --trials N          trials (default 1000, at most 10000000)\n"
+    "  --seed S            a whole number from 0 to 2^64-1 (default 1); the same\n"
+    "                      seed gives the same numbers on the same build. Trial k\n"
+    "                      draws from std::mt19937_64 seeded with SplitMix64's\n"
+    "                      output k+1 from the seed; normals by Box-Muller\n"
+    "  --limit MM_S        the share of trials whose PPV is above MM_S, with its\n"
+    "                      95 % Wilson score interval\n"
+    "  --delay-scan FROM:TO:STEP\n"
+    "                      also fire the sequence's number of holes at k·d ms for\n"
+    "                      each delay d from FROM to TO by STEP (ms), the same\n"
+    "                      trials for each delay; one row per delay with the PPV's\n"
+    "                      P50 and P95, and the delay with the lowest P95\n"
+    "  -j N                threads (default: the processors this process may use);\n"
+    "                      every trial has its own draws, so N changes no number\n"
+    "  --json              one JSON object: trials, ppv_mm_s and vector_sum_mm_s\n"
+    "                      (each p5, p50, p95, max), channels (radial, transverse,\n"
+    "                      vertical, the same), over_limit_percent (value, low,\n"
+    "                      high) with --limit, delay_scan (rows of delay_ms, p50,\n"
+    "                      p95) and best_delay_ms with --delay-scan\n"
+    "  --lenient           read a record whose header fields do not convert, whose\n"
+    "                      sampling rate is below 1024 or that is cut short as the\n"
+    "                      window reads it, with a line on standard error naming\n"
+    "                      the fields\n"
+    "  --                  what follows is the record, even if it starts with -\n"
+    "  -h, --help          this text\n"
+    "  --version           the version of gvx\n"
+    "\n"
+    "Exit status: 0 done; 1 the record or the sequence cannot be used (cannot be\n"
+    "read, equipment 106 whose channels hold accelerations, no firing time, 200\n"
+    "samples or fewer, a velocity factor that is not above 0); 2 bad usage, before\n"
+    "anything is read.\n";
+
+struct Options {
+  std::string record, sequence;
+  Settings settings;
+  std::optional<double> limit;
+  std::optional<std::vector<double>> delays;  // --delay-scan
+  bool json = false, lenient = false;
+};
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "gvx simulate: %s\n\n%s", Affichable(message).c_str(), kAide);
+  return 2;
+}
+
+std::optional<uint64_t> WholeNumber(const std::string& text) {
+  uint64_t v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return v;
+}
+
+// FROM:TO:STEP in milliseconds, each with a point.
+std::optional<std::vector<double>> Scan(const std::string& text, std::string& why) {
+  why.clear();
+  double v[3] = {};
+  size_t from = 0;
+  for (int k = 0; k < 3; ++k) {
+    const size_t end = k < 2 ? text.find(':', from) : text.size();
+    if (end == std::string::npos || !TryStrToFloat(text.substr(from, end - from), v[k], '.') || !std::isfinite(v[k])) {
+      why = "--delay-scan needs FROM:TO:STEP, three numbers of milliseconds with points";
+      return std::nullopt;
+    }
+    from = end + 1;
+  }
+  if (!(v[0] >= 0)) why = "--delay-scan needs FROM of 0 ms or more";
+  else if (!(v[2] > 0)) why = "--delay-scan needs a STEP above 0";
+  else if (v[0] > v[1]) why = "--delay-scan needs FROM no later than TO";
+  else if ((v[1] - v[0]) / v[2] >= kMostDelays) why = "--delay-scan holds more than " + std::to_string(kMostDelays) + " delays";
+  if (!why.empty()) return std::nullopt;
+  return ScanDelays(v[0], v[1], v[2]);
+}
+
+// 0 when usable, -1 after the help, else the exit status.
+int ParseArguments(const std::vector<std::string>& args, Options& o) {
+  bool records = false;
+  o.settings.workers = 0;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (!OptionAcceptee("simulate", a)) return Usage("unknown option '" + a + "'");
+    int jobs = 0;
+    if (a == "-h" || a == "--help") {
+      std::fputs(kAide, stdout);
+      return -1;
+    } else if (OptionJobs(args, i, jobs)) {
+      if (jobs < 1) return Usage("-j needs a whole number of 1 or more");
+      o.settings.workers = jobs;
+    } else if (a == "--lenient") {
+      o.lenient = true;
+    } else if (a == "--json") {
+      o.json = true;
+    } else if (a == "--sequence") {
+      const auto v = value();
+      if (!v || v->empty()) return Usage("--sequence needs a file name");
+      o.sequence = *v;
+    } else if (a == "--scatter-ms") {
+      const auto v = value();
+      const auto s = v ? NombreOption(*v) : std::nullopt;
+      if (!s || !(*s >= 0)) return Usage("--scatter-ms needs a number of milliseconds, 0 or more");
+      o.settings.scatterMs = *s;
+    } else if (a == "--trials") {
+      const auto v = value();
+      const auto n = v ? WholeNumber(*v) : std::nullopt;
+      if (!n || *n < 1 || *n > static_cast<uint64_t>(kMostTrials))
+        return Usage("--trials needs a whole number from 1 to " + std::to_string(kMostTrials));
+      o.settings.trials = static_cast<int64_t>(*n);
+    } else if (a == "--seed") {
+      const auto v = value();
+      const auto n = v ? WholeNumber(*v) : std::nullopt;
+      if (!n) return Usage("--seed needs a whole number from 0 to 18446744073709551615");
+      o.settings.seed = *n;
+    } else if (a == "--limit") {
+      const auto v = value();
+      const auto l = v ? NombreOption(*v) : std::nullopt;
+      if (!l || !(*l > 0)) return Usage("--limit needs a peak velocity above 0 mm/s");
+      o.limit = *l;
+    } else if (a == "--delay-scan") {
+      const auto v = value();
+      std::string why = "--delay-scan needs FROM:TO:STEP";
+      if (v) o.delays = Scan(*v, why);
+      if (!o.delays) return Usage(why);
+    } else if (a == "--") {
+      for (++i; i < args.size(); ++i) {
+        if (records) return Usage("one signature record at a time");
+        o.record = args[i];
+        records = true;
+      }
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option '" + a + "'");
+    } else {
+      if (records) return Usage("one signature record at a time");
+      o.record = a;
+      records = true;
+    }
+  }
+  if (!records || o.record.empty()) return Usage("no signature record given");
+  if (o.sequence.empty()) return Usage("no firing sequence given (--sequence SEQ.txt)");
+  if (o.settings.workers == 0) o.settings.workers = AvailableProcessors();
+  return 0;
+}
+
+std::string Right(const std::string& s, size_t width) {
+  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
+}
+std::string Left(const std::string& s, size_t width) {
+  return s.size() < width ? s + std::string(width - s.size(), ' ') : s;
+}
+
+const char* const kChannelNames[kChannels] = {"radial", "transverse", "vertical"};
+
+struct Result {
+  const Options& o;
+  size_t holes;
+  const Distribution& d;
+  std::optional<Share> share;
+  const std::optional<scatter::Scan>& scan;
+};
+
+std::string Text(const Result& r) {
+  const Options& o = r.o;
+  std::string s = "Delay scatter of " + std::to_string(r.holes) + (r.holes == 1 ? " hole" : " holes") + ", " +
+                  std::to_string(o.settings.trials) + (o.settings.trials == 1 ? " trial" : " trials") +
+                  ", scatter " + fixed(o.settings.scatterMs, 15, 2) + " ms, seed " + std::to_string(o.settings.seed) +
+                  "\n";
+  s += "  peak in mm/s          P5       P50       P95       max\n";
+  auto row = [&](const std::string& name, const Spread& p) {
+    s += "  " + Left(name, 14) + Right(fixed(p.p5, 15, 2), 10) + Right(fixed(p.p50, 15, 2), 10) +
+         Right(fixed(p.p95, 15, 2), 10) + Right(fixed(p.max, 15, 2), 10) + "\n";
+  };
+  row("PPV", r.d.ppv);
+  row("vector sum", r.d.vectorSum);
+  for (int c = 0; c < kChannels; ++c) row(kChannelNames[c], r.d.channels[static_cast<size_t>(c)]);
+  if (r.share)
+    s += "  PPV above " + fixed(*o.limit, 15, 2) + " mm/s in " + std::to_string(r.share->over) + " trials: " +
+         fixed(r.share->percent, 15, 1) + " % (95 % Wilson interval " + fixed(r.share->low, 15, 1) + " to " +
+         fixed(r.share->high, 15, 1) + " %)\n";
+  if (r.scan) {
+    s += "\nDelay scan: " + std::to_string(r.holes) + " holes fired every d ms, PPV in mm/s\n";
+    s += "  delay ms       P50       P95\n";
+    for (const ScanRow& row : r.scan->rows)
+      s += Right(fixed(row.delayMs, 15, 2), 10) + Right(fixed(row.ppv.p50, 15, 2), 10) +
+           Right(fixed(row.ppv.p95, 15, 2), 10) + "\n";
+    if (!r.scan->rows.empty())
+      s += "  lowest P95 at " + fixed(r.scan->rows[r.scan->best].delayMs, 15, 2) + " ms\n";
+  }
+  return s;
+}
+
+nlohmann::ordered_json SpreadJson(const Spread& p) {
+  nlohmann::ordered_json j;
+  j["p5"] = p.p5;
+  j["p50"] = p.p50;
+  j["p95"] = p.p95;
+  j["max"] = p.max;
+  return j;
+}
+
+std::string Json(const Result& r) {
+  nlohmann::ordered_json j;
+  j["trials"] = r.o.settings.trials;
+  j["ppv_mm_s"] = SpreadJson(r.d.ppv);
+  j["vector_sum_mm_s"] = SpreadJson(r.d.vectorSum);
+  for (int c = 0; c < kChannels; ++c) j["channels"][kChannelNames[c]] = SpreadJson(r.d.channels[static_cast<size_t>(c)]);
+  if (r.share) j["over_limit_percent"] = {{"value", r.share->percent}, {"low", r.share->low}, {"high", r.share->high}};
+  if (r.scan) {
+    j["delay_scan"] = nlohmann::ordered_json::array();
+    for (const ScanRow& row : r.scan->rows) {
+      nlohmann::ordered_json k;
+      k["delay_ms"] = row.delayMs;
+      k["p50"] = row.ppv.p50;
+      k["p95"] = row.ppv.p95;
+      j["delay_scan"].push_back(k);
+    }
+    j["best_delay_ms"] = r.scan->rows.empty() ? nlohmann::ordered_json(nullptr)
+                                              : nlohmann::ordered_json(r.scan->rows[r.scan->best].delayMs);
+  }
+  return j.dump() + "\n";
+}
+
+// The signature loaded and checked; raises Error naming what cannot be used.
+Signature LoadSignature(const Options& o) {
+  ChargeOuErreur(Absolu(o.record), o.lenient, "gvx simulate");
+  if (Etat.NumeroAppareil == 106)
+    throw Error("the motion channels of equipment 106 hold accelerations (mg); the simulation adds velocities");
+  if (Etat.NombreEchantillons <= 200)
+    throw Error("the record holds " + std::to_string(Etat.NombreEchantillons) +
+                " samples; peaks examine samples 100 to N-101 only, so at least 201 are needed");
+  if (!(std::isfinite(Etat.CoefVitesse) && Etat.CoefVitesse > 0))
+    throw Error("the record's velocity factor is " + ShortestDouble(Etat.CoefVitesse) + " (sensitivity \"" +
+                Etat.Sensibilite + "\" on line 7): velocities would be wrong");
+  return SignatureOfLoadedRecord();
+}
+
+}  // namespace
+
+int RunSimulate(const std::vector<std::string>& args) {
+  Options o;
+  const int usage = ParseArguments(args, o);
+  if (usage < 0) return 0;
+  if (usage != 0) return usage;
+  std::vector<double> times;
+  try {
+    LectureValeurTempsDeDepart(Absolu(o.sequence));
+    SignaleFinSequence("gvx simulate", o.sequence);
+    for (int32_t t : Etat.TempsDeDepart) {
+      if (t < 0) break;
+      times.push_back(t);
+    }
+  } catch (const std::exception& e) {
+    Diagnostic("gvx simulate", e.what());
+    return 1;
+  }
+  if (times.empty()) {
+    Diagnostic("gvx simulate", o.sequence + ": the firing sequence holds no firing time");
+    return 1;
+  }
+  Signature sig;
+  try {
+    sig = LoadSignature(o);
+  } catch (const std::exception& e) {
+    const std::string message = e.what();
+    // The load's own messages name the file already.
+    Diagnostic("gvx simulate", message.find(o.record) != std::string::npos ? message : o.record + ": " + message);
+    return 1;
+  }
+  const std::optional<Distribution> d = RunTrials(sig, times, o.settings);
+  std::optional<scatter::Scan> scan;
+  if (o.delays) scan = DelayScan(sig, static_cast<int32_t>(times.size()), *o.delays, o.settings);
+  std::optional<Share> share;
+  if (o.limit) share = ShareOver(d->Ppv(), *o.limit);
+  const Result r{o, times.size(), *d, share, scan};
+  const std::string out = o.json ? Json(r) : Text(r);
+  std::fputs(out.c_str(), stdout);
+  return 0;
+}
+
+}  // namespace gvx::cli

@@ -1,0 +1,144 @@
+// gvx simulate: bad input refused before anything is written, the same
+// numbers whatever -j, and the JSON's keys.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/RunProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Environment(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v ? fs::path(v) : fs::path();
+}
+
+std::set<std::string> Names(const fs::path& d) {
+  std::set<std::string> s;
+  for (const auto& e : fs::directory_iterator(d)) s.insert(e.path().filename().string());
+  return s;
+}
+
+class GvxSimulate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bin_ = Environment("GVX_BIN").string();
+    if (bin_.empty() || !fs::exists(bin_)) GTEST_SKIP() << "gvx binary not found (GVX_BIN)";
+    std::string pattern = (fs::temp_directory_path() / "gvx-simulate-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+    const fs::path examples = Environment("GVX_EXAMPLES");
+    for (const char* name : {"single_charge_1024hz.gvx", "tunnel_blast_accel_4096hz.gvx", "sequence.txt"})
+      fs::copy_file(examples / name, root_ / name);
+    std::ofstream(root_ / "empty.txt") << "Hole;Firing time\n";
+    std::ofstream(root_ / "ended.txt") << "Hole;Firing time\n1;-1\n2;30\n";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!root_.empty()) fs::remove_all(root_, ec);
+  }
+  gvxtest::ProgramRun Run(const std::vector<std::string>& args) {
+    return gvxtest::RunProgram("cd " + gvxtest::ShellQuote(root_.string()) + " && LC_ALL=C timeout -s KILL 60 " +
+                                   gvxtest::ShellQuote(bin_) + " simulate",
+                               args, root_);
+  }
+  std::string bin_;
+  fs::path root_;
+};
+
+TEST_F(GvxSimulate, BadInputIsRefusedAndNothingWritten) {
+  const std::string sig = "single_charge_1024hz.gvx", seq = "sequence.txt";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"tunnel_blast_accel_4096hz.gvx", "--sequence", seq}, 1, "equipment 106"},
+      {{sig, "--sequence", "empty.txt"}, 1, "empty.txt: the firing sequence holds no firing time"},
+      {{sig, "--sequence", "ended.txt"}, 1, "holds no firing time"},
+      {{sig, "--sequence", "missing.txt"}, 1, "missing.txt"},
+      {{"missing.gvx", "--sequence", seq}, 1, "missing.gvx"},
+      {{sig, "--sequence", seq, "--trials", "0"}, 2, "--trials needs a whole number from 1"},
+      {{sig, "--sequence", seq, "--trials", "2.5"}, 2, "--trials needs"},
+      {{sig, "--sequence", seq, "--scatter-ms", "-1"}, 2, "--scatter-ms needs a number of milliseconds, 0 or more"},
+      {{sig, "--sequence", seq, "--scatter-ms", "nan"}, 2, "--scatter-ms needs"},
+      {{sig, "--sequence", seq, "--delay-scan", "5:10:0"}, 2, "--delay-scan needs a STEP above 0"},
+      {{sig, "--sequence", seq, "--delay-scan", "5:10:-1"}, 2, "--delay-scan needs a STEP above 0"},
+      {{sig, "--sequence", seq, "--delay-scan", "10:5:1"}, 2, "--delay-scan needs FROM no later than TO"},
+      {{sig, "--sequence", seq, "--delay-scan", "5:10"}, 2, "--delay-scan needs FROM:TO:STEP"},
+      {{sig, "--sequence", seq, "--limit", "0"}, 2, "--limit needs a peak velocity above 0"},
+      {{sig, "--sequence", seq, "--seed", "-1"}, 2, "--seed needs a whole number"},
+      {{sig, "--sequence", seq, "-j", "0"}, 2, "-j needs"},
+      {{sig}, 2, "no firing sequence given"},
+      {{"--sequence", seq}, 2, "no signature record given"},
+      {{sig, sig, "--sequence", seq}, 2, "one signature record at a time"},
+      {{sig, "--sequence", seq, "--frobnicate"}, 2, "unknown option '--frobnicate'"},
+  };
+  const std::set<std::string> before = Names(root_);
+  for (const Case& c : cases) {
+    const gvxtest::ProgramRun r = Run(c.args);
+    const std::string what = ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.status, c.status) << what << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << what << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << what;
+    EXPECT_EQ(Names(root_), before) << what;
+  }
+}
+
+TEST_F(GvxSimulate, SameSeedSameNumbersWhateverTheThreads) {
+  const std::vector<std::string> common = {"single_charge_1024hz.gvx", "--sequence", "sequence.txt", "--scatter-ms",
+                                           "1.5", "--trials", "120", "--seed", "42", "--limit", "5.2",
+                                           "--delay-scan", "10:30:10", "--json"};
+  std::string first;
+  for (const char* j : {"1", "2", "5"}) {
+    std::vector<std::string> args = common;
+    args.insert(args.end(), {"-j", j});
+    const gvxtest::ProgramRun r = Run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (first.empty())
+      first = r.out;
+    else
+      EXPECT_EQ(r.out, first) << "-j " << j;
+  }
+  const nlohmann::json j = nlohmann::json::parse(first);
+  std::set<std::string> keys;
+  for (const auto& [k, v] : j.items()) keys.insert(k);
+  EXPECT_EQ(keys, (std::set<std::string>{"trials", "ppv_mm_s", "vector_sum_mm_s", "channels", "over_limit_percent",
+                                         "delay_scan", "best_delay_ms"}));
+  EXPECT_EQ(j["trials"], 120);
+  for (const char* c : {"radial", "transverse", "vertical"})
+    for (const char* p : {"p5", "p50", "p95", "max"}) EXPECT_TRUE(j["channels"][c][p].is_number()) << c << p;
+  const auto& s = j["ppv_mm_s"];
+  EXPECT_LE(s["p5"], s["p50"]);
+  EXPECT_LE(s["p50"], s["p95"]);
+  EXPECT_LE(s["p95"], s["max"]);
+  const auto& share = j["over_limit_percent"];
+  EXPECT_LE(share["low"], share["value"]);
+  EXPECT_LE(share["value"], share["high"]);
+  ASSERT_EQ(j["delay_scan"].size(), 3u);
+  EXPECT_EQ(j["delay_scan"][2]["delay_ms"], 30.0);
+  // Another seed, other draws.
+  std::vector<std::string> other = common;
+  other[8] = "43";
+  EXPECT_NE(Run(other).out, first);
+}
+
+TEST_F(GvxSimulate, NoScatterGivesOnePeakForEveryTrial) {
+  const gvxtest::ProgramRun r = Run({"single_charge_1024hz.gvx", "--sequence", "sequence.txt", "--trials", "5", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json s = nlohmann::json::parse(r.out)["ppv_mm_s"];
+  EXPECT_EQ(s["p5"], s["max"]);
+  EXPECT_GT(s["max"].get<double>(), 0);
+}
+
+}  // namespace
