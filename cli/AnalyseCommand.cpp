@@ -31,7 +31,7 @@ namespace gvx::cli {
 
 namespace {
 
-const char* const kAide =
+const char* const kHelp =
     "usage: gvx analyse [options] RECORD...\n"
     "\n"
     "Loads each record as the analysis window does, then runs the commands in\n"
@@ -74,32 +74,33 @@ const char* const kAide =
     "then 1. A firing sequence that cannot be read stops before any record.\n"
     "Bad usage gives the status 2.\n";
 
-struct Commande {
-  int32_t vue;               // the view kind whose command runs; VueAucune: "Setting Zero"
-  std::string bas, haut;     // --filter only
-  bool siSequence = false;   // the simulation of --all: only with --simulate
+struct Step {
+  int32_t kind;               // the view kind whose command runs; VueAucune: "Setting Zero"
+  std::string low, high;     // --filter only
+  bool onlyWithSequence = false;   // the simulation of --all: only with --simulate
+  bool printsPoints = false;  // --vf: the half-period points on standard output
 };
 
 struct Options {
-  std::vector<Commande> commandes;
-  std::vector<std::string> enregistrements;
+  std::vector<Step> steps;
+  std::vector<std::string> records;
   std::optional<std::string> sequence;
-  std::optional<std::string> sortie;
+  std::optional<std::string> outDir;
   int jobs = 0;  // 0: the number of processors
-  bool tolerant = false;  // --lenient
-  bool memesFichiers = false;  // a record given twice: its files written twice
+  bool lenient = false;  // --lenient
+  bool sameFiles = false;  // a record given twice: its files written twice
 };
 
 // Bad usage: the reason and the help on standard error, status 2.
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx analyse: %s\n\n%s", Affichable(message).c_str(), kAide);
+  std::fprintf(stderr, "gvx analyse: %s\n\n%s", Affichable(message).c_str(), kHelp);
   return 2;
 }
 
 // True when a command of the run writes files named after the record.
-bool EcritDesFichiers(const Options& o) {
-  for (const Commande& c : o.commandes)
-    if (c.vue != VueAucune && FindViewKind(c.vue)->writesFiles) return true;
+bool WritesFiles(const Options& o) {
+  for (const Step& c : o.steps)
+    if (c.kind != VueAucune && FindViewKind(c.kind)->writesFiles) return true;
   return false;
 }
 
@@ -108,89 +109,89 @@ bool EcritDesFichiers(const Options& o) {
 // before anything is analysed (status 2).
 int Collision(Options& o) {
   namespace fs = std::filesystem;
-  if (!EcritDesFichiers(o)) return 0;
+  if (!WritesFiles(o)) return 0;
   std::map<std::string, std::string> bases;  // folder + base name -> record
-  for (const std::string& r : o.enregistrements) {
-    const fs::path chemin(Absolu(r));
+  for (const std::string& r : o.records) {
+    const fs::path path(Absolu(r));
     std::error_code ec;
-    const fs::path dossier = fs::weakly_canonical(o.sortie ? fs::path(Absolu(*o.sortie)) : chemin.parent_path(), ec);
-    const std::string base = (dossier / NomSansExtension(chemin.filename().string())).string();
-    const auto [it, nouveau] = bases.emplace(base, r);
-    if (nouveau) continue;
+    const fs::path folder = fs::weakly_canonical(o.outDir ? fs::path(Absolu(*o.outDir)) : path.parent_path(), ec);
+    const std::string base = (folder / NomSansExtension(path.filename().string())).string();
+    const auto [it, added] = bases.emplace(base, r);
+    if (added) continue;
     std::error_code ec2;
     if (fs::equivalent(it->second, r, ec2)) {  // the same record twice writes the same files
-      o.memesFichiers = true;
+      o.sameFiles = true;
       continue;
     }
     return Usage("records '" + it->second + "' and '" + r + "' would write files of the same names in '" +
-                 dossier.string() + "'");
+                 folder.string() + "'");
   }
   return 0;
 }
 
 // Returns 0 when the options are usable, else the exit status (help: -1).
-int Analyse(const std::vector<std::string>& args, Options& o) {
+int ParseArgs(const std::vector<std::string>& args, Options& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto valeur = [&]() -> std::optional<std::string> {
+    auto next = [&]() -> std::optional<std::string> {
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
     if (!OptionAcceptee("analyse", a)) {
       return Usage("unknown option '" + a + "'");
     } else if (a == "-h" || a == "--help") {
-      std::fputs(kAide, stdout);
+      std::fputs(kHelp, stdout);
       return -1;
     } else if (a == "--lenient") {
-      o.tolerant = true;
+      o.lenient = true;
     } else if (a == "--zero") {
-      o.commandes.push_back({VueAucune, {}, {}});
+      o.steps.push_back({VueAucune, {}, {}});
     } else if (a == "--spectrum") {
-      o.commandes.push_back({VueSpectres, {}, {}});
+      o.steps.push_back({VueSpectres, {}, {}});
     } else if (a == "--weighting") {
-      o.commandes.push_back({VuePonderee, {}, {}});
+      o.steps.push_back({VuePonderee, {}, {}});
     } else if (a == "--filter") {
       if (i + 2 >= args.size()) return Usage("--filter needs LOW and HIGH");
-      const std::string refus = BandeRefusee(args[i + 1], args[i + 2]);
-      if (!refus.empty()) return Usage(refus);
-      o.commandes.push_back({VueFiltree, args[i + 1], args[i + 2]});
+      const std::string refusal = BandeRefusee(args[i + 1], args[i + 2]);
+      if (!refusal.empty()) return Usage(refusal);
+      o.steps.push_back({VueFiltree, args[i + 1], args[i + 2]});
       i += 2;
     } else if (a == "--displacement") {
-      o.commandes.push_back({VueDeplacement, {}, {}});
+      o.steps.push_back({VueDeplacement, {}, {}});
     } else if (a == "--acceleration") {
-      o.commandes.push_back({VueAcceleration, {}, {}});
+      o.steps.push_back({VueAcceleration, {}, {}});
     } else if (a == "--simulate") {
-      const auto v = valeur();
+      const auto v = next();
       if (!v) return Usage("--simulate needs a firing-sequence file");
       if (o.sequence && *o.sequence != *v) return Usage("--simulate takes one firing sequence");
       o.sequence = *v;
-      o.commandes.push_back({VueSimulee, {}, {}});
+      o.steps.push_back({VueSimulee, {}, {}});
     } else if (a == "--vf") {
-      o.commandes.push_back({VueVitesseFrequence, {}, {}});
+      o.steps.push_back({.kind = VueVitesseFrequence, .low = {}, .high = {}, .printsPoints = true});
     } else if (a == "--all") {
       for (int32_t v : {VueSpectres, VuePonderee, VueFiltree, VueDeplacement, VueAcceleration})
-        o.commandes.push_back({v, v == VueFiltree ? "1" : "", v == VueFiltree ? "30" : ""});
-      o.commandes.push_back({VueSimulee, {}, {}, true});
+        o.steps.push_back({v, FindViewKind(v)->takesBand ? "1" : "", FindViewKind(v)->takesBand ? "30" : ""});
+      o.steps.push_back({VueSimulee, {}, {}, true});
     } else if (OptionJobs(args, i, o.jobs)) {
       if (o.jobs < 1) return Usage("-j needs a number of processes, 1 or more");
     } else if (a == "--out") {
-      const auto v = valeur();
+      const auto v = next();
       if (!v) return Usage("--out needs a folder");
-      o.sortie = *v;
+      o.outDir = *v;
     } else if (a == "--") {
-      o.enregistrements.insert(o.enregistrements.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+      o.records.insert(o.records.end(), args.begin() + static_cast<long>(i) + 1, args.end());
       break;
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option '" + a + "'");
     } else {
-      o.enregistrements.push_back(a);
+      o.records.push_back(a);
     }
   }
-  if (!o.sequence) std::erase_if(o.commandes, [](const Commande& c) { return c.siSequence; });
-  if (o.enregistrements.empty()) return Usage("no record given");
-  if (o.sortie) {
+  if (!o.sequence) std::erase_if(o.steps, [](const Step& c) { return c.onlyWithSequence; });
+  if (o.records.empty()) return Usage("no record given");
+  if (o.outDir) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(*o.sortie, ec)) return Usage("'" + *o.sortie + "' is not a folder");
+    if (!std::filesystem::is_directory(*o.outDir, ec)) return Usage("'" + *o.outDir + "' is not a folder");
   }
   return Collision(o);
 }
@@ -198,73 +199,73 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
 // A number of the half-period tables at 15 significant digits, without the
 // trailing zeros: the decimal the computation means (92 counts at 0.015875
 // mm/s give 1.4605, not the 1.4605000000000001 of its binary value).
-std::string NombreCourt(double v) {
-  char tampon[32];
-  const auto r = std::to_chars(tampon, tampon + sizeof tampon, v, std::chars_format::general, 15);
-  return std::string(tampon, r.ptr);
+std::string ShortNumber(double v) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+  return std::string(buffer, r.ptr);
 }
 
-constexpr const char* kEnTeteVitesseFrequence = "file,channel,frequency_hz,velocity_mm_s\n";
+constexpr const char* kVfHeader = "file,channel,frequency_hz,velocity_mm_s\n";
 
 // The three half-period tables as CSV lines, each naming its record.
-std::string TablesVitesseFrequence(const std::string& enregistrement) {
-  const std::string fichier = ChampCsv(enregistrement) + ",";
+std::string VfTables(const std::string& record) {
+  const std::string file = ChampCsv(record) + ",";
   std::string s;
   const struct {
-    const char* nom;
+    const char* name;
     const TableauCourbeVitesseFrequence* table;
-  } voies[] = {{"radial", &Etat.CourbeVFRadiale},
+  } channels[] = {{"radial", &Etat.CourbeVFRadiale},
                {"transverse", &Etat.CourbeVFTransverse},
                {"vertical", &Etat.CourbeVFVerticale}};
-  for (const auto& v : voies) {
-    for (const auto& [frequence, vitesse] : *v.table) {
-      if (frequence == 0) break;
-      s += fichier;
-      s += v.nom;
+  for (const auto& v : channels) {
+    for (const auto& [frequency, velocity] : *v.table) {
+      if (frequency == 0) break;
+      s += file;
+      s += v.name;
       s += ',';
-      s += NombreCourt(frequence);
+      s += ShortNumber(frequency);
       s += ',';
-      s += NombreCourt(vitesse);
+      s += ShortNumber(velocity);
       s += '\n';
     }
   }
   return s;
 }
 
-void Erreur(const std::string& sujet, const std::string& message) {
-  Diagnostic("gvx analyse", sujet + ": " + message);
+void Report(const std::string& subject, const std::string& message) {
+  Diagnostic("gvx analyse", subject + ": " + message);
 }
 
 // Runs the commands on one record; false when one failed.
-bool Traite(const std::string& enregistrement, const Options& o) {
-  TextesPanneau panneau;
+bool RunSteps(const std::string& record, const Options& o) {
+  TextesPanneau panel;
   // No derived file may replace the record or the firing sequence.
   OublieEntrees();
-  ProtegeEntree(enregistrement);
+  ProtegeEntree(record);
   if (o.sequence) ProtegeEntree(*o.sequence);
   try {
     // A refusal skips the rest of the record, as an error does.
-    const CommandResult charge = ChargeStricte(Absolu(enregistrement), o.tolerant, "gvx analyse");
-    if (!charge.message.empty()) {
-      Erreur(enregistrement, charge.message);
+    const CommandResult load = ChargeStricte(Absolu(record), o.lenient, "gvx analyse");
+    if (!load.message.empty()) {
+      Report(record, load.message);
       return false;
     }
-    for (const Commande& c : o.commandes) {
-      const CommandResult r = c.vue == VueAucune ? Recalagezero1Click(panneau)
-                                                 : RunViewCommand(panneau, c.vue, c.bas, c.haut);
+    for (const Step& c : o.steps) {
+      const CommandResult r = c.kind == VueAucune ? Recalagezero1Click(panel)
+                                                 : RunViewCommand(panel, c.kind, c.low, c.high);
       if (!r.message.empty()) {
-        Erreur(enregistrement, r.message);
+        Report(record, r.message);
         return false;
       }
-      if (c.vue == VueVitesseFrequence) {
-        const std::string csv = TablesVitesseFrequence(enregistrement);
+      if (c.printsPoints) {
+        const std::string csv = VfTables(record);
         std::fwrite(csv.data(), 1, csv.size(), stdout);
         // Out before any later error of this record, never in the middle of a line.
         std::fflush(stdout);
       }
     }
   } catch (const std::exception& e) {
-    Erreur(enregistrement, e.what());
+    Report(record, e.what());
     return false;
   }
   return true;
@@ -274,36 +275,36 @@ bool Traite(const std::string& enregistrement, const Options& o) {
 
 int RunAnalyse(const std::vector<std::string>& args) {
   Options o;
-  const int usage = Analyse(args, o);
+  const int usage = ParseArgs(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
   // Two workers writing the same files at once would remove each other's
   // temporaries: a record given twice is analysed in one process.
-  const int jobs = o.memesFichiers ? 1 : static_cast<int>(std::min<size_t>(
-      static_cast<size_t>(o.jobs > 0 ? o.jobs : AvailableProcessors()), o.enregistrements.size()));
+  const int jobs = o.sameFiles ? 1 : static_cast<int>(std::min<size_t>(
+      static_cast<size_t>(o.jobs > 0 ? o.jobs : AvailableProcessors()), o.records.size()));
   // In one process the statics are made resident at once; workers do it each
   // for itself, so that they do not copy pages of this process.
   if (jobs <= 1) RendStatiquesResidents();
-  DefinitRepertoireSortie(o.sortie ? Absolu(*o.sortie) : std::string());
+  DefinitRepertoireSortie(o.outDir ? Absolu(*o.outDir) : std::string());
   if (o.sequence) {
     try {
       Squencedetir1Click(Absolu(*o.sequence));
       SignaleFinSequence("gvx analyse", *o.sequence);
     } catch (const std::exception& e) {
-      Erreur(*o.sequence, e.what());
+      Report(*o.sequence, e.what());
       return 1;
     }
   }
-  if (std::any_of(o.commandes.begin(), o.commandes.end(),
-                  [](const Commande& c) { return c.vue == VueVitesseFrequence; }))
-    std::fputs(kEnTeteVitesseFrequence, stdout);
-  const auto statuts = RunInWorkers(
-      o.enregistrements.size(), jobs,
+  if (std::any_of(o.steps.begin(), o.steps.end(),
+                  [](const Step& c) { return c.printsPoints; }))
+    std::fputs(kVfHeader, stdout);
+  const auto statuses = RunInWorkers(
+      o.records.size(), jobs,
       [&](size_t i) {
         if (jobs > 1) RendStatiquesResidents();
-        return Traite(o.enregistrements[i], o) ? 0 : 1;
+        return RunSteps(o.records[i], o) ? 0 : 1;
       },
-      [&](size_t i) { return o.enregistrements[i]; }, "gvx analyse");
-  return std::all_of(statuts.begin(), statuts.end(), [](int s) { return s == 0; }) ? 0 : 1;
+      [&](size_t i) { return o.records[i]; }, "gvx analyse");
+  return std::all_of(statuses.begin(), statuses.end(), [](int s) { return s == 0; }) ? 0 : 1;
 }
 
 }  // namespace gvx::cli
