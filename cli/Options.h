@@ -34,7 +34,8 @@ inline constexpr OptionsCommande kOptionsCommandes[] = {
     {"sitelaw",
      "--ppv --airblast --confidence --target --distance --law --json --csv --png --pdf --lenient -- -h --help --version"},
     {"simulate",
-     "--sequence --scatter-ms --trials --seed --limit --delay-scan -j --json --lenient -- -h --help --version"},
+     "--sequence --scatter-ms --trials --seed --limit --delay-scan -j --json --png --pdf --lenient -- -h --help "
+     "--version"},
 };
 
 // False when `mot` is an option (a dash and more) that `commande` does not

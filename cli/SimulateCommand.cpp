@@ -76,6 +76,12 @@ const char* const kAide =
     "                      vertical, the same), over_limit_percent (value, low,\n"
     "                      high) with --limit, delay_scan (rows of delay_ms, p50,\n"
     "                      p95) and best_delay_ms with --delay-scan\n"
+    "  --png OUT           also draw the chart into a PNG image: the histogram of\n"
+    "                      the trials' PPV with P50 and P95 marked (and the\n"
+    "                      limit), or with --delay-scan P50 and P95 against the\n"
+    "                      delay\n"
+    "  --pdf OUT           also print the results and the chart on one A4 page\n"
+    "                      into a PDF\n"
     "  --lenient           read a record whose header fields do not convert, whose\n"
     "                      sampling rate is below 1024 or that is cut short as the\n"
     "                      window reads it, with a line on standard error naming\n"
@@ -95,6 +101,7 @@ struct Options {
   std::optional<double> limit;
   std::optional<std::vector<double>> delays;  // --delay-scan
   bool json = false, lenient = false;
+  std::string png, pdf;  // the chart's outputs; empty when not asked
 };
 
 int Usage(const std::string& message) {
@@ -182,6 +189,10 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
       std::string why = "--delay-scan needs FROM:TO:STEP";
       if (v) o.delays = Scan(*v, why);
       if (!o.delays) return Usage(why);
+    } else if (a == "--png" || a == "--pdf") {
+      const auto v = value();
+      if (!v || v->empty()) return Usage(a + " needs a file name");
+      (a == "--png" ? o.png : o.pdf) = *v;
     } else if (a == "--") {
       for (++i; i < args.size(); ++i) {
         if (records) return Usage("one signature record at a time");
@@ -198,6 +209,16 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
   }
   if (!records || o.record.empty()) return Usage("no signature record given");
   if (o.sequence.empty()) return Usage("no firing sequence given (--sequence SEQ.txt)");
+  for (const auto& [option, out] : {std::pair<const char*, const std::string&>{"--png", o.png}, {"--pdf", o.pdf}}) {
+    if (out.empty() || SortieDirecte(out)) continue;
+    // The output's folder (a link's target's) must exist before anything is read.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(Absolu(CibleDesLiens(out))).parent_path();
+    if (!std::filesystem::is_directory(folder, ec)) return Usage("the folder of '" + out + "' does not exist");
+    const std::string refusal = SortieSurEntree(option, out, {{o.record, "record"}, {o.sequence, "firing sequence"}});
+    if (!refusal.empty()) return Usage(refusal);
+  }
+  if (!o.png.empty() && MemeFichier(o.png, o.pdf)) return Usage("--png and --pdf name the same file");
   if (o.settings.workers == 0) o.settings.workers = AvailableProcessors();
   return 0;
 }
@@ -247,6 +268,12 @@ std::string Text(const Result& r) {
       s += "  lowest P95 at " + fixed(r.scan->rows[r.scan->best].delayMs, 15, 2) + " ms\n";
   }
   return s;
+}
+
+// What was simulated, one line, for the chart.
+[[maybe_unused]] std::string ChartTitle(const Result& r) {
+  return std::to_string(r.holes) + (r.holes == 1 ? " hole, " : " holes, ") + std::to_string(r.o.settings.trials) +
+         " trials, scatter " + fixed(r.o.settings.scatterMs, 15, 2) + " ms, seed " + std::to_string(r.o.settings.seed);
 }
 
 nlohmann::ordered_json SpreadJson(const Spread& p) {
@@ -301,6 +328,16 @@ int RunSimulate(const std::vector<std::string>& args) {
   const int usage = ParseArguments(args, o);
   if (usage < 0) return 0;
   if (usage != 0) return usage;
+#ifndef GVX_SIMULATE_CHARTS
+  // The chart needs Qt: the program that draws it does the whole run.
+  if (!o.png.empty() || !o.pdf.empty()) {
+#ifdef GVX_HAVE_SIMULATE_CHARTS
+    return LanceProgramme("gvx-simulate", "gvx simulate", args);
+#else
+    return Usage("--png and --pdf are not built (this gvx was built without Qt)");
+#endif
+  }
+#endif
   std::vector<double> times;
   try {
     LectureValeurTempsDeDepart(Absolu(o.sequence));
@@ -334,6 +371,20 @@ int RunSimulate(const std::vector<std::string>& args) {
   const Result r{o, times.size(), *d, share, scan};
   const std::string out = o.json ? Json(r) : Text(r);
   std::fputs(out.c_str(), stdout);
+#ifdef GVX_SIMULATE_CHARTS
+  if (!o.png.empty() || !o.pdf.empty()) {
+    scatter::ChartData chart{d->Ppv(), d->ppv, o.limit, share, scan, ChartTitle(r)};
+    try {
+      if (!o.png.empty()) WriteScatterPng(chart, o.png);
+      if (!o.pdf.empty())
+        WriteScatterPdf(chart, std::filesystem::path(o.record).filename().string() + " with " +
+                                   std::filesystem::path(o.sequence).filename().string(), o.pdf);
+    } catch (const std::exception& e) {
+      Diagnostic("gvx simulate", e.what());
+      return 1;
+    }
+  }
+#endif
   return 0;
 }
 

@@ -141,4 +141,25 @@ TEST_F(GvxSimulate, NoScatterGivesOnePeakForEveryTrial) {
   EXPECT_GT(s["max"].get<double>(), 0);
 }
 
+TEST_F(GvxSimulate, ChartsAsImageAndPage) {
+  for (const char* scan : {"", "5:30:5"}) {
+    std::vector<std::string> args = {"single_charge_1024hz.gvx", "--sequence", "sequence.txt", "--scatter-ms", "1",
+                                     "--trials", "50", "--png", "chart.png", "--pdf", "chart.pdf"};
+    if (*scan) args.insert(args.end(), {"--delay-scan", scan});
+    const gvxtest::ProgramRun r = Run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Delay scatter of 9 holes"), std::string::npos) << r.out;
+    const std::string png = gvxtest::FileText(root_ / "chart.png"), pdf = gvxtest::FileText(root_ / "chart.pdf");
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << scan;
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-") << scan;
+    EXPECT_NE(pdf.find("/Count 1"), std::string::npos) << "one page";
+  }
+  // Never over an input: refused before anything is read.
+  const std::string record = gvxtest::FileText(root_ / "single_charge_1024hz.gvx");
+  const gvxtest::ProgramRun r =
+      Run({"single_charge_1024hz.gvx", "--sequence", "sequence.txt", "--png", "single_charge_1024hz.gvx"});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(gvxtest::FileText(root_ / "single_charge_1024hz.gvx"), record);
+}
+
 }  // namespace
