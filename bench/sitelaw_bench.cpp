@@ -14,7 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -36,15 +35,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The temporary folder, removed on the way out, even after a failure.
+fs::path root;
+
 [[noreturn]] void Fail(const std::string& why) {
   std::fprintf(stderr, "sitelaw_bench: %s\n", why.c_str());
+  std::error_code ec;
+  if (!root.empty()) fs::remove_all(root, ec);
   std::exit(1);
-}
-
-std::string Number(double v, int decimals) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  return std::string(buf, r.ptr);
 }
 
 void WriteText(const fs::path& p, const std::string& text) {
@@ -63,9 +61,10 @@ std::string EventTable(int events) {
   for (int i = 0; i < events; ++i) {
     const double distance = 30 + 970 * uniform();
     const double charge = 2 + 198 * uniform();
-    const double normal = std::sqrt(-2 * std::log(uniform())) * std::cos(2 * M_PI * uniform());
+    const double u1 = uniform(), u2 = uniform();
+    const double normal = std::sqrt(-2 * std::log(u1)) * std::cos(2 * M_PI * u2);
     const double ppv = 1140 * std::pow(distance / std::sqrt(charge), -1.6) * std::pow(10.0, 0.15 * normal);
-    t += "," + Number(distance, 1) + "," + Number(charge, 2) + "," + Number(ppv, 3) + ",Bench " +
+    t += "," + Decimals(distance, 1) + "," + Decimals(charge, 2) + "," + Decimals(ppv, 3) + ",Bench " +
          std::to_string(i % 7) + "\n";
   }
   return t;
@@ -86,7 +85,7 @@ std::vector<std::string> RecordCopies(const fs::path& folder, int count) {
     WriteText(folder / "records" / name, record);
     paths.push_back((folder / "records" / name).string());
     table += "records/" + std::string(name) + "," + std::to_string(100 + k % 400) + "," +
-             Number(5 + (k % 37) * 2.5, 1) + "\n";
+             Decimals(5 + (k % 37) * 2.5, 1) + "\n";
   }
   WriteText(folder / "records.csv", table);
   return paths;
@@ -137,7 +136,7 @@ int main(int argc, char** argv) {
   if (rounds < 1 || events < 3 || records < 3) Fail("usage: sitelaw_bench [ROUNDS] [EVENTS >= 3] [RECORDS >= 3]");
   std::string pattern = (fs::temp_directory_path() / "gvx-sitelaw-bench-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) Fail("cannot make a temporary folder");
-  const fs::path root = pattern;
+  root = pattern;
 
   std::printf("writing a table of %d events and %d copies of %s in %s\n", events, records, EXAMPLE_RECORD,
               root.c_str());
