@@ -203,6 +203,11 @@ void DrawScatterChart(Canvas& c, const ChartData& d, const ChartArea& a) {
   if (widest == 0) widest = u(200);
   const int32_t lx = a.right - u(8) - widest - u(24);
   int32_t ly = a.top + u(8);
+  // On a white box, so that a mark under it does not cross the words.
+  c.SetPenColor(kGrid);
+  c.SetBrushColor(clWhite);
+  c.Rectangle(lx - u(6), ly - u(4), a.right - u(2),
+              ly + lineHeight * static_cast<int32_t>(legend.size()) + u(4));
   for (const Entry& e : legend) {
     c.SetPenColor(e.colour);
     c.SetPenWidth(u(2));

@@ -54,7 +54,8 @@ TEST(ScatterChart, PercentilesMarkedWhereTheyFall) {
   EXPECT_TRUE(vertical(clGreen, 550));
   EXPECT_TRUE(vertical(clRed, 955));
   // Five bars of two trials, each from its bin's start to the next.
-  const auto rects = c.Rects();
+  std::vector<RecordingCanvas::Rect> rects = c.Rects();
+  std::erase_if(rects, [](const RecordingCanvas::Rect& r) { return r.pen != clBlue; });  // the legend's box
   ASSERT_EQ(rects.size(), 5u);
   EXPECT_EQ(rects.front().x1, 100);
   EXPECT_EQ(rects.back().x2, 1001);
