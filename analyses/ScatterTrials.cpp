@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 #include "analyses/ScatterDraws.h"
@@ -14,6 +15,8 @@ namespace {
 // Trials handed to a worker at a time: few enough to share the work evenly,
 // enough that handing out costs nothing.
 constexpr int64_t kChunk = 4;
+// More threads than this only cost memory: no machine here has more cores.
+constexpr int64_t kMostWorkers = 256;
 
 // Runs `count` trials into `out` (one slot per trial); `done` and `total`
 // are the progress of the whole run before and across this batch. False when
@@ -47,10 +50,17 @@ bool Batch(const Signature& sig, const std::vector<double>& times, const Setting
       if (caller && progress && !progress(done + now, total)) stop = true;
     }
   };
-  const int workers = static_cast<int>(std::clamp<int64_t>(settings.workers, 1, (count + kChunk - 1) / kChunk));
+  const int workers = static_cast<int>(
+      std::clamp<int64_t>(settings.workers, 1, std::min<int64_t>(kMostWorkers, (count + kChunk - 1) / kChunk)));
   {
     std::vector<std::jthread> threads;
-    for (int t = 1; t < workers; ++t) threads.emplace_back(work, false);
+    for (int t = 1; t < workers; ++t) {
+      try {
+        threads.emplace_back(work, false);
+      } catch (const std::system_error&) {
+        break;  // the system gives no more threads: those started do the work
+      }
+    }
     work(true);
   }
   if (stop) return false;

@@ -17,7 +17,7 @@ struct Settings {
   double scatterMs = 0;  // standard deviation of each firing time, in milliseconds
   int64_t trials = 1000;
   uint64_t seed = 1;
-  int workers = 1;  // threads; the result does not depend on them
+  int workers = 1;  // threads (at most 256); the result does not depend on them
 };
 
 // Called on the calling thread as trials end, with the trials done and the
