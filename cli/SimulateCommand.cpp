@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analyses/FiringSequence.h"
+#include "analyses/ScatterInput.h"
 #include "analyses/ScatterTrials.h"
 #include "cli/Launcher.h"
 #include "cli/Load.h"
@@ -272,8 +273,7 @@ std::string Text(const Result& r) {
 
 // What was simulated, one line, for the chart.
 [[maybe_unused]] std::string ChartTitle(const Result& r) {
-  return std::to_string(r.holes) + (r.holes == 1 ? " hole, " : " holes, ") + std::to_string(r.o.settings.trials) +
-         " trials, scatter " + fixed(r.o.settings.scatterMs, 15, 2) + " ms, seed " + std::to_string(r.o.settings.seed);
+  return RunTitle(r.holes, r.o.settings);
 }
 
 nlohmann::ordered_json SpreadJson(const Spread& p) {
@@ -310,14 +310,7 @@ std::string Json(const Result& r) {
 // The signature loaded and checked; raises Error naming what cannot be used.
 Signature LoadSignature(const Options& o) {
   ChargeOuErreur(Absolu(o.record), o.lenient, "gvx simulate");
-  if (Etat.NumeroAppareil == 106)
-    throw Error("the motion channels of equipment 106 hold accelerations (mg); the simulation adds velocities");
-  if (Etat.NombreEchantillons <= 200)
-    throw Error("the record holds " + std::to_string(Etat.NombreEchantillons) +
-                " samples; peaks examine samples 100 to N-101 only, so at least 201 are needed");
-  if (!(std::isfinite(Etat.CoefVitesse) && Etat.CoefVitesse > 0))
-    throw Error("the record's velocity factor is " + ShortestDouble(Etat.CoefVitesse) + " (sensitivity \"" +
-                Etat.Sensibilite + "\" on line 7): velocities would be wrong");
+  if (const std::string problem = LoadedSignatureProblem(); !problem.empty()) throw Error(problem);
   return SignatureOfLoadedRecord();
 }
 
@@ -342,10 +335,7 @@ int RunSimulate(const std::vector<std::string>& args) {
   try {
     LectureValeurTempsDeDepart(Absolu(o.sequence));
     SignaleFinSequence("gvx simulate", o.sequence);
-    for (int32_t t : Etat.TempsDeDepart) {
-      if (t < 0) break;
-      times.push_back(t);
-    }
+    times = LoadedFiringTimes();
   } catch (const std::exception& e) {
     Diagnostic("gvx simulate", e.what());
     return 1;

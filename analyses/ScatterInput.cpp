@@ -1,0 +1,83 @@
+#include "analyses/ScatterInput.h"
+
+#include <cmath>
+
+#include "common/Conversions.h"
+#include "common/Fixed.h"
+#include "records/AnalysisState.h"
+
+namespace gvx::scatter {
+
+namespace {
+
+bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
+// A finite number in the user's decimal separator.
+bool Number(const std::string& text, double& v) { return TryStrToFloat(text, v) && std::isfinite(v); }
+
+}  // namespace
+
+std::string LoadedSignatureProblem() {
+  if (Etat.NumeroAppareil == 106)
+    return "the motion channels of equipment 106 hold accelerations (mg); the simulation adds velocities";
+  if (Etat.NombreEchantillons <= 200)
+    return "the record holds " + std::to_string(Etat.NombreEchantillons) +
+           " samples; peaks examine samples 100 to N-101 only, so at least 201 are needed";
+  if (!(std::isfinite(Etat.CoefVitesse) && Etat.CoefVitesse > 0))
+    return "the record's velocity factor is " + ShortestDouble(Etat.CoefVitesse) + " (sensitivity \"" +
+           Etat.Sensibilite + "\" on line 7): velocities would be wrong";
+  return {};
+}
+
+std::vector<double> LoadedFiringTimes() {
+  std::vector<double> times;
+  for (int32_t t : Etat.TempsDeDepart) {
+    if (t < 0) break;
+    times.push_back(t);
+  }
+  return times;
+}
+
+std::string RunTitle(size_t holes, const Settings& s) {
+  return std::to_string(holes) + (holes == 1 ? " hole, " : " holes, ") + std::to_string(s.trials) +
+         " trials, scatter " + fixed(s.scatterMs, 15, 2) + " ms, seed " + std::to_string(s.seed);
+}
+
+Request ReadRequest(const InputTexts& in) {
+  Request r;
+  double v = 0;
+  if (!Number(in.scatterMs, v) || !(v >= 0)) {
+    r.problem = "The scatter '" + in.scatterMs + "' is not a number of milliseconds, 0 or more";
+    return r;
+  }
+  r.scatterMs = v;
+  int32_t trials = 0;
+  if (!TryStrToInt(in.trials, trials) || trials < 1 || trials > kMostDialogTrials) {
+    r.problem = "The trials '" + in.trials + "' are not a whole number from 1 to " + IntToStr(kMostDialogTrials);
+    return r;
+  }
+  r.trials = trials;
+  if (!IsBlank(in.limit)) {
+    if (!Number(in.limit, v) || !(v > 0)) {
+      r.problem = "The limit '" + in.limit + "' is not a peak velocity above 0 mm/s";
+      return r;
+    }
+    r.limit = v;
+  }
+  if (!in.scan) return r;
+  double from = 0, to = 0, step = 0;
+  if (!Number(in.from, from) || !(from >= 0))
+    r.problem = "The scan's first delay '" + in.from + "' is not a number of milliseconds, 0 or more";
+  else if (!Number(in.to, to) || !(to >= 0))
+    r.problem = "The scan's last delay '" + in.to + "' is not a number of milliseconds, 0 or more";
+  else if (!Number(in.step, step) || !(step > 0))
+    r.problem = "The scan's step '" + in.step + "' is not a number of milliseconds above 0";
+  else if (from > to)
+    r.problem = "The scan's first delay is after its last";
+  else if ((to - from) / step >= static_cast<double>(kMostScanDelays))
+    r.problem = "The scan holds more than " + IntToStr(static_cast<int64_t>(kMostScanDelays)) + " delays";
+  if (r.problem.empty()) r.delays = ScanDelays(from, to, step);
+  return r;
+}
+
+}  // namespace gvx::scatter

@@ -1,0 +1,45 @@
+#pragma once
+// What the delay scatter reads from the loaded record and sequence, and from
+// the texts a user types, shared by gvx simulate and the "Scatter..." dialog.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analyses/ScatterTrials.h"
+
+namespace gvx::scatter {
+
+// Bounds that keep a mistyped number from running for days or filling memory.
+constexpr int64_t kMostDialogTrials = 1'000'000;
+constexpr size_t kMostScanDelays = 10'000;
+
+// Why the loaded record (Etat) cannot be a signature: equipment 106, whose
+// motion channels hold accelerations, 200 samples or fewer, or a velocity
+// factor that is not above 0. Empty when it can.
+std::string LoadedSignatureProblem();
+
+// The loaded sequence's firing times in samples, up to the first negative one.
+std::vector<double> LoadedFiringTimes();
+
+// What was simulated, one line, for the chart and the page.
+std::string RunTitle(size_t holes, const Settings& settings);
+
+// The dialog's boxes as typed: numbers with the user's decimal separator.
+struct InputTexts {
+  std::string scatterMs, trials, limit;  // the limit may be left empty
+  bool scan = false;
+  std::string from, to, step;  // the scan's delays in ms, read when `scan`
+};
+
+// The run the texts ask for, or the first problem in words.
+struct Request {
+  double scatterMs = 0;
+  int64_t trials = 0;
+  std::optional<double> limit;
+  std::optional<std::vector<double>> delays;
+  std::string problem;  // empty when the run can start
+};
+Request ReadRequest(const InputTexts& texts);
+
+}  // namespace gvx::scatter
