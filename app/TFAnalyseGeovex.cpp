@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "app/Application.h"
+#include "app/ScatterDialog.h"
 #include "app/SiteLawWindow.h"
 #include "browser/TFAffichage_donnees_sismo.h"
 #include "common/Errors.h"
@@ -109,6 +110,8 @@ TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
     activateWindow();
   };
 
+  ScatterForm = new ScatterDialog(this);
+
   resize(kLargeurClient, kHauteurClient + menuBar()->sizeHint().height());
   PlaceControles();
 }
@@ -136,6 +139,9 @@ void TFAnalyseGeovex::ConstruitMenu() {
   Squencedetir1 = Parametrage->addAction(QStringLiteral("Séquence de tir"));
   Squencedetir1->setObjectName(QStringLiteral("Squencedetir1"));
   connect(Squencedetir1, &QAction::triggered, this, &TFAnalyseGeovex::Squencedetir1Click);
+  ScatterMenu = Parametrage->addAction(QStringLiteral("Scatter…"));
+  ScatterMenu->setObjectName(QStringLiteral("ScatterMenu"));
+  connect(ScatterMenu, &QAction::triggered, this, &TFAnalyseGeovex::ScatterClick);
   Recalagezero1 = commande("Recalagezero1", "Setting Zero", &TFAnalyseGeovex::Recalagezero1Click);
   SiteLawMenu = commande("SiteLawMenu", "Site law", &TFAnalyseGeovex::SiteLawClick);
 }
@@ -233,6 +239,14 @@ void TFAnalyseGeovex::SiteLawClick() {
     SiteLawForm->show();
     SiteLawForm->OpenTable(SiteLawForm->TablePath());
   }
+}
+
+// Shows the scatter dialog, not modal: the user may load another record or
+// sequence for the next run while it is open.
+void TFAnalyseGeovex::ScatterClick() {
+  ScatterForm->show();
+  ScatterForm->raise();
+  ScatterForm->activateWindow();
 }
 
 void TFAnalyseGeovex::Squencedetir1Click() {

@@ -18,6 +18,7 @@ namespace gvx {
 
 class TFAffichage_donnees_sismo;
 class SiteLawWindow;
+class ScatterDialog;
 
 // The analysis window: the menu, the two buttons, the information panel and
 // the paint box, each bound to its Qt-free command or view. The window keeps
@@ -65,6 +66,9 @@ class TFAnalyseGeovex : public QMainWindow {
   QAction* SiteLawMenu;
   // The "Site law" window, kept for the session with the last table it read.
   SiteLawWindow* SiteLawForm;
+  QAction* ScatterMenu;
+  // The "Scatter..." dialog, kept for the session with its last run.
+  ScatterDialog* ScatterForm;
 
  public slots:
   void SignalsismiqueClick();                // "Sismic Signal"
@@ -80,6 +84,7 @@ class TFAnalyseGeovex : public QMainWindow {
   void BtnRedessineClick();                  // "Redraw Analysis"
   void BtnSignalBrutClick();                 // "Initial Signal"
   void SiteLawClick();                       // "Site law"
+  void ScatterClick();                       // "Scatter..."
   // "Print": the printed report of the current view; bound by the printing.
   void BtbnImprimeClick();
   // A press on the paint box: "Signal Detail" while the raw view is shown.

@@ -1,5 +1,5 @@
 // The window tests: `app_tests [CLASS] [QTest options]` runs one test class
-// (Window, Program, BadInput, LongRun or SiteLaw), or all of them
+// (Window, Program, BadInput, LongRun, SiteLaw or Scatter), or all of them
 // without CLASS.
 #include <QApplication>
 #include <QtTest>
@@ -15,6 +15,7 @@ QObject* NewProgramTest();
 QObject* NewBadInputTest();
 QObject* NewLongRunTest();
 QObject* NewSiteLawTest();
+QObject* NewScatterTest();
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
                  {"Program", NewProgramTest},
                  {"BadInput", NewBadInputTest},
                  {"LongRun", NewLongRunTest},
-                 {"SiteLaw", NewSiteLawTest}};
+                 {"SiteLaw", NewSiteLawTest},
+                 {"Scatter", NewScatterTest}};
 
   std::vector<char*> args(argv, argv + argc);
   const char* choisie = nullptr;

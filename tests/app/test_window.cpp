@@ -60,8 +60,9 @@ class WindowTest : public QObject {
                                   "Filter Signal", "Acceleration", "Displacement", "Signal Simulation", "Settings",
                                   "Setting Zero", "Site law"}));
     QVERIFY(barre->actions()[8]->menu() == W().Parametrage);
-    QCOMPARE(W().Parametrage->actions().size(), 1);
+    QCOMPARE(W().Parametrage->actions().size(), 2);
     QCOMPARE(W().Parametrage->actions()[0]->text(), QStringLiteral("Séquence de tir"));
+    QCOMPARE(W().Parametrage->actions()[1]->text(), QStringLiteral("Scatter…"));
     QCOMPARE(barre->font().pointSize(), 8);
 
     // Nothing drawn yet: the paint box is white.

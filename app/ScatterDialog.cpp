@@ -1,0 +1,293 @@
+#include "app/ScatterDialog.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "analyses/ScatterInput.h"
+#include "app/Application.h"
+#include "app/ZoneDessin.h"
+#include "common/Errors.h"
+#include "print/PaintDeviceJob.h"
+#include "print/ScatterPage.h"
+#include "records/AnalysisState.h"
+
+namespace gvx {
+
+namespace {
+
+// Room for the chart's labels: the axis titles above and below, the ticks left.
+constexpr int kChartLeft = 70, kChartTop = 40, kChartRight = 30, kChartBottom = 65;
+// Steps of the progress bar over a whole run.
+constexpr int kSteps = 1000;
+
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+}  // namespace
+
+// What a run's thread hands back: the chart's data, nothing when stopped.
+struct ScatterDialog::Outcome {
+  std::optional<scatter::ChartData> chart;
+  std::string failure;
+};
+
+ScatterDialog::ScatterDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("ScatterDialog"));
+  setWindowTitle(QStringLiteral("Scatter"));
+
+  ScatterEdit = new QLineEdit(QStringLiteral("1"), this);
+  ScatterEdit->setObjectName(QStringLiteral("ScatterEdit"));
+  TrialsEdit = new QLineEdit(QStringLiteral("1000"), this);
+  TrialsEdit->setObjectName(QStringLiteral("TrialsEdit"));
+  LimitEdit = new QLineEdit(this);
+  LimitEdit->setObjectName(QStringLiteral("LimitEdit"));
+  LimitEdit->setPlaceholderText(QStringLiteral("optional"));
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Scatter ms"), ScatterEdit);
+  form->addRow(QStringLiteral("Trials"), TrialsEdit);
+  form->addRow(QStringLiteral("Limit mm/s"), LimitEdit);
+
+  ScanBox = new QGroupBox(QStringLiteral("Delay scan (ms)"), this);
+  ScanBox->setObjectName(QStringLiteral("ScanBox"));
+  ScanBox->setCheckable(true);
+  ScanBox->setChecked(false);
+  FromEdit = new QLineEdit(QStringLiteral("5"), ScanBox);
+  ToEdit = new QLineEdit(QStringLiteral("50"), ScanBox);
+  StepEdit = new QLineEdit(QStringLiteral("5"), ScanBox);
+  auto* scan = new QFormLayout(ScanBox);
+  scan->addRow(QStringLiteral("From"), FromEdit);
+  scan->addRow(QStringLiteral("To"), ToEdit);
+  scan->addRow(QStringLiteral("Step"), StepEdit);
+
+  RunButton = new QPushButton(QStringLiteral("Run"), this);
+  RunButton->setDefault(true);
+  StopButton = new QPushButton(QStringLiteral("Stop"), this);
+  PrintButton = new QPushButton(QStringLiteral("Print"), this);
+  CloseButton = new QPushButton(QStringLiteral("Close"), this);
+  auto* buttons = new QGridLayout;
+  buttons->addWidget(RunButton, 0, 0);
+  buttons->addWidget(StopButton, 0, 1);
+  buttons->addWidget(PrintButton, 1, 0);
+  buttons->addWidget(CloseButton, 1, 1);
+
+  Progress = new QProgressBar(this);
+  Progress->setRange(0, kSteps);
+  Progress->setValue(0);
+  Status = new QLabel(this);
+  Status->setObjectName(QStringLiteral("Status"));
+  Status->setWordWrap(true);
+  Status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  Chart = new ZoneDessin(this);
+  Chart->setObjectName(QStringLiteral("Chart"));
+  Chart->setMinimumSize(560, 340);
+  Chart->installEventFilter(this);
+  Words = new QPlainTextEdit(this);
+  Words->setReadOnly(true);
+  Words->setFixedHeight(Words->fontMetrics().lineSpacing() * 4 + 12);
+
+  auto* left = new QVBoxLayout;
+  left->addLayout(form);
+  left->addWidget(ScanBox);
+  left->addLayout(buttons);
+  left->addWidget(Progress);
+  left->addWidget(Status, 1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(Chart, 1);
+  right->addWidget(Words);
+  auto* all = new QHBoxLayout(this);
+  all->addLayout(left);
+  all->addLayout(right, 1);
+
+  connect(RunButton, &QPushButton::clicked, this, &ScatterDialog::RunClick);
+  connect(StopButton, &QPushButton::clicked, this, &ScatterDialog::StopClick);
+  connect(PrintButton, &QPushButton::clicked, this, &ScatterDialog::PrintClick);
+  connect(CloseButton, &QPushButton::clicked, this, &ScatterDialog::reject);
+
+  dialogs_.Message = [this](const std::string& text) {
+    QMessageBox::information(this, QString::fromLatin1(kTitreApplication), Text(text));
+  };
+  dialogs_.Print = QtPrintDialog;
+
+  SetRunning(false);
+  resize(1000, 600);
+  Status->setText(QStringLiteral("Type the scatter and the trials, then Run"));
+}
+
+ScatterDialog::~ScatterDialog() {
+  stop_ = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+void ScatterDialog::SetRunning(bool running) {
+  RunButton->setEnabled(!running);
+  StopButton->setEnabled(running);
+  PrintButton->setEnabled(!running);
+  for (QWidget* w : std::initializer_list<QWidget*>{ScatterEdit, TrialsEdit, LimitEdit, ScanBox})
+    w->setEnabled(!running);
+}
+
+void ScatterDialog::Refuse(const std::string& words) {
+  Status->setText(Text(words));
+  emit RunEnded();
+}
+
+// The record and the sequence are copied here, on the window's thread: the
+// run's thread reads nothing that a command of the analysis window writes.
+void ScatterDialog::RunClick() {
+  if (Running()) return;
+  result_.reset();
+  Words->clear();
+  Progress->setValue(0);
+  DrawChart();
+  if (!Etat.SignalCharge) return Refuse("No record loaded: open one with \"Sismic Signal\" first");
+  if (!Etat.SequenceChargee)
+    return Refuse("No firing sequence loaded: choose one with \"Séquence de tir\" first");
+  std::vector<double> times = scatter::LoadedFiringTimes();
+  if (times.empty()) return Refuse(FileName(Etat.FichierSequence) + ": the firing sequence holds no firing time");
+  if (const std::string problem = scatter::LoadedSignatureProblem(); !problem.empty())
+    return Refuse(FileName(Etat.CheminEnregistrement) + ": " + problem);
+  const scatter::Request request = scatter::ReadRequest(
+      {ScatterEdit->text().toStdString(), TrialsEdit->text().toStdString(), LimitEdit->text().toStdString(),
+       ScanBox->isChecked(), FromEdit->text().toStdString(), ToEdit->text().toStdString(),
+       StepEdit->text().toStdString()});
+  if (!request.problem.empty()) return Refuse(request.problem);
+
+  scatter::Settings settings;
+  settings.scatterMs = request.scatterMs;
+  settings.trials = request.trials;
+  settings.workers = std::max(1, QThread::idealThreadCount());
+  heading_ = FileName(Etat.CheminEnregistrement) + " with " + FileName(Etat.FichierSequence);
+  const std::string title = scatter::RunTitle(times.size(), settings);
+  const int64_t total = request.trials * (1 + static_cast<int64_t>(request.delays ? request.delays->size() : 0));
+  stop_ = false;
+  const int run = ++run_;
+  SetRunning(true);
+  Status->setText(QStringLiteral("Running %1 trials...").arg(total));
+
+  worker_ = std::thread([this, sig = scatter::SignatureOfLoadedRecord(), times = std::move(times), settings, request,
+                         title, total, run] {
+    auto outcome = std::make_shared<Outcome>();
+    int shown = 0;
+    // Called on this thread: the bar is moved on the window's thread, and
+    // only when it would show a change.
+    const auto progress = [&](int64_t before) {
+      return [&, before](int64_t done, int64_t) {
+        const int step = static_cast<int>((before + done) * kSteps / std::max<int64_t>(total, 1));
+        if (step != shown) {
+          shown = step;
+          QMetaObject::invokeMethod(this, [this, step] { Progress->setValue(step); }, Qt::QueuedConnection);
+        }
+        return !stop_.load();
+      };
+    };
+    try {
+      const std::optional<scatter::Distribution> d = scatter::RunTrials(sig, times, settings, progress(0));
+      std::optional<scatter::Scan> scan;
+      if (d && request.delays)
+        scan = scatter::DelayScan(sig, static_cast<int32_t>(times.size()), *request.delays, settings,
+                                  progress(settings.trials));
+      if (d && (scan || !request.delays)) {
+        std::optional<scatter::Share> share;
+        if (request.limit) share = scatter::ShareOver(d->Ppv(), *request.limit);
+        outcome->chart = scatter::ChartData{d->Ppv(), d->ppv, request.limit, share, scan, title};
+      }
+    } catch (const std::bad_alloc&) {
+      outcome->failure = "Not enough memory for " + std::to_string(total) + " trials: run fewer";
+    } catch (const std::exception& e) {
+      outcome->failure = e.what();
+    }
+    QMetaObject::invokeMethod(this, [this, outcome, run] { Finished(run, outcome); }, Qt::QueuedConnection);
+  });
+}
+
+void ScatterDialog::Finished(int run, const std::shared_ptr<Outcome>& outcome) {
+  // A run given up by closing the dialog was joined there already.
+  if (run != run_ || !worker_.joinable()) return;
+  worker_.join();
+  SetRunning(false);
+  if (!outcome->failure.empty()) {
+    Status->setText(Text(outcome->failure));
+  } else if (!outcome->chart) {
+    Status->setText(QStringLiteral("Stopped: no result"));
+  } else {
+    result_ = std::move(outcome->chart);
+    Progress->setValue(kSteps);
+    std::string words;
+    for (const std::string& line : scatter::ResultsInWords(*result_)) words += line + "\n";
+    if (!words.empty()) words.pop_back();
+    Words->setPlainText(Text(words));
+    Status->setText(Text("Done: " + heading_));
+  }
+  DrawChart();
+  emit RunEnded();
+}
+
+void ScatterDialog::StopClick() { stop_ = true; }
+
+// Closing gives up a run: its thread is stopped and joined before the dialog goes.
+void ScatterDialog::reject() {
+  if (Running()) {
+    stop_ = true;
+    worker_.join();
+    ++run_;
+    SetRunning(false);
+    Status->setText(QStringLiteral("Stopped: no result"));
+    emit RunEnded();
+  }
+  QDialog::reject();
+}
+
+void ScatterDialog::DrawChart() {
+  const std::optional<scatter::ChartData>& data = result_;
+  Chart->Dessine([&](Canvas& c) {
+    if (!data) return;  // nothing to draw: the status says why
+    const scatter::ChartArea area{kChartLeft, kChartTop, std::max(kChartLeft + 1, c.Width() - kChartRight),
+                                  std::max(kChartTop + 1, c.Height() - kChartBottom)};
+    scatter::DrawScatterChart(c, *data, area);
+  });
+}
+
+bool ScatterDialog::eventFilter(QObject* object, QEvent* event) {
+  if (object == Chart && event->type() == QEvent::Resize) DrawChart();
+  return QDialog::eventFilter(object, event);
+}
+
+void ScatterDialog::PrintClick() {
+  if (Running()) return;
+  if (!result_) {
+    Status->setText(QStringLiteral("No result to print: run the trials first"));
+    return;
+  }
+  try {
+    QPrinter& printer = CurrentPrinter();
+    const bool ok = dialogs_.Print ? dialogs_.Print(printer, this) : QtPrintDialog(printer, this);
+    if (!ok) return;
+    PaintDeviceJob job(printer);
+    scatter::PrintScatterPage(job, *result_, heading_);
+    if (printer.printerState() == QPrinter::Error) throw Error("The printer refused the job");
+  } catch (const std::exception& e) {
+    if (dialogs_.Message) dialogs_.Message(e.what());
+  }
+}
+
+}  // namespace gvx
