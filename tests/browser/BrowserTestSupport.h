@@ -17,7 +17,7 @@ inline std::vector<std::string> Enregistrement(const std::string& identification
                                                const std::string& frequences,
                                                const std::string& sensibilite = "0.0625",
                                                const std::vector<std::string>& echantillons = {"0,0,0,0"}) {
-  std::vector<std::string> l = EnTete(identification, "0,0,1024," + std::to_string(echantillons.size()), sensibilite);
+  std::vector<std::string> l = HeaderLines(identification, "0,0,1024," + std::to_string(echantillons.size()), sensibilite);
   l[4] = pics;
   l[5] = frequences;
   l.insert(l.end(), echantillons.begin(), echantillons.end());

@@ -57,8 +57,8 @@ const char* const kTable =
 }  // namespace
 
 TEST(Drives, KindsFromTheMountTable) {
-  gvx::test::DossierTemporaire d;
-  const fs::path sys = d.chemin() / "sys";
+  gvx::test::TempFolder d;
+  const fs::path sys = d.path() / "sys";
   Disque(sys, "pci0000:00/0000:00:1f.2/ata1/host0/target0:0:0/0:0:0:0", "sda", "0", {"sda1", "sda2"});
   Disque(sys, "pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host6/target6:0:0/6:0:0:0", "sdb", "1", {"sdb1"});
   Disque(sys, "pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host7/target7:0:0/7:0:0:0", "sdc", "0", {"sdc1"});

@@ -25,24 +25,24 @@ class GvxList : public ::testing::Test {
     const auto enr = [](const char* pics, const char* freq) {
       return test::Enregistrement("7,25,18,14,32,12,5", pics, freq);
     };
-    dossier_.Ecrit("b.gvx", enr("200,1000,500,300", "237,120,80,95"));
-    dossier_.Ecrit("a,b \"c\"\nd.gvx", enr("20,250,0,0", "125,0,0,0"));
-    dossier_.Ecrit("Z.GVX", test::Enregistrement("7,25,18,14,32,3,120", "1000,0,0,0", "0,0,0,0"));
-    dossier_.Ecrit("notes.txt", "x");
+    dossier_.Write("b.gvx", enr("200,1000,500,300", "237,120,80,95"));
+    dossier_.Write("a,b \"c\"\nd.gvx", enr("20,250,0,0", "125,0,0,0"));
+    dossier_.Write("Z.GVX", test::Enregistrement("7,25,18,14,32,3,120", "1000,0,0,0", "0,0,0,0"));
+    dossier_.Write("notes.txt", "x");
   }
 
   gvxtest::ProgramRun Lance(const std::vector<std::string>& args, const std::string& env = "LC_ALL=C") {
-    return gvxtest::RunProgram(env + " " + gvxtest::ShellQuote(bin_) + " list", args, sortie_.chemin());
+    return gvxtest::RunProgram(env + " " + gvxtest::ShellQuote(bin_) + " list", args, sortie_.path());
   }
 
   // The rows of a CSV text through Python's CSV reader.
   nlohmann::json LitCsv(const std::string& csv) {
-    const std::string fichier = sortie_.Ecrit("out.csv", csv);
+    const std::string fichier = sortie_.Write("out.csv", csv);
     const auto r = gvxtest::RunProgram(
         std::string(test::kPython) +
             " -c 'import csv, json, sys; "
             "print(json.dumps(list(csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\")))))'",
-        {fichier}, sortie_.chemin());
+        {fichier}, sortie_.path());
     EXPECT_EQ(r.status, 0) << r.err;
     return nlohmann::json::parse(r.out);
   }
@@ -50,20 +50,20 @@ class GvxList : public ::testing::Test {
   nlohmann::json Attendu(char separateur) {
     SetDecimalSeparator(separateur);
     nlohmann::json j = nlohmann::json::array();
-    for (const auto& l : FolderTable(dossier_.chemin().string())) j.push_back(l);
+    for (const auto& l : FolderTable(dossier_.path().string())) j.push_back(l);
     SetDecimalSeparator('.');
     return j;
   }
 
   std::string bin_;
-  test::DossierTemporaire dossier_, sortie_;
+  test::TempFolder dossier_, sortie_;
 };
 
 }  // namespace
 
 // The same table as the window's, through a real CSV reader, in both separators.
 TEST_F(GvxList, CsvOfTheTable) {
-  const auto r = Lance({dossier_.chemin().string()});
+  const auto r = Lance({dossier_.path().string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const auto lu = LitCsv(r.out);
@@ -76,7 +76,7 @@ TEST_F(GvxList, CsvOfTheTable) {
             "File Name,Equipment Number,Record Number,Date,Hour,Acc (dB),Acc (Pa),F acc,V rad,F rad,V trans,F trans,"
             "V vert,F vert\r\n");
 
-  const auto fr = Lance({dossier_.chemin().string()}, "LC_ALL=fr_FR.UTF-8");
+  const auto fr = Lance({dossier_.path().string()}, "LC_ALL=fr_FR.UTF-8");
   ASSERT_EQ(fr.status, 0) << fr.err;
   const auto luFr = LitCsv(fr.out);
   EXPECT_EQ(luFr, Attendu(','));
@@ -87,8 +87,8 @@ TEST_F(GvxList, CsvOfTheTable) {
 // Bytes that are not UTF-8 in a date or a name become U+FFFD, so a strict
 // UTF-8 CSV reader reads the whole table; a control character is kept, quoted.
 TEST_F(GvxList, CsvIsValidUtf8) {
-  dossier_.Ecrit("r\xFF.gvx", test::Enregistrement("7\xE9,25\x01,18,14,32,12,5", "20,250,0,0", "125,0,0,0"));
-  const auto r = Lance({dossier_.chemin().string()});
+  dossier_.Write("r\xFF.gvx", test::Enregistrement("7\xE9,25\x01,18,14,32,12,5", "20,250,0,0", "125,0,0,0"));
+  const auto r = Lance({dossier_.path().string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\"25\x01/7\xEF\xBF\xBD/2018\""), std::string::npos) << r.out;
   const auto lu = LitCsv(r.out);
@@ -102,8 +102,8 @@ TEST_F(GvxList, CsvIsValidUtf8) {
 // A record that cannot be read: named on standard error, a row with its name
 // only, the others still listed, status 1.
 TEST_F(GvxList, RecordThatCannotBeRead) {
-  fs::create_symlink("/proc/self/mem", dossier_.chemin() / "broken.gvx");
-  const auto r = Lance({dossier_.chemin().string()});
+  fs::create_symlink("/proc/self/mem", dossier_.path() / "broken.gvx");
+  const auto r = Lance({dossier_.path().string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("broken.gvx"), std::string::npos) << r.err;
   const auto lu = LitCsv(r.out);
@@ -114,8 +114,8 @@ TEST_F(GvxList, RecordThatCannotBeRead) {
 }
 
 TEST_F(GvxList, WorkbookAndUsage) {
-  const std::string classeur = (sortie_.chemin() / "t.xlsx").string();
-  const auto r = Lance({dossier_.chemin().string(), "--xlsx", classeur});
+  const std::string classeur = (sortie_.path() / "t.xlsx").string();
+  const auto r = Lance({dossier_.path().string(), "--xlsx", classeur});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(fs::exists(classeur));
@@ -124,19 +124,19 @@ TEST_F(GvxList, WorkbookAndUsage) {
         std::string(test::kPython) +
             " -c 'import sys, openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
             "print(ws.dimensions, ws.cell(4, 1).value, ws.cell(4, 9).value)'",
-        {classeur}, sortie_.chemin());
+        {classeur}, sortie_.path());
     EXPECT_EQ(d.out, "A1:N4 b.gvx 15.9\n") << d.err;
   }
 
   EXPECT_EQ(Lance({"--help"}).status, 0);
   EXPECT_NE(Lance({"--help"}).out.find("usage: gvx list FOLDER"), std::string::npos);
   for (const std::vector<std::string>& mauvais :
-       {std::vector<std::string>{}, {"--bogus", "x"}, {"a", "b"}, {dossier_.chemin().string(), "--xlsx"}}) {
+       {std::vector<std::string>{}, {"--bogus", "x"}, {"a", "b"}, {dossier_.path().string(), "--xlsx"}}) {
     const auto u = Lance(mauvais);
     EXPECT_EQ(u.status, 2) << (mauvais.empty() ? "" : mauvais[0]);
     EXPECT_NE(u.err.find("usage"), std::string::npos);
   }
-  const auto absent = Lance({(dossier_.chemin() / "none").string()});
+  const auto absent = Lance({(dossier_.path() / "none").string()});
   EXPECT_EQ(absent.status, 1);
   EXPECT_NE(absent.err.find("none"), std::string::npos);
   EXPECT_EQ(absent.out, "");

@@ -12,14 +12,14 @@
 #include "common/Errors.h"
 
 using namespace gvx;
-using gvx::test::DossierTemporaire;
+using gvx::test::TempFolder;
 using gvx::test::Enregistrement;
 namespace fs = std::filesystem;
 
 TEST(RecordTable, TitlesAndAFullRow) {
   SetDecimalSeparator('.');
-  DossierTemporaire d;
-  d.Ecrit("T12.gvx", Enregistrement("7,25,18,14,32,12,5", "200,1000,500,300", "237,120,80,95"));
+  TempFolder d;
+  d.Write("T12.gvx", Enregistrement("7,25,18,14,32,12,5", "200,1000,500,300", "237,120,80,95"));
   const TableRow attendue = {"T12.gvx", "5", "12", "25/7/2018", "14 h 32 min",
                              "140 dB",  // 20 log10(200 / 0.00002)
                              "200", "24",
@@ -28,7 +28,7 @@ TEST(RecordTable, TitlesAndAFullRow) {
                              "4.8",  // transverse is column 4 of the file
                              "10",   // 9.5 Hz, halves away from zero
                              "7.9", "8"};
-  const auto table = FolderTable(d.chemin().string());
+  const auto table = FolderTable(d.path().string());
   ASSERT_EQ(table.size(), 2u);
   EXPECT_EQ(table[0], ColumnTitles());
   EXPECT_EQ(table[0][0], "File Name");
@@ -63,9 +63,9 @@ TEST(RecordTable, ColumnRules) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.quoi);
     SetDecimalSeparator(c.separateur);
-    DossierTemporaire d;
-    d.Ecrit("r.gvx", Enregistrement(c.identification, c.pics, c.frequences, c.sensibilite));
-    const TableRow l = ReadRow(d.chemin().string() + "/", "r.gvx");
+    TempFolder d;
+    d.Write("r.gvx", Enregistrement(c.identification, c.pics, c.frequences, c.sensibilite));
+    const TableRow l = ReadRow(d.path().string() + "/", "r.gvx");
     EXPECT_EQ(l[5], c.acc);
     EXPECT_EQ(l[6], c.pa);
     EXPECT_EQ(l[8], c.vrad);
@@ -76,11 +76,11 @@ TEST(RecordTable, ColumnRules) {
 
 TEST(RecordTable, UnreadableNumbersGiveTheirDefaults) {
   SetDecimalSeparator('.');
-  DossierTemporaire d;
+  TempFolder d;
   // Record number fails (the equipment still counts), frequencies fail, a short file.
-  d.Ecrit("r.gvx", std::vector<std::string>{"\"uc\",\"\"", "x", "7,25,18,14,32,x,120", "0,0,1024,1", "1000,1,1,1",
+  d.Write("r.gvx", std::vector<std::string>{"\"uc\",\"\"", "x", "7,25,18,14,32,x,120", "0,0,1024,1", "1000,1,1,1",
                                             "1,2,,4"});
-  const TableRow l = ReadRow(d.chemin().string() + "/", "r.gvx");
+  const TableRow l = ReadRow(d.path().string() + "/", "r.gvx");
   EXPECT_EQ(l[1], "120");
   EXPECT_EQ(l[2], "0");
   EXPECT_EQ(l[5], "71 kPa");
@@ -89,51 +89,51 @@ TEST(RecordTable, UnreadableNumbersGiveTheirDefaults) {
 
 // What counts as a record, and in which order: byte order of the names.
 TEST(RecordTable, RecordsOfAFolder) {
-  DossierTemporaire d;
+  TempFolder d;
   const auto enr = Enregistrement("7,25,18,14,32,1,5", "0,0,0,0", "0,0,0,0");
   for (const char* nom : {"b.gvx", "A.GVX", ".hidden.gvx", "z.gVx", "\xC3\xA9t\xC3\xA9.gvx", "a,b.gvx",
                           "q\"uote.gvx", "new\nline.gvx", "notes.txt", "gvx", "sub/inner.gvx"})
-    d.Ecrit(nom, enr);
-  fs::create_directory(d.chemin() / "x.gvx");  // a folder is no record
-  fs::create_symlink("b.gvx", d.chemin() / "link.gvx");
-  fs::create_symlink("loop.gvx", d.chemin() / "loop.gvx");     // a link loop
-  fs::create_symlink("missing", d.chemin() / "dangling.gvx");  // and a dangling link
+    d.Write(nom, enr);
+  fs::create_directory(d.path() / "x.gvx");  // a folder is no record
+  fs::create_symlink("b.gvx", d.path() / "link.gvx");
+  fs::create_symlink("loop.gvx", d.path() / "loop.gvx");     // a link loop
+  fs::create_symlink("missing", d.path() / "dangling.gvx");  // and a dangling link
 
   const std::vector<std::string> attendus = {".hidden.gvx", "A.GVX", "a,b.gvx", "b.gvx", "link.gvx",
                                              "new\nline.gvx", "q\"uote.gvx", "z.gVx", "\xC3\xA9t\xC3\xA9.gvx"};
-  EXPECT_EQ(RecordNames(d.chemin().string()), attendus);
-  const auto table = FolderTable(d.chemin().string());
+  EXPECT_EQ(RecordNames(d.path().string()), attendus);
+  const auto table = FolderTable(d.path().string());
   ASSERT_EQ(table.size(), attendus.size() + 1);
   for (size_t i = 0; i < attendus.size(); ++i) EXPECT_EQ(table[i + 1][0], attendus[i]);
 }
 
 TEST(RecordTable, EmptyAndMissingFolders) {
-  DossierTemporaire d;
-  d.Ecrit("notes.txt", "x");
-  const auto table = FolderTable(d.chemin().string());
+  TempFolder d;
+  d.Write("notes.txt", "x");
+  const auto table = FolderTable(d.path().string());
   ASSERT_EQ(table.size(), 1u);
   EXPECT_EQ(table[0], ColumnTitles());
-  EXPECT_THROW(FolderTable((d.chemin() / "nothing").string()), FileError);
-  EXPECT_THROW(FolderTable((d.chemin() / "notes.txt").string()), FileError);
+  EXPECT_THROW(FolderTable((d.path() / "nothing").string()), FileError);
+  EXPECT_THROW(FolderTable((d.path() / "notes.txt").string()), FileError);
   if (::geteuid() != 0) {
-    fs::create_directory(d.chemin() / "closed");
-    fs::permissions(d.chemin() / "closed", fs::perms::none);
-    EXPECT_THROW(FolderTable((d.chemin() / "closed").string()), FileError);
-    fs::permissions(d.chemin() / "closed", fs::perms::owner_all);
+    fs::create_directory(d.path() / "closed");
+    fs::permissions(d.path() / "closed", fs::perms::none);
+    EXPECT_THROW(FolderTable((d.path() / "closed").string()), FileError);
+    fs::permissions(d.path() / "closed", fs::perms::owner_all);
   }
 }
 
 // A record gone between the listing and its reading: a row with only its name
 // and a message naming it; the other rows are still there.
 TEST(RecordTable, RecordThatCannotBeRead) {
-  DossierTemporaire d;
-  EXPECT_THROW(ReadRow(d.chemin().string() + "/", "gone.gvx"), FileError);
+  TempFolder d;
+  EXPECT_THROW(ReadRow(d.path().string() + "/", "gone.gvx"), FileError);
   // A file whose reading fails with an input-output error.
-  d.Ecrit("a.gvx", Enregistrement("7,25,18,14,32,1,5", "0,0,0,0", "0,0,0,0"));
-  fs::create_symlink("/proc/self/mem", d.chemin() / "b.gvx");
-  d.Ecrit("c.gvx", Enregistrement("7,25,18,14,32,1,5", "0,0,0,0", "0,0,0,0"));
+  d.Write("a.gvx", Enregistrement("7,25,18,14,32,1,5", "0,0,0,0", "0,0,0,0"));
+  fs::create_symlink("/proc/self/mem", d.path() / "b.gvx");
+  d.Write("c.gvx", Enregistrement("7,25,18,14,32,1,5", "0,0,0,0", "0,0,0,0"));
   std::vector<std::string> erreurs;
-  const auto table = FolderTable(d.chemin().string(), &erreurs);
+  const auto table = FolderTable(d.path().string(), &erreurs);
   ASSERT_EQ(table.size(), 4u);
   EXPECT_EQ(table[2], NameOnlyRow("b.gvx"));
   EXPECT_EQ(table[3][1], "5");
@@ -153,15 +153,15 @@ TEST(RecordTable, FolderAndFreshness) {
 
 // Read by several threads, the table is the same, row for row and message for message.
 TEST(RecordTable, SeveralReadersGiveTheSameTable) {
-  DossierTemporaire d;
+  TempFolder d;
   for (int i = 0; i < 150; ++i)
-    d.Ecrit("r" + std::to_string(i) + ".gvx",
+    d.Write("r" + std::to_string(i) + ".gvx",
             Enregistrement("7,25,18,14,32," + std::to_string(i) + ",5", std::to_string(i) + ",250,0,0", "0,125,0,0"));
-  fs::create_symlink("/proc/self/mem", d.chemin() / "r77x.gvx");
-  fs::create_symlink("/proc/self/mem", d.chemin() / "r9x.gvx");
+  fs::create_symlink("/proc/self/mem", d.path() / "r77x.gvx");
+  fs::create_symlink("/proc/self/mem", d.path() / "r9x.gvx");
   std::vector<std::string> e1, e3;
-  const auto seul = FolderTable(d.chemin().string(), &e1, 1);
-  EXPECT_EQ(FolderTable(d.chemin().string(), &e3, 3), seul);
+  const auto seul = FolderTable(d.path().string(), &e1, 1);
+  EXPECT_EQ(FolderTable(d.path().string(), &e3, 3), seul);
   EXPECT_EQ(e3, e1);
   ASSERT_EQ(e1.size(), 2u);
   EXPECT_NE(e1[0].find("r77x.gvx"), std::string::npos);
@@ -172,14 +172,14 @@ TEST(RecordTable, SeveralReadersGiveTheSameTable) {
 // batch and after each one with its rows in place, stopped by the callback or
 // by the first failure (the window's rule), or read to the end (gvx list's).
 TEST(RecordTable, ListingProgressAndStops) {
-  DossierTemporaire d;
+  TempFolder d;
   for (int i = 0; i < 300; ++i)
-    d.Ecrit("r" + std::to_string(1000 + i) + ".gvx",
+    d.Write("r" + std::to_string(1000 + i) + ".gvx",
             Enregistrement("7,25,18,14,32," + std::to_string(i) + ",5", "0,250,0,0", "0,125,0,0"));
-  fs::create_symlink("/proc/self/mem", d.chemin() / "r1100x.gvx");  // row 102, in the second batch
-  fs::create_symlink("/proc/self/mem", d.chemin() / "r1250x.gvx");  // row 253
+  fs::create_symlink("/proc/self/mem", d.path() / "r1100x.gvx");  // row 102, in the second batch
+  fs::create_symlink("/proc/self/mem", d.path() / "r1250x.gvx");  // row 253
   std::vector<std::string> erreurs;
-  const auto complete = FolderTable(d.chemin().string(), &erreurs, 2);
+  const auto complete = FolderTable(d.path().string(), &erreurs, 2);
   ASSERT_EQ(complete.size(), 303u);
   ASSERT_EQ(erreurs.size(), 2u);
 
@@ -204,7 +204,7 @@ TEST(RecordTable, ListingProgressAndStops) {
     regles.stopAtFailure = c.stopAtFailure;
     RecordListing liste;
     std::vector<size_t> faits;
-    ListRecords(d.chemin().string(), regles, liste, [&](size_t fait, size_t total) {
+    ListRecords(d.path().string(), regles, liste, [&](size_t fait, size_t total) {
       EXPECT_EQ(total, 302u);
       EXPECT_EQ(liste.rows.size(), fait + 1);
       faits.push_back(fait);
@@ -227,7 +227,7 @@ TEST(RecordTable, ListingProgressAndStops) {
   }
   // Without a callback, and on a folder that cannot be read.
   RecordListing liste;
-  ListRecords(d.chemin().string(), ListingRules{}, liste);
+  ListRecords(d.path().string(), ListingRules{}, liste);
   EXPECT_EQ(liste.rows, complete);
-  EXPECT_THROW(ListRecords((d.chemin() / "nothing").string(), ListingRules{}, liste), FileError);
+  EXPECT_THROW(ListRecords((d.path() / "nothing").string(), ListingRules{}, liste), FileError);
 }

@@ -79,22 +79,22 @@ class BrowserWindow : public ::testing::Test {
     // The user's documents folder, where workbooks go, inside the test's folder.
     const char* config = std::getenv("XDG_CONFIG_HOME");
     ancienneConfig_ = config ? std::optional<std::string>(config) : std::nullopt;
-    documents_ = (dossier_.chemin() / "documents").string();
-    dossier_.Ecrit("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + documents_ + "\"\n");
-    setenv("XDG_CONFIG_HOME", (dossier_.chemin() / "config").c_str(), 1);
+    documents_ = (dossier_.path() / "documents").string();
+    dossier_.Write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + documents_ + "\"\n");
+    setenv("XDG_CONFIG_HOME", (dossier_.path() / "config").c_str(), 1);
     ancien_ = QDir::currentPath();
-    a_ = (dossier_.chemin() / "a").string();
-    b_ = (dossier_.chemin() / "b").string();
-    dossier_.Ecrit("a/one.gvx", Signal(400));
-    dossier_.Ecrit("a/two.gvx", Signal(10, "7,25,18,14,32,13,120"));
-    dossier_.Ecrit("b/three.gvx", Signal(300));
+    a_ = (dossier_.path() / "a").string();
+    b_ = (dossier_.path() / "b").string();
+    dossier_.Write("a/one.gvx", Signal(400));
+    dossier_.Write("a/two.gvx", Signal(10, "7,25,18,14,32,13,120"));
+    dossier_.Write("b/three.gvx", Signal(300));
     w_ = std::make_unique<TFAffichage_donnees_sismo>();
     w_->Interactions().Message = [this](const QString& m) { messages_.push_back(m.toStdString()); };
     w_->Interactions().OpenWorkbook = [this](const QString& chemin) {
       ouverts_.push_back(chemin.toStdString());
       return ouvre_;
     };
-    w_->ChoisitLecteur(dossier_.chemin().string());
+    w_->ChoisitLecteur(dossier_.path().string());
   }
   void TearDown() override {
     w_.reset();
@@ -116,7 +116,7 @@ class BrowserWindow : public ::testing::Test {
 
   void ChoisitLigne(int ligne) { w_->StringGrid->setCurrentIndex(w_->StringGrid->Model()->index(ligne, 0)); }
 
-  test::DossierTemporaire dossier_;
+  test::TempFolder dossier_;
   std::string a_, b_, documents_;
   std::optional<std::string> ancienneConfig_;
   QString ancien_;
@@ -309,9 +309,9 @@ TEST_F(BrowserWindow, ProgressOnALargeFolder) {
   for (int i = 0; i < 3000; ++i) {
     char nom[32];
     std::snprintf(nom, sizeof nom, "big/r%05d.gvx", i);
-    dossier_.Ecrit(nom, enr);
+    dossier_.Write(nom, enr);
   }
-  const std::string grand = (dossier_.chemin() / "big").string();
+  const std::string grand = (dossier_.path() / "big").string();
   w_->show();
   w_->DelaiProgressionMs = 0;
   w_->ChoisitDossier(grand);
@@ -382,7 +382,7 @@ TEST_F(BrowserWindow, Export) {
         std::string(test::kPython) +
             " -c 'import sys, openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
             "print(ws.dimensions, ws.cell(1, 1).value, ws.cell(3, 1).value, ws.cell(3, 6).value)'",
-        {ouverts_[0]}, dossier_.chemin());
+        {ouverts_[0]}, dossier_.path());
     EXPECT_EQ(r.out, "A1:N3 File Name two.gvx 14 kPa\n") << r.err;
   }
   ouvre_ = false;
@@ -398,15 +398,15 @@ TEST_F(BrowserWindow, Export) {
 // changes nothing.
 TEST_F(BrowserWindow, Drives) {
   const std::string table = "proc /proc proc rw 0 0\n"
-                            "/dev/vda " + dossier_.chemin().string() + " ext4 rw 0 0\n"
-                            "/dev/sr0 " + (dossier_.chemin() / "cdrom").string() + " iso9660 ro 0 0\n"
-                            "/dev/vda " + dossier_.chemin().string() + "/a/one.gvx ext4 rw 0 0\n";
-  w_->FichierMontages = dossier_.Ecrit("mounts", table);
-  w_->RacineSys = (dossier_.chemin() / "sys").string();
+                            "/dev/vda " + dossier_.path().string() + " ext4 rw 0 0\n"
+                            "/dev/sr0 " + (dossier_.path() / "cdrom").string() + " iso9660 ro 0 0\n"
+                            "/dev/vda " + dossier_.path().string() + "/a/one.gvx ext4 rw 0 0\n";
+  w_->FichierMontages = dossier_.Write("mounts", table);
+  w_->RacineSys = (dossier_.path() / "sys").string();
   QTest::mouseClick(w_->Liste_des_lecteurs, Qt::LeftButton);
   ASSERT_EQ(w_->ListBox1->count(), 2);  // the file mounted over a file is no drive
-  EXPECT_EQ(w_->ListBox1->item(0)->text().toStdString(), dossier_.chemin().string() + " Fixed Drive");
-  EXPECT_EQ(w_->ListBox1->item(1)->text().toStdString(), (dossier_.chemin() / "cdrom").string() + " CD-ROM Drive");
+  EXPECT_EQ(w_->ListBox1->item(0)->text().toStdString(), dossier_.path().string() + " Fixed Drive");
+  EXPECT_EQ(w_->ListBox1->item(1)->text().toStdString(), (dossier_.path() / "cdrom").string() + " CD-ROM Drive");
 
   w_->ChoisitDossier(a_);
   Liste();
@@ -419,7 +419,7 @@ TEST_F(BrowserWindow, Drives) {
 
   w_->ListBox1->setCurrentRow(0);
   w_->ListBox1Click();
-  EXPECT_EQ(w_->DossierCourant(), dossier_.chemin().string());
+  EXPECT_EQ(w_->DossierCourant(), dossier_.path().string());
   EXPECT_EQ(w_->Table(), FolderTable(a_));  // choosing a drive does not rebuild the table
 }
 // The workbook goes to the user's documents folder under the listed folder's
@@ -454,9 +454,9 @@ TEST_F(BrowserWindow, WorkbookInTheDocumentsFolder) {
 // column is widened by dragging its edge.
 TEST_F(BrowserWindow, TitleRowTooltipsAndWiderNames) {
   const std::string nom = "north_quarry_2026-12-14_blast_017_filtre_1_30Hz.gvx";
-  for (int i = 0; i < 40; ++i) dossier_.Ecrit("many/" + std::to_string(100 + i) + nom, Signal(4));
+  for (int i = 0; i < 40; ++i) dossier_.Write("many/" + std::to_string(100 + i) + nom, Signal(4));
   w_->show();
-  w_->ChoisitDossier((dossier_.chemin() / "many").string());
+  w_->ChoisitDossier((dossier_.path() / "many").string());
   Liste();
   TextGrid* g = w_->StringGrid;
   QHeaderView* titres = g->horizontalHeader();

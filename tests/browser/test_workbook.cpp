@@ -75,11 +75,11 @@ TEST(Workbook, PlainNumbers) {
 TEST(Workbook, ReadBackCellByCell) {
   if (!test::PythonAvec("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
   SetDecimalSeparator('.');
-  test::DossierTemporaire d;
-  const std::string chemin = (d.chemin() / "table.xlsx").string();
+  test::TempFolder d;
+  const std::string chemin = (d.path() / "table.xlsx").string();
   const auto table = TableExemple();
   CopyStringGridVersExcel(table, chemin);
-  const auto lu = Relit(chemin, d.chemin());
+  const auto lu = Relit(chemin, d.path());
   EXPECT_EQ(lu["dims"], "A1:N4");
   const auto& rows = lu["rows"];
   ASSERT_EQ(rows.size(), 4u);
@@ -121,14 +121,14 @@ TEST(Workbook, ReadBackCellByCell) {
 TEST(Workbook, DecimalComma) {
   if (!test::PythonAvec("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
   SetDecimalSeparator(',');
-  test::DossierTemporaire d;
-  const std::string chemin = (d.chemin() / "table.xlsx").string();
+  test::TempFolder d;
+  const std::string chemin = (d.path() / "table.xlsx").string();
   std::vector<TableRow> t = {ColumnTitles(), NameOnlyRow("r.gvx")};
   t[1][8] = "4,0";
   t[1][9] = "4.0";
   CopyStringGridVersExcel(t, chemin);
   SetDecimalSeparator('.');
-  const auto rows = Relit(chemin, d.chemin())["rows"];
+  const auto rows = Relit(chemin, d.path())["rows"];
   EXPECT_EQ(rows[1][8][0].get<double>(), 4.0);
   EXPECT_EQ(rows[1][8][2], "0.0");
   EXPECT_EQ(rows[1][9][0], "4.0");
@@ -144,21 +144,21 @@ TEST(Workbook, FilesWrittenWhole) {
   fs::remove(a);
   fs::remove(b);
 
-  test::DossierTemporaire d;
-  EXPECT_THROW(CopyStringGridVersExcel({ColumnTitles()}, (d.chemin() / "no" / "t.xlsx").string()), FileError);
-  const std::string chemin = d.Ecrit("t.xlsx", "earlier");
+  test::TempFolder d;
+  EXPECT_THROW(CopyStringGridVersExcel({ColumnTitles()}, (d.path() / "no" / "t.xlsx").string()), FileError);
+  const std::string chemin = d.Write("t.xlsx", "earlier");
   CopyStringGridVersExcel({ColumnTitles()}, chemin);
   EXPECT_GT(fs::file_size(chemin), 1000u);
   size_t fichiers = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(d.chemin())) ++fichiers;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(d.path())) ++fichiers;
   EXPECT_EQ(fichiers, 1u);
 }
 
 // Exports are kept side by side: named after the folder and the date, never
 // over an earlier one, whatever the folder's name holds.
 TEST(Workbook, NamesThatNeverReplaceAnEarlierExport) {
-  test::DossierTemporaire d;
-  const std::string dossier = d.chemin().string();
+  test::TempFolder d;
+  const std::string dossier = d.path().string();
   struct Cas {
     const char* nom;
     const char* fichier;
@@ -174,12 +174,12 @@ TEST(Workbook, NamesThatNeverReplaceAnEarlierExport) {
   };
   for (const Cas& c : cas) {
     const std::string chemin = NewWorkbookPath(dossier, c.nom, "2026-12-14");
-    EXPECT_EQ(chemin, (d.chemin() / c.fichier).string()) << c.nom;
+    EXPECT_EQ(chemin, (d.path() / c.fichier).string()) << c.nom;
     EXPECT_TRUE(fs::exists(chemin)) << c.nom;  // taken at once
   }
   // An earlier export keeps its content.
-  const std::string avant = d.Ecrit("site-2026-12-15.xlsx", "earlier");
-  EXPECT_EQ(NewWorkbookPath(dossier, "site", "2026-12-15"), (d.chemin() / "site-2026-12-15-2.xlsx").string());
+  const std::string avant = d.Write("site-2026-12-15.xlsx", "earlier");
+  EXPECT_EQ(NewWorkbookPath(dossier, "site", "2026-12-15"), (d.path() / "site-2026-12-15-2.xlsx").string());
   EXPECT_EQ(fs::file_size(avant), 7u);
 
   // A long name is cut between characters, within a file name's length.
@@ -188,5 +188,5 @@ TEST(Workbook, NamesThatNeverReplaceAnEarlierExport) {
   const std::string entier = NewWorkbookPath(dossier, std::string(198, 'a') + "\xc3\xa9\xc3\xa9", "2026-12-14");
   EXPECT_EQ(fs::path(entier).filename().string(), std::string(198, 'a') + "\xc3\xa9-2026-12-14.xlsx");
 
-  EXPECT_THROW(NewWorkbookPath((d.chemin() / "missing").string(), "site", "2026-12-14"), FileError);
+  EXPECT_THROW(NewWorkbookPath((d.path() / "missing").string(), "site", "2026-12-14"), FileError);
 }

@@ -8,31 +8,31 @@
 
 namespace gvx::test {
 
-class DossierTemporaire {
+class TempFolder {
  public:
-  DossierTemporaire() {
+  TempFolder() {
     std::string modele = (std::filesystem::temp_directory_path() / "gvx-records-XXXXXX").string();
     chemin_ = ::mkdtemp(modele.data());
   }
-  ~DossierTemporaire() {
+  ~TempFolder() {
     std::error_code ec;
     std::filesystem::remove_all(chemin_, ec);
   }
-  const std::filesystem::path& chemin() const { return chemin_; }
+  const std::filesystem::path& path() const { return chemin_; }
 
   // Writes the bytes as they are and returns the file's path.
-  std::string Ecrit(const std::string& nom, const std::string& contenu) const {
+  std::string Write(const std::string& nom, const std::string& contenu) const {
     const auto p = chemin_ / nom;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << contenu;
     return p.string();
   }
   // Writes the lines, each ended by `fin`.
-  std::string Ecrit(const std::string& nom, const std::vector<std::string>& lignes,
+  std::string Write(const std::string& nom, const std::vector<std::string>& lignes,
                     const std::string& fin = "\r\n") const {
     std::string s;
     for (const auto& l : lignes) s += l + fin;
-    return Ecrit(nom, s);
+    return Write(nom, s);
   }
 
  private:
@@ -46,9 +46,9 @@ struct RecordInMemory {
   std::string octets;
 };
 
-inline RecordInMemory EnMemoire(const std::string& nom, const std::string& contenu) { return {nom, contenu}; }
+inline RecordInMemory InMemory(const std::string& nom, const std::string& contenu) { return {nom, contenu}; }
 // The lines, each ended by `fin`.
-inline RecordInMemory EnMemoire(const std::string& nom, const std::vector<std::string>& lignes,
+inline RecordInMemory InMemory(const std::string& nom, const std::vector<std::string>& lignes,
                                 const std::string& fin = "\r\n") {
   std::string s;
   for (const auto& l : lignes) s += l + fin;
@@ -56,7 +56,7 @@ inline RecordInMemory EnMemoire(const std::string& nom, const std::vector<std::s
 }
 
 // The seven header lines of a record; the caller appends sample lines.
-inline std::vector<std::string> EnTete(const std::string& identification = "7,25,18,14,32,12,5",
+inline std::vector<std::string> HeaderLines(const std::string& identification = "7,25,18,14,32,12,5",
                                        const std::string& echantillonnage = "0,0,1024,4",
                                        const std::string& sensibilite = "0.0625") {
   return {"\"uc\",\"\"", "\"\",\"T12.gvx\",\"\"", identification, echantillonnage,

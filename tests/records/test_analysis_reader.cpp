@@ -13,9 +13,9 @@
 #include "TempRecords.h"
 
 using namespace gvx;
-using gvx::test::DossierTemporaire;
-using gvx::test::EnMemoire;
-using gvx::test::EnTete;
+using gvx::test::TempFolder;
+using gvx::test::InMemory;
+using gvx::test::HeaderLines;
 
 namespace {
 
@@ -59,14 +59,14 @@ class AnalysisReader : public ::testing::Test {
     ReinitialiseEtat();
     SetDecimalSeparator('.');
   }
-  DossierTemporaire dossier;
+  TempFolder dossier;
 };
 
 }  // namespace
 
 TEST_F(AnalysisReader, SampleLineRuleMapsColumnsByName) {
-  const auto chemin = EnMemoire(
-      "a.gvx", AvecEchantillons(EnTete(), {"1,2,3,4", "1,2,3", "1,2,x,4", " -5, 6,7,8", ""}));
+  const auto chemin = InMemory(
+      "a.gvx", AvecEchantillons(HeaderLines(), {"1,2,3,4", "1,2,3", "1,2,x,4", " -5, 6,7,8", ""}));
   Etat.SignalIncorrect = true;
   Charge(chemin);
   EXPECT_FALSE(Etat.SignalIncorrect);  // the reader clears it at its start
@@ -114,7 +114,7 @@ TEST_F(AnalysisReader, HeaderDefaults) {
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.identification) + " | " + c.echantillonnage + " | " + c.sensibilite);
     SetDecimalSeparator(c.separateur);
-    Charge(EnMemoire("h.gvx", EnTete(c.identification, c.echantillonnage, c.sensibilite)));
+    Charge(InMemory("h.gvx", HeaderLines(c.identification, c.echantillonnage, c.sensibilite)));
     EXPECT_EQ(Etat.NumeroEnregistrement, c.enregistrement);
     EXPECT_EQ(Etat.NumeroAppareil, c.appareil);
     EXPECT_EQ(Etat.FrequenceEchantillonnage, c.frequence);
@@ -127,7 +127,7 @@ TEST_F(AnalysisReader, HeaderDefaults) {
 }
 
 TEST_F(AnalysisReader, EquipmentZeroDiscardsTheAcousticColumn) {
-  Charge(EnMemoire("z.gvx", AvecEchantillons(EnTete("7,25,18,14,32,12,0", "0,0,1024,2"),
+  Charge(InMemory("z.gvx", AvecEchantillons(HeaderLines("7,25,18,14,32,12,0", "0,0,1024,2"),
                                                  {"9,2,3,4", "-9,5,6,7"})));
   EXPECT_EQ(A(0), (Echantillon{0, 2, 3, 4}));
   EXPECT_EQ(A(1), (Echantillon{0, 5, 6, 7}));
@@ -137,10 +137,10 @@ TEST_F(AnalysisReader, ShorterRecordLeavesZerosPastItsEnd) {
   std::vector<std::string> longues, courtes;
   for (int i = 0; i < 20000; ++i) longues.push_back("1,1,1,1");
   for (int i = 0; i < 1000; ++i) courtes.push_back("2,2,2,2");
-  Charge(EnMemoire("long.gvx", AvecEchantillons(EnTete("7,25,18,14,32,1,5", "0,0,1024,20000"), longues)));
+  Charge(InMemory("long.gvx", AvecEchantillons(HeaderLines("7,25,18,14,32,1,5", "0,0,1024,20000"), longues)));
   EXPECT_EQ(Etat.TailleFFT, 32768);
   EXPECT_EQ(A(19999), (Echantillon{1, 1, 1, 1}));
-  Charge(EnMemoire("court.gvx", AvecEchantillons(EnTete("7,25,18,14,32,2,5", "0,0,1024,1000"), courtes)));
+  Charge(InMemory("court.gvx", AvecEchantillons(HeaderLines("7,25,18,14,32,2,5", "0,0,1024,1000"), courtes)));
   EXPECT_EQ(A(999), (Echantillon{2, 2, 2, 2}));
   for (size_t i = 1000; i < TailleMaxSignal; ++i) ASSERT_EQ(A(i), (Echantillon{0, 0, 0, 0})) << i;
 }
@@ -148,7 +148,7 @@ TEST_F(AnalysisReader, ShorterRecordLeavesZerosPastItsEnd) {
 TEST_F(AnalysisReader, ZeroSamplesZeroFillsTheTransformLength) {
   // The channels are not cleared by the reader itself: it zeroes 0 .. TailleFFT-1.
   Etat.VoieRadiale.fill(7);
-  Etat.CheminEnregistrement = dossier.Ecrit("n0.gvx", AvecEchantillons(EnTete("7,25,18,14,32,1,5", "0,0,1024,0"),
+  Etat.CheminEnregistrement = dossier.Write("n0.gvx", AvecEchantillons(HeaderLines("7,25,18,14,32,1,5", "0,0,1024,0"),
                                                                          {"1,2,3,4"}));
   LectureFichierSismique();
   EXPECT_EQ(Etat.NombreEchantillons, 0);
@@ -162,8 +162,8 @@ TEST_F(AnalysisReader, SampleCountOutOfRangeIsRefusedAndChannelsStayCleared) {
     SCOPED_TRACE(nombre);
     Etat.VoieRadiale.fill(3);
     InitialisationFichier();
-    Etat.CheminEnregistrement = dossier.Ecrit(
-        "big.gvx", AvecEchantillons(EnTete("7,25,18,14,32,1,5", std::string("0,0,1024,") + nombre), {"1,2,3,4"}));
+    Etat.CheminEnregistrement = dossier.Write(
+        "big.gvx", AvecEchantillons(HeaderLines("7,25,18,14,32,1,5", std::string("0,0,1024,") + nombre), {"1,2,3,4"}));
     try {
       LectureFichierSismique();
       ADD_FAILURE() << "accepted";
@@ -179,35 +179,35 @@ TEST_F(AnalysisReader, SampleCountOutOfRangeIsRefusedAndChannelsStayCleared) {
     EXPECT_EQ(Etat.VoieRadiale[32767], 0);
   }
   // 32768 itself is accepted.
-  Charge(EnMemoire("full.gvx", EnTete("7,25,18,14,32,1,5", "0,0,1024,32768")));
+  Charge(InMemory("full.gvx", HeaderLines("7,25,18,14,32,1,5", "0,0,1024,32768")));
   EXPECT_EQ(Etat.NombreEchantillons, 32768);
 }
 
 TEST_F(AnalysisReader, NameEndsBeforeTheExtensionOfTheFileOnly) {
-  const std::string dans = (dossier.chemin() / "mesures.2018").string();
-  Charge(EnMemoire(dans + "/T12.gvx", EnTete()));
+  const std::string dans = (dossier.path() / "mesures.2018").string();
+  Charge(InMemory(dans + "/T12.gvx", HeaderLines()));
   EXPECT_EQ(Etat.NomEnregistrement, dans + "/T12");
-  Charge(EnMemoire(dans + "/T13", EnTete()));
+  Charge(InMemory(dans + "/T13", HeaderLines()));
   EXPECT_EQ(Etat.NomEnregistrement, dans + "/T13");
 }
 
 TEST_F(AnalysisReader, LineEndsLfAndCrLfReadAlike) {
-  const auto lignes = AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,2048,2", "0.25"), {"1,2,3,4", "5,6,7,8"});
+  const auto lignes = AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,2048,2", "0.25"), {"1,2,3,4", "5,6,7,8"});
   for (const char* fin : {"\n", "\r\n"}) {
-    Charge(EnMemoire("e.gvx", lignes, fin));
+    Charge(InMemory("e.gvx", lignes, fin));
     EXPECT_EQ(Etat.LigneEnTete, "7,25,18,14,32,12,5");
     EXPECT_EQ(Etat.FrequenceEchantillonnage, 2048);
     EXPECT_EQ(Etat.Sensibilite, "0.25");
     EXPECT_EQ(A(1), (Echantillon{5, 6, 7, 8}));
   }
   // A last line without its end is still read.
-  Charge(EnMemoire("nofinal.gvx", "\"uc\"\n\n7,25,18,14,32,12,5\n0,0,1024,1\n\n\n0.0625\n1,2,3,4"));
+  Charge(InMemory("nofinal.gvx", "\"uc\"\n\n7,25,18,14,32,12,5\n0,0,1024,1\n\n\n0.0625\n1,2,3,4"));
   EXPECT_EQ(A(0), (Echantillon{1, 2, 3, 4}));
 }
 
 TEST_F(AnalysisReader, DamagedFilesGiveTheDefaults) {
   // Truncated in the header: missing lines are empty texts.
-  Charge(EnMemoire("trunc.gvx", "\"uc\",\"\"\r\n\"\",\"x\",\"\"\r\n7,25,18,14,32,12,5\r\n"));
+  Charge(InMemory("trunc.gvx", "\"uc\",\"\"\r\n\"\",\"x\",\"\"\r\n7,25,18,14,32,12,5\r\n"));
   EXPECT_EQ(Etat.NumeroEnregistrement, 12);
   EXPECT_EQ(Etat.FrequenceEchantillonnage, 1024);
   EXPECT_EQ(Etat.NombreEchantillons, 1);
@@ -215,26 +215,26 @@ TEST_F(AnalysisReader, DamagedFilesGiveTheDefaults) {
   EXPECT_EQ(Etat.CoefVitesse, 0.0625);
   // Fewer sample lines than announced: zeros.
   Etat.VoieRadiale.fill(9);
-  Charge(EnMemoire("short.gvx", AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,100"), {"1,2,3,4"})));
+  Charge(InMemory("short.gvx", AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,1024,100"), {"1,2,3,4"})));
   EXPECT_EQ(A(0), (Echantillon{1, 2, 3, 4}));
   EXPECT_EQ(A(1), (Echantillon{0, 0, 0, 0}));
   EXPECT_EQ(A(99), (Echantillon{0, 0, 0, 0}));
   // Empty file.
-  Charge(EnMemoire("empty.gvx", std::string()));
+  Charge(InMemory("empty.gvx", std::string()));
   EXPECT_EQ(Etat.LigneEnTete, "");
   EXPECT_EQ(Etat.NombreEchantillons, 1);
   EXPECT_EQ(Etat.NumeroAppareil, 0);
   // Binary bytes, NULs included.
   std::string binaire;
   for (int i = 0; i < 70000; ++i) binaire.push_back(static_cast<char>((i * 7919) % 256));
-  Charge(EnMemoire("bin.gvx", binaire));
+  Charge(InMemory("bin.gvx", binaire));
   EXPECT_GE(Etat.FrequenceEchantillonnage, 1024);
   EXPECT_LE(Etat.NombreEchantillons, 32768);
   // A line of a megabyte (the identification line) and one in the samples.
   const std::string enorme(1 << 20, '7');
-  auto lignes = EnTete(enorme + ",25,18,14,32,12,5", "0,0,1024,3");
+  auto lignes = HeaderLines(enorme + ",25,18,14,32,12,5", "0,0,1024,3");
   lignes.insert(lignes.end(), {"1,2,3,4", enorme, "5,6,7,8"});
-  Charge(EnMemoire("huge.gvx", lignes));
+  Charge(InMemory("huge.gvx", lignes));
   EXPECT_EQ(Etat.LigneEnTete.size(), enorme.size() + 17);
   EXPECT_EQ(Etat.NumeroEnregistrement, 12);
   EXPECT_EQ(A(0), (Echantillon{1, 2, 3, 4}));
@@ -243,7 +243,7 @@ TEST_F(AnalysisReader, DamagedFilesGiveTheDefaults) {
 }
 
 TEST_F(AnalysisReader, UnreadableFileNamesItAndTheSystemReason) {
-  Etat.CheminEnregistrement = (dossier.chemin() / "absent.gvx").string();
+  Etat.CheminEnregistrement = (dossier.path() / "absent.gvx").string();
   try {
     LectureFichierSismique();
     FAIL() << "no error";
@@ -252,7 +252,7 @@ TEST_F(AnalysisReader, UnreadableFileNamesItAndTheSystemReason) {
     EXPECT_NE(m.find("absent.gvx"), std::string::npos) << m;
     EXPECT_NE(m.find("No such file or directory"), std::string::npos) << m;
   }
-  Etat.CheminEnregistrement = dossier.chemin().string();  // a folder
+  Etat.CheminEnregistrement = dossier.path().string();  // a folder
   EXPECT_THROW(LectureFichierSismique(), FileError);
 }
 
@@ -284,25 +284,25 @@ TEST_F(AnalysisReader, NamesTheHeaderFieldsThatTookTheirDefaults) {
     std::vector<std::string> lignes;
     std::string attendu;
   } echantillons[] = {
-      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,3"), {"1,2,3,4"}), tronque},
-      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,3"), {"1,2,3,4", "", ""}), ""},
-      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,1"), {"1,2,3,4"}), ""},
-      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,x"), {}),
+      {AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,1024,3"), {"1,2,3,4"}), tronque},
+      {AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,1024,3"), {"1,2,3,4", "", ""}), ""},
+      {AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,1024,1"), {"1,2,3,4"}), ""},
+      {AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,1024,x"), {}),
        "line 4 (sampling rate and sample count): '0,0,1024,x'"},
-      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,3", "abc"), {"1,2,3,4"}),
+      {AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,1024,3", "abc"), {"1,2,3,4"}),
        "line 7 (sensitivity): 'abc'; " + tronque},
   };
   for (const auto& c : echantillons) {
     SCOPED_TRACE(c.lignes[3] + " " + std::to_string(c.lignes.size()));
     for (const char* fin : {"\r\n", "\n"}) {
-      Charge(EnMemoire("s.gvx", c.lignes, fin));
+      Charge(InMemory("s.gvx", c.lignes, fin));
       EXPECT_EQ(Etat.DefautsEnTete, c.attendu);
     }
   }
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.identification) + " | " + c.echantillonnage + " | " + c.sensibilite);
     SetDecimalSeparator(',');
-    Charge(EnMemoire("h.gvx", EnTete(c.identification, c.echantillonnage, c.sensibilite)));
+    Charge(InMemory("h.gvx", HeaderLines(c.identification, c.echantillonnage, c.sensibilite)));
     EXPECT_EQ(Etat.DefautsEnTete, c.attendu);
   }
   SetDecimalSeparator('.');
@@ -329,18 +329,18 @@ TEST_F(AnalysisReader, FallbacksComeBackAsValues) {
     std::vector<Fallback> attendus;
     std::optional<int32_t> declaree;
   } cas[] = {
-      {AvecEchantillons(EnTete(), quatre), {}, 1024},
-      {AvecEchantillons(EnTete("7,25,18,14,32,x,5", "0,0,500,4", "abc"), quatre),
+      {AvecEchantillons(HeaderLines(), quatre), {}, 1024},
+      {AvecEchantillons(HeaderLines("7,25,18,14,32,x,5", "0,0,500,4", "abc"), quatre),
        {F{H::RecordNumbers, "7,25,18,14,32,x,5"}, F{H::SamplingRate, "", 500, 1024}, F{H::Sensitivity, "abc"}},
        500},
       // The rate converts though the count does not: the record still states it.
-      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,2048,x"), quatre),
+      {AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,2048,x"), quatre),
        {F{H::SamplingLine, "0,0,2048,x"}}, 2048},
-      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,abc,4"), quatre), {F{H::SamplingLine, "0,0,abc,4"}},
+      {AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,abc,4"), quatre), {F{H::SamplingLine, "0,0,abc,4"}},
        std::nullopt},
-      {AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,2048,3"), {"1,2,3,4"}), {F{H::SampleCount, "", 3, 1}},
+      {AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,2048,3"), {"1,2,3,4"}), {F{H::SampleCount, "", 3, 1}},
        2048},
-      {AvecEchantillons(EnTete(longue), quatre), {F{H::RecordNumbers, longue.substr(0, 40)}}, 1024},
+      {AvecEchantillons(HeaderLines(longue), quatre), {F{H::RecordNumbers, longue.substr(0, 40)}}, 1024},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.lignes[2] + " | " + c.lignes[3]);
@@ -354,7 +354,7 @@ TEST_F(AnalysisReader, FallbacksComeBackAsValues) {
     EXPECT_EQ(r.statedRate, c.declaree);
     EXPECT_EQ(Etat.DefautsEnTete, FallbackText(r.items));
     // A second load, from a file, starts afresh.
-    Charge(dossier.Ecrit("v.gvx", octets));
+    Charge(dossier.Write("v.gvx", octets));
     EXPECT_EQ(Etat.Fallbacks.items, c.attendus);
     EXPECT_EQ(Etat.Fallbacks.statedRate, c.declaree);
   }
@@ -363,16 +363,16 @@ TEST_F(AnalysisReader, FallbacksComeBackAsValues) {
 // A record in memory reads as a file of the same bytes, through the three readers.
 TEST_F(AnalysisReader, BytesInMemoryReadAsTheirFile) {
   const std::vector<std::vector<std::string>> cas = {
-      AvecEchantillons(EnTete(), {"1,2,3,4", "-5,6,x,8", "", "9,10,11,12"}),
-      AvecEchantillons(EnTete("7,25,18,14,32,12,0", "0,0,2048,5", "0.25"), {"1,2,3,4", "5,6,7,8"}),
-      EnTete("", "", ""),
+      AvecEchantillons(HeaderLines(), {"1,2,3,4", "-5,6,x,8", "", "9,10,11,12"}),
+      AvecEchantillons(HeaderLines("7,25,18,14,32,12,0", "0,0,2048,5", "0.25"), {"1,2,3,4", "5,6,7,8"}),
+      HeaderLines("", "", ""),
       {"only", "two lines"},
   };
   for (const auto& lignes : cas) {
     for (const char* fin : {"\r\n", "\n"}) {
       const std::string octets = Octets(lignes, fin);
       SCOPED_TRACE(octets.substr(0, 80));
-      const std::string chemin = dossier.Ecrit("r.gvx", octets);
+      const std::string chemin = dossier.Write("r.gvx", octets);
       Charge(chemin);
       const std::string defauts = Etat.DefautsEnTete;
       const auto radiale = Etat.VoieRadiale;

@@ -14,9 +14,9 @@
 #include "TempRecords.h"
 
 using namespace gvx;
-using gvx::test::DossierTemporaire;
-using gvx::test::EnMemoire;
-using gvx::test::EnTete;
+using gvx::test::TempFolder;
+using gvx::test::InMemory;
+using gvx::test::HeaderLines;
 
 namespace {
 // The browser's readers on a record held in memory.
@@ -39,7 +39,7 @@ std::vector<std::string> AvecEchantillons(std::vector<std::string> lignes,
 TEST(HeaderReader, FillsOneRowOfTheTable) {
   SetDecimalSeparator('.');
   EnTeteEnregistrement h;
-  LitEnTete(EnMemoire("a.gvx", EnTete("7,25,18,14,32,12,120")), h);
+  LitEnTete(InMemory("a.gvx", HeaderLines("7,25,18,14,32,12,120")), h);
   EXPECT_EQ(h.DateTexte, "25/7/2018");
   EXPECT_EQ(h.HeureTexte, "14 h 32 min");
   EXPECT_EQ(h.NumeroEnregistrement, 12);
@@ -58,13 +58,13 @@ TEST(HeaderReader, FillsOneRowOfTheTable) {
 
 TEST(HeaderReader, FieldDefaults) {
   SetDecimalSeparator('.');
-  DossierTemporaire dossier;
+  TempFolder dossier;
   EnTeteEnregistrement h;
   // Four-digit year, failing record number (equipment kept), one failing peak, equipment 106.
-  auto lignes = EnTete("7,25,2018,14,32,x,106");
+  auto lignes = HeaderLines("7,25,2018,14,32,x,106");
   lignes[4] = "200,1000,x,300";
   lignes[5] = "1,2,3";
-  LitEnTete(EnMemoire("b.gvx", lignes), h);
+  LitEnTete(InMemory("b.gvx", lignes), h);
   EXPECT_EQ(h.DateTexte, "25/7/202018");
   EXPECT_EQ(h.NumeroEnregistrement, 0);
   EXPECT_EQ(h.NumeroAppareil, 106);
@@ -74,23 +74,23 @@ TEST(HeaderReader, FieldDefaults) {
   EXPECT_EQ(h.FreqAcoustique, 0);
   EXPECT_EQ(h.CoefVitesse, 1.0);
   // Blanks and slashes in the identification line; truncated file.
-  LitEnTete(EnMemoire("c.gvx", "l1\nl2\n7/25 18,14,32\n"), h);
+  LitEnTete(InMemory("c.gvx", "l1\nl2\n7/25 18,14,32\n"), h);
   EXPECT_EQ(h.DateTexte, "25/7/2018");
   EXPECT_EQ(h.HeureTexte, "14 h 32 min");
   EXPECT_EQ(h.NumeroAppareil, 0);
   EXPECT_EQ(h.PicRadial, 0);
   EXPECT_EQ(h.CoefVitesse, 0.0625);
-  LitEnTete(EnMemoire("d.gvx", std::string()), h);
+  LitEnTete(InMemory("d.gvx", std::string()), h);
   EXPECT_EQ(h.DateTexte, "//20");
   EXPECT_EQ(h.HeureTexte, " h  min");
-  EXPECT_THROW(LectureFichierSismique((dossier.chemin() / "absent.gvx").string(), h), FileError);
+  EXPECT_THROW(LectureFichierSismique((dossier.path() / "absent.gvx").string(), h), FileError);
 }
 
 TEST(PreviewReader, KeepsTheAcousticColumnAndZeroesToTheTransformLength) {
   auto apercu = std::make_unique<ApercuEnregistrement>();
   apercu->ApercuRadiale.fill(5);
   LitApercu(
-      EnMemoire("p.gvx", AvecEchantillons(EnTete("7,25,18,14,32,12,0", "0,0,1024,3"),
+      InMemory("p.gvx", AvecEchantillons(HeaderLines("7,25,18,14,32,12,0", "0,0,1024,3"),
                                               {"9,2,3,4", "1,2,x,4", "-9,5,6,7"})),
       *apercu);
   EXPECT_EQ(apercu->NombreEchantillonsApercu, 3);
@@ -107,18 +107,18 @@ TEST(PreviewReader, KeepsTheAcousticColumnAndZeroesToTheTransformLength) {
 TEST(PreviewReader, BadSampleCountStopsThePreview) {
   auto apercu = std::make_unique<ApercuEnregistrement>();
   try {
-    LitApercu(EnMemoire("bad.gvx", EnTete("7,25,18,14,32,12,5", "0,0,1024,x")), *apercu);
+    LitApercu(InMemory("bad.gvx", HeaderLines("7,25,18,14,32,12,5", "0,0,1024,x")), *apercu);
     FAIL() << "accepted";
   } catch (const ConversionError& e) {
     EXPECT_NE(std::string(e.what()).find("bad.gvx"), std::string::npos) << e.what();
   }
   // Unlike the analysis reader, the rate line's other fields do not matter.
-  LitApercu(EnMemoire("ok.gvx", EnTete("7,25,18,14,32,12,5", "a,b,c,2")), *apercu);
+  LitApercu(InMemory("ok.gvx", HeaderLines("7,25,18,14,32,12,5", "a,b,c,2")), *apercu);
   EXPECT_EQ(apercu->NombreEchantillonsApercu, 2);
   for (const char* nombre : {"32769", "-3"}) {
     try {
       LitApercu(
-          EnMemoire("big.gvx", EnTete("7,25,18,14,32,12,5", std::string("0,0,1024,") + nombre)), *apercu);
+          InMemory("big.gvx", HeaderLines("7,25,18,14,32,12,5", std::string("0,0,1024,") + nombre)), *apercu);
       FAIL() << "accepted " << nombre;
     } catch (const ConversionError&) {
       FAIL() << "wrong kind of error";
@@ -144,9 +144,9 @@ long long OctetsLus() {
 // Listing a folder reads the headers, not the samples: a record of 350 KB
 // costs one small block.
 TEST(HeaderReader, ReadsOnlyTheHeaderBlock) {
-  DossierTemporaire dossier;
+  TempFolder dossier;
   std::vector<std::string> echantillons(32768, "-12345,23456,-3456,4567");
-  const std::string chemin = dossier.Ecrit("long.gvx", AvecEchantillons(EnTete("7,25,18,14,32,12,5", "0,0,1024,32768"),
+  const std::string chemin = dossier.Write("long.gvx", AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,1024,32768"),
                                                                         echantillons));
   EnTeteEnregistrement h;
   const long long avant = OctetsLus();
@@ -155,9 +155,9 @@ TEST(HeaderReader, ReadsOnlyTheHeaderBlock) {
   EXPECT_LE(OctetsLus() - avant, 8192);
   EXPECT_EQ(h.PicRadial, 1000);
   // A header longer than a block is still read whole.
-  auto lignes = EnTete();
+  auto lignes = HeaderLines();
   lignes[1] = "\"\",\"" + std::string(10000, 'x') + ".gvx\",\"\"";
-  const std::string longue = dossier.Ecrit("entete.gvx", lignes);
+  const std::string longue = dossier.Write("entete.gvx", lignes);
   LectureFichierSismique(longue, h);
   EXPECT_EQ(h.HeureTexte, "14 h 32 min");
   EXPECT_EQ(h.PicRadial, 1000);
@@ -166,10 +166,10 @@ TEST(HeaderReader, ReadsOnlyTheHeaderBlock) {
 // The browser's readers keep their buffers per thread: a listing in a worker
 // thread and a preview beside it read their own files.
 TEST(BrowserReaders, SafeFromSeveralThreads) {
-  DossierTemporaire dossier;
-  const std::string a = dossier.Ecrit("a.gvx", AvecEchantillons(EnTete("7,25,18,14,32,1,5", "0,0,1024,3"),
+  TempFolder dossier;
+  const std::string a = dossier.Write("a.gvx", AvecEchantillons(HeaderLines("7,25,18,14,32,1,5", "0,0,1024,3"),
                                                                 {"1,2,3,4", "5,6,7,8", "9,10,11,12"}));
-  const std::string b = dossier.Ecrit("b.gvx", AvecEchantillons(EnTete("7,25,18,14,32,2,120", "0,0,1024,2"),
+  const std::string b = dossier.Write("b.gvx", AvecEchantillons(HeaderLines("7,25,18,14,32,2,120", "0,0,1024,2"),
                                                                 {"-1,-2,-3,-4", "4,3,2,1"}));
   std::atomic<int> erreurs{0};
   auto travail = [&](const std::string& chemin, int32_t numero, int32_t dernier) {

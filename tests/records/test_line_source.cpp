@@ -11,7 +11,7 @@
 #include "TempRecords.h"
 
 using gvx::detail::LineSource;
-using gvx::test::DossierTemporaire;
+using gvx::test::TempFolder;
 
 namespace {
 std::vector<std::string> AllLines(LineSource& s) {
@@ -35,11 +35,11 @@ TEST(LineSource, LinesOfAFileOrOfBytesThenEmptyLinesPastTheirEnd) {
       {"0123456789\r\nab\n0123456789ABCDEF", 8, {"01234567", "ab", "01234567", ""}},
       {"0123456789", 4, {"0123", ""}},
   };
-  DossierTemporaire d;
+  TempFolder d;
   std::vector<char> tampon;
   for (const auto& c : cas) {
     SCOPED_TRACE(c.octets);
-    LineSource fichier(d.Ecrit("a.txt", c.octets), tampon, c.ligneMax);
+    LineSource fichier(d.Write("a.txt", c.octets), tampon, c.ligneMax);
     auto memoire = LineSource::FromBytes(c.octets, "a.txt", c.ligneMax);
     for (LineSource* s : {&fichier, &memoire}) {
       EXPECT_EQ(AllLines(*s), c.lignes);
@@ -55,7 +55,7 @@ TEST(LineSource, LinesOfAFileOrOfBytesThenEmptyLinesPastTheirEnd) {
 // Reads of a few kilobytes at a time (as the header reader makes them) give
 // the same lines, whatever falls across a read.
 TEST(LineSource, PiecewiseReads) {
-  DossierTemporaire d;
+  TempFolder d;
   std::string contenu;
   std::vector<std::string> attendu;
   for (int i = 0; i < 30000; ++i) {
@@ -65,7 +65,7 @@ TEST(LineSource, PiecewiseReads) {
   contenu += std::string(300000, 'x') + "\n" + "end";
   attendu.push_back(std::string(100000, 'x'));
   attendu.push_back("end");
-  const std::string chemin = d.Ecrit("long.txt", contenu);
+  const std::string chemin = d.Write("long.txt", contenu);
   std::vector<char> tampon;
   {
     LineSource s(chemin, tampon, 100000, 4093);
@@ -77,11 +77,11 @@ TEST(LineSource, PiecewiseReads) {
 // Only regular files are read: a FIFO would wait for a writer forever, a
 // device could stream without end, a folder reads as nothing.
 TEST(LineSource, RefusesWhatIsNotARegularFile) {
-  DossierTemporaire d;
-  const std::string fifo = (d.chemin() / "pipe.gvx").string();
+  TempFolder d;
+  const std::string fifo = (d.path() / "pipe.gvx").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::vector<char> tampon;
-  for (const std::string& chemin : {fifo, std::string("/dev/zero"), d.chemin().string()}) {
+  for (const std::string& chemin : {fifo, std::string("/dev/zero"), d.path().string()}) {
     try {
       LineSource s(chemin, tampon);
       ADD_FAILURE() << chemin << " was opened";
