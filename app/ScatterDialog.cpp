@@ -103,7 +103,8 @@ ScatterDialog::ScatterDialog(QWidget* parent) : QDialog(parent) {
   Chart->installEventFilter(this);
   Words = new QPlainTextEdit(this);
   Words->setReadOnly(true);
-  Words->setFixedHeight(Words->fontMetrics().lineSpacing() * 4 + 12);
+  // Room for the title, the percentiles, the limit and the scan.
+  Words->setFixedHeight(Words->fontMetrics().lineSpacing() * 5 + 12);
 
   auto* left = new QVBoxLayout;
   left->addLayout(form);
@@ -226,8 +227,10 @@ void ScatterDialog::Finished(int run, const std::shared_ptr<Outcome>& outcome) {
   worker_.join();
   SetRunning(false);
   if (!outcome->failure.empty()) {
+    Progress->setValue(0);
     Status->setText(Text(outcome->failure));
   } else if (!outcome->chart) {
+    Progress->setValue(0);
     Status->setText(QStringLiteral("Stopped: no result"));
   } else {
     result_ = std::move(outcome->chart);
@@ -251,6 +254,7 @@ void ScatterDialog::reject() {
     worker_.join();
     ++run_;
     SetRunning(false);
+    Progress->setValue(0);
     Status->setText(QStringLiteral("Stopped: no result"));
     emit RunEnded();
   }

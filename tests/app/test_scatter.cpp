@@ -172,6 +172,8 @@ class ScatterTest : public QObject {
     QVERIFY(!D().Running());
     QVERIFY(!D().Result());
     QCOMPARE(D().Status->text(), QStringLiteral("Stopped: no result"));
+    QCOMPARE(D().Progress->value(), 0);
+    QVERIFY(D().RunButton->isEnabled() && !D().StopButton->isEnabled());
     QCOMPARE(D().Words->toPlainText(), QString());
     QCOMPARE(Count(D().Chart->Image(), Qt::white), D().Chart->Image().width() * D().Chart->Image().height());
     QTest::mouseClick(D().PrintButton, Qt::LeftButton);
