@@ -24,7 +24,7 @@ namespace gvx::test {
 
 using Pt = RecordingCanvas::Point;
 
-class VueTest : public ::testing::Test {
+class ViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gvxtest::LoadRecord({});

@@ -15,7 +15,7 @@ using namespace gvx::test;
 
 namespace {
 using Vue = void (*)(Canvas&, TextesPanneau&);
-class DerivedViews : public VueTest {};
+class DerivedViews : public ViewTest {};
 
 // x of sample 1024 in a 346-pixel trace of 4096 samples: Round(86.5) = 86.
 constexpr int32_t kLeft1024 = 10 + 86, kRight1024 = 376 + 86;

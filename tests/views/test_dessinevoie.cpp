@@ -15,7 +15,7 @@ using namespace gvx::test;
 
 namespace {
 
-class Trace : public VueTest {
+class Trace : public ViewTest {
  protected:
   // One blue trace at x 30..722 on base line 100, 54 pixels for `echelle` counts.
   void Draw(Quantity kind = Quantity::Velocity, double echelle = 1, int32_t hauteur = 54) {

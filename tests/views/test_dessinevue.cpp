@@ -8,7 +8,7 @@ using namespace gvx;
 using namespace gvx::test;
 
 namespace {
-class Dispatch : public VueTest {};
+class Dispatch : public ViewTest {};
 }  // namespace
 
 TEST_F(Dispatch, EachKindDrawsItsView) {

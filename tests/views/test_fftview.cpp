@@ -9,7 +9,7 @@ using namespace gvx;
 using namespace gvx::test;
 
 namespace {
-class SpectrumPanel : public VueTest {
+class SpectrumPanel : public ViewTest {
  protected:
   TableauTransformeeFourrier dft{};
   RecordingCanvas::Polyline Curve() {

@@ -9,10 +9,10 @@ using namespace gvx;
 using namespace gvx::test;
 
 namespace {
-class Detail : public VueTest {
+class Detail : public ViewTest {
  protected:
   void SetUp() override {
-    VueTest::SetUp();
+    ViewTest::SetUp();
     Etat.TypeAffichage = VueSignalBrut;
   }
   using Lines = std::vector<std::string>;

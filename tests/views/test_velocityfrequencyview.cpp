@@ -11,10 +11,10 @@ using namespace gvx::test;
 
 namespace {
 
-class VelocityFrequency : public VueTest {
+class VelocityFrequency : public ViewTest {
  protected:
   void SetUp() override {
-    VueTest::SetUp();
+    ViewTest::SetUp();
     const std::pair<double, double> limite[] = {{1.0, 2.0}, {5.0, 10.0}, {30.0, 10.0}, {100.0, 33.3}};
     for (size_t k = 0; k < 4; ++k) Etat.CourbeReglementaire[k] = limite[k];
   }

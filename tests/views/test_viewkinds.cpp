@@ -16,7 +16,7 @@ using namespace gvx;
 using namespace gvx::test;
 
 namespace {
-class Kinds : public VueTest {};
+class Kinds : public ViewTest {};
 
 CommandResult Asked(int32_t kind, bool redraw) {
   CommandResult r;
