@@ -93,7 +93,7 @@ struct Options {
 
 // Bad usage: the reason and the help on standard error, status 2.
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx analyse: %s\n\n%s", Affichable(message).c_str(), kHelp);
+  std::fprintf(stderr, "gvx analyse: %s\n\n%s", Printable(message).c_str(), kHelp);
   return 2;
 }
 
@@ -112,9 +112,9 @@ int Collision(Options& o) {
   if (!WritesFiles(o)) return 0;
   std::map<std::string, std::string> bases;  // folder + base name -> record
   for (const std::string& r : o.records) {
-    const fs::path path(Absolu(r));
+    const fs::path path(Absolute(r));
     std::error_code ec;
-    const fs::path folder = fs::weakly_canonical(o.outDir ? fs::path(Absolu(*o.outDir)) : path.parent_path(), ec);
+    const fs::path folder = fs::weakly_canonical(o.outDir ? fs::path(Absolute(*o.outDir)) : path.parent_path(), ec);
     const std::string base = (folder / NomSansExtension(path.filename().string())).string();
     const auto [it, added] = bases.emplace(base, r);
     if (added) continue;
@@ -137,7 +137,7 @@ int ParseArgs(const std::vector<std::string>& args, Options& o) {
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    if (!OptionAcceptee("analyse", a)) {
+    if (!OptionAccepted("analyse", a)) {
       return Usage("unknown option '" + a + "'");
     } else if (a == "-h" || a == "--help") {
       std::fputs(kHelp, stdout);
@@ -152,7 +152,7 @@ int ParseArgs(const std::vector<std::string>& args, Options& o) {
       o.steps.push_back({VuePonderee, {}, {}});
     } else if (a == "--filter") {
       if (i + 2 >= args.size()) return Usage("--filter needs LOW and HIGH");
-      const std::string refusal = BandeRefusee(args[i + 1], args[i + 2]);
+      const std::string refusal = BandRefusal(args[i + 1], args[i + 2]);
       if (!refusal.empty()) return Usage(refusal);
       o.steps.push_back({VueFiltree, args[i + 1], args[i + 2]});
       i += 2;
@@ -209,7 +209,7 @@ constexpr const char* kVfHeader = "file,channel,frequency_hz,velocity_mm_s\n";
 
 // The three half-period tables as CSV lines, each naming its record.
 std::string VfTables(const std::string& record) {
-  const std::string file = ChampCsv(record) + ",";
+  const std::string file = CsvField(record) + ",";
   std::string s;
   const struct {
     const char* name;
@@ -245,7 +245,7 @@ bool RunSteps(const std::string& record, const Options& o) {
   if (o.sequence) ProtegeEntree(*o.sequence);
   try {
     // A refusal skips the rest of the record, as an error does.
-    const CommandResult load = ChargeStricte(Absolu(record), o.lenient, "gvx analyse");
+    const CommandResult load = LoadStrict(Absolute(record), o.lenient, "gvx analyse");
     if (!load.message.empty()) {
       Report(record, load.message);
       return false;
@@ -284,11 +284,11 @@ int RunAnalyse(const std::vector<std::string>& args) {
   // In one process the statics are made resident at once; workers do it each
   // for itself, so that they do not copy pages of this process.
   if (jobs <= 1) RendStatiquesResidents();
-  DefinitRepertoireSortie(o.outDir ? Absolu(*o.outDir) : std::string());
+  DefinitRepertoireSortie(o.outDir ? Absolute(*o.outDir) : std::string());
   if (o.sequence) {
     try {
-      Squencedetir1Click(Absolu(*o.sequence));
-      SignaleFinSequence("gvx analyse", *o.sequence);
+      Squencedetir1Click(Absolute(*o.sequence));
+      NoteSequenceEnd("gvx analyse", *o.sequence);
     } catch (const std::exception& e) {
       Report(*o.sequence, e.what());
       return 1;

@@ -33,7 +33,7 @@ using standards::Rule;
 using standards::SeasonVerdict;
 using standards::Verdict;
 
-const char* const kAide =
+const char* const kHelp =
     "usage: gvx check --standard NAME[,NAME...] [options] RECORD...\n"
     "       gvx check --standards\n"
     "\n"
@@ -106,7 +106,7 @@ struct Options {
 };
 
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx check: %s\n\n%s", Affichable(message).c_str(), kAide);
+  std::fprintf(stderr, "gvx check: %s\n\n%s", Printable(message).c_str(), kHelp);
   return 2;
 }
 
@@ -118,10 +118,10 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    if (!OptionAcceptee("check", a)) {
+    if (!OptionAccepted("check", a)) {
       return Usage("unknown option '" + a + "'");
     } else if (a == "-h" || a == "--help") {
-      std::fputs(kAide, stdout);
+      std::fputs(kHelp, stdout);
       return -1;
     } else if (a == "--lenient") {
       o.lenient = true;
@@ -142,7 +142,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--distance" || a == "--microphone") {
       const auto v = valeur();
       if (!v) return Usage(a + " needs a number");
-      const auto n = NombreOption(*v);
+      const auto n = OptionNumber(*v);
       if (!n) return Usage(a + " needs a number, not '" + *v + "'");
       (a == "--distance" ? o.settings.distance : o.settings.microphone) = *n;
     } else if (a == "--json") {
@@ -195,7 +195,7 @@ const char* VerdictWord(const Verdict& v) { return v.complies ? "complies" : "ex
 std::string Json(const std::string& fichier, const Verdict& v) {
   nlohmann::ordered_json j;
   j["file"] = fichier;
-  if (!EstUtf8(fichier)) j["file_hex"] = Hexadecimal(fichier);
+  if (!IsUtf8(fichier)) j["file_hex"] = Hexadecimal(fichier);
   j["standard"] = v.rule;
   j["verdict"] = VerdictWord(v);
   j["channel"] = v.channel;
@@ -220,7 +220,7 @@ std::string Json(const std::string& fichier, const Verdict& v) {
 // `end`: the empty season columns, when there are any.
 std::string Csv(const std::string& fichier, const Verdict& v, const std::string& end) {
   const bool vitesse = v.unit == "mm/s";
-  std::string s = ChampCsv(fichier) + "," + v.rule + "," + VerdictWord(v) + "," + v.channel + "," +
+  std::string s = CsvField(fichier) + "," + v.rule + "," + VerdictWord(v) + "," + v.channel + "," +
                   ShortestDouble(v.measured) + "," + ShortestDouble(v.allowed) + "," + v.unit + "," +
                   (vitesse ? ShortestDouble(v.measured) : "") +
                   "," + (vitesse ? ShortestDouble(v.allowed) : "") + "," + ShortestDouble(v.frequency) + "," +
@@ -229,7 +229,7 @@ std::string Csv(const std::string& fichier, const Verdict& v, const std::string&
     s += std::to_string(v.points) + "," + std::to_string(v.pointsAbove) + "," + ShortestDouble(v.worstRatio);
   else
     s += ",,";
-  return s + "," + ChampCsv(v.method) + end + "\n";
+  return s + "," + CsvField(v.method) + end + "\n";
 }
 
 const char* SeasonWord(const SeasonVerdict& v) { return v.complies ? "complies" : "exceeds"; }
@@ -251,7 +251,7 @@ std::string SeasonJson(const SeasonVerdict& v) {
 
 // A season row: the record columns empty but the rule, the verdict and the method.
 std::string SeasonCsv(const SeasonVerdict& v) {
-  return "," + v.rule + "," + SeasonWord(v) + std::string(13, ',') + ChampCsv(v.method) + "," + std::to_string(v.year) +
+  return "," + v.rule + "," + SeasonWord(v) + std::string(13, ',') + CsvField(v.method) + "," + std::to_string(v.year) +
          "," + std::to_string(v.records) + "," + std::to_string(v.over) + "," + ShortestDouble(v.share) + "\n";
 }
 
@@ -305,7 +305,7 @@ int WriteSeasons(const Options& o, const std::vector<std::string>& results) {
                                         : SeasonTextLine(v);
     if (!v.complies) status = 3;
   }
-  EcritSortie(text.data(), text.size());
+  WriteOutput(text.data(), text.size());
   return status;
 }
 
@@ -324,7 +324,7 @@ std::string TextLine(const Verdict& v) {
 // each rule gives its verdict or its own refusal.
 int CheckRecord(const Options& o, const std::string& chemin) {
   try {
-    ChargeOuErreur(chemin, o.lenient, "gvx check");
+    LoadOrThrow(chemin, o.lenient, "gvx check");
     standards::CheckStatedRate();
     standards::CheckMeasurable(o.rules);
   } catch (const std::exception& e) {
@@ -349,11 +349,11 @@ int CheckRecord(const Options& o, const std::string& chemin) {
       if (r->season) marks += 'x';
     }
   }
-  if (o.format == Format::Text && !sortie.empty()) sortie = Affichable(chemin) + "\n" + sortie;
+  if (o.format == Format::Text && !sortie.empty()) sortie = Printable(chemin) + "\n" + sortie;
   WriteRecordText(sortie);
   // Motion the verdicts did not see is said beside them.
   if (!sortie.empty()) {
-    VideSortie();
+    FlushOutput();
     for (const std::string& note : standards::IgnoredMargins(o.rules)) Diagnostic("gvx check", chemin + ": " + note);
   }
   if (!o.seasonRules.empty()) {

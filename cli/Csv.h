@@ -4,7 +4,7 @@
 namespace gvx::cli {
 
 // One CSV field (RFC 4180): quoted when it holds a comma, a quote or a line end.
-inline std::string ChampCsv(const std::string& texte) {
+inline std::string CsvField(const std::string& texte) {
   if (texte.find_first_of(",\"\r\n") == std::string::npos) return texte;
   std::string s = "\"";
   for (char c : texte) {

@@ -10,7 +10,7 @@ namespace gvx::cli {
 // takes any two whole numbers (an upper edge below the lower one filters
 // everything out); from the command line such a band is a mistake, refused
 // before a flat record is written under the band's name.
-inline std::string BandeRefusee(const std::string& bas, const std::string& haut) {
+inline std::string BandRefusal(const std::string& bas, const std::string& haut) {
   int32_t b = 0, h = 0;
   if (!TryStrToInt(bas, b) || !TryStrToInt(haut, h))
     return "--filter needs LOW and HIGH as whole numbers of Hz, not '" + bas + "' '" + haut + "'";

@@ -26,7 +26,7 @@ namespace gvx::cli {
 
 namespace {
 
-const char* const kAide =
+const char* const kHelp =
     "usage: gvx info [--json] [--lenient] RECORD...\n"
     "\n"
     "Loads each record as the analysis window does and prints what its\n"
@@ -100,9 +100,9 @@ std::string BlocTexte(const std::string& chemin, const TextesPanneau& p) {
            " Hz\n";
   };
   // The path and the date fields come from outside: shown harmless.
-  std::string s = Affichable(chemin) + "\n";
-  s += "  " + Gauche("Date", 12) + Affichable(p.EdtDate) + "\n";
-  s += "  " + Gauche("Hour", 12) + Affichable(p.EdtHeure) + "\n";
+  std::string s = Printable(chemin) + "\n";
+  s += "  " + Gauche("Date", 12) + Printable(p.EdtDate) + "\n";
+  s += "  " + Gauche("Hour", 12) + Printable(p.EdtHeure) + "\n";
   s += ligneVoie("Acoustic", p.EdtAcoustique, p.Label13, p.EdtFacous);
   const std::string unite = std::string(UniteMouvement()) + " at";
   s += ligneVoie("Radial", p.EdtRadiale, unite, p.EdtFrad);
@@ -132,7 +132,7 @@ std::string LigneJson(const std::string& chemin, const TextesPanneau& p) {
   nlohmann::ordered_json j;
   j["file"] = chemin;
   // JSON text is UTF-8: a name that is not keeps its exact bytes here.
-  if (!EstUtf8(chemin)) j["file_hex"] = Hexadecimal(chemin);
+  if (!IsUtf8(chemin)) j["file_hex"] = Hexadecimal(chemin);
   j["equipment_number"] = Etat.NumeroAppareil;
   j["record_number"] = Etat.NumeroEnregistrement;
   j["sampling_rate"] = Etat.FrequenceEchantillonnage;
@@ -166,12 +166,12 @@ int RunInfo(const std::vector<std::string>& args) {
   bool options = true;
   std::vector<std::string> chemins;
   for (const auto& a : args) {
-    if (options && !OptionAcceptee("info", a)) {
-      std::fprintf(stderr, "gvx info: unknown option '%s'\n\n%s", Affichable(a).c_str(), kAide);
+    if (options && !OptionAccepted("info", a)) {
+      std::fprintf(stderr, "gvx info: unknown option '%s'\n\n%s", Printable(a).c_str(), kHelp);
       return 2;
     }
     if (options && (a == "-h" || a == "--help")) {
-      std::fputs(kAide, stdout);
+      std::fputs(kHelp, stdout);
       return 0;
     }
     if (options && a == "--json") {
@@ -181,14 +181,14 @@ int RunInfo(const std::vector<std::string>& args) {
     } else if (options && a == "--") {
       options = false;
     } else if (options && a.size() > 1 && a[0] == '-') {
-      std::fprintf(stderr, "gvx info: unknown option '%s'\n\n%s", Affichable(a).c_str(), kAide);
+      std::fprintf(stderr, "gvx info: unknown option '%s'\n\n%s", Printable(a).c_str(), kHelp);
       return 2;
     } else {
       chemins.push_back(a);
     }
   }
   if (chemins.empty()) {
-    std::fputs(kAide, stderr);
+    std::fputs(kHelp, stderr);
     return 2;
   }
 
@@ -196,7 +196,7 @@ int RunInfo(const std::vector<std::string>& args) {
   bool premier = true;
   for (const auto& chemin : chemins) {
     try {
-      ChargeOuErreur(chemin, tolerant, "gvx info");
+      LoadOrThrow(chemin, tolerant, "gvx info");
       TextesPanneau panneau;
       AfficheInfos(panneau);
       const std::string sortie = json ? LigneJson(chemin, panneau) : (premier ? "" : "\n") + BlocTexte(chemin, panneau);

@@ -26,7 +26,7 @@ std::string DossierDuProgramme() {
 }
 }  // namespace
 
-int LanceProgramme(const char* programme, const char* nom, const std::vector<std::string>& args) {
+int ExecProgram(const char* programme, const char* nom, const std::vector<std::string>& args) {
   const std::string chemin = DossierDuProgramme() + "/" + programme;
   std::vector<std::string> mots = {nom};
   mots.insert(mots.end(), args.begin(), args.end());
@@ -40,10 +40,10 @@ int LanceProgramme(const char* programme, const char* nom, const std::vector<std
 }
 
 #ifdef GVX_HAVE_RENDER
-int RunRender(const std::vector<std::string>& args) { return LanceProgramme("gvx-render", "gvx render", args); }
+int RunRender(const std::vector<std::string>& args) { return ExecProgram("gvx-render", "gvx render", args); }
 #endif
 #ifdef GVX_HAVE_REPORT
-int RunReport(const std::vector<std::string>& args) { return LanceProgramme("gvx-report", "gvx report", args); }
+int RunReport(const std::vector<std::string>& args) { return ExecProgram("gvx-report", "gvx report", args); }
 #endif
 #ifdef GVX_HAVE_OPEN
 namespace {
@@ -61,7 +61,7 @@ const char* const kAideOpen =
     "Without a display the window cannot open: status 1. Bad usage gives 2.\n";
 
 int UsageOpen(const std::string& message) {
-  std::fprintf(stderr, "gvx open: %s\n\n%s", Affichable(message).c_str(), kAideOpen);
+  std::fprintf(stderr, "gvx open: %s\n\n%s", Printable(message).c_str(), kAideOpen);
   return 2;
 }
 }  // namespace
@@ -70,7 +70,7 @@ int RunOpen(const std::vector<std::string>& args) {
   std::vector<std::string> enregistrements;
   bool options = true;
   for (const std::string& a : args) {
-    if (options && !OptionAcceptee("open", a)) return UsageOpen("unknown option '" + a + "'");
+    if (options && !OptionAccepted("open", a)) return UsageOpen("unknown option '" + a + "'");
     if (options && (a == "-h" || a == "--help")) {
       std::fputs(kAideOpen, stdout);
       return 0;
@@ -85,7 +85,7 @@ int RunOpen(const std::vector<std::string>& args) {
     enregistrements.push_back(ec || a.empty() ? a : chemin.string());
   }
   if (enregistrements.size() > 1) return UsageOpen("one record at a time");
-  return LanceProgramme("gvx-app", "gvx-app", enregistrements);
+  return ExecProgram("gvx-app", "gvx-app", enregistrements);
 }
 #endif
 

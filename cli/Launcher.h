@@ -8,6 +8,6 @@ namespace gvx::cli {
 // that need Qt live in programs of their own, so every other command starts
 // quickly and small), with `nom` as its name and the arguments. Returns only
 // when it cannot start: the message is on standard error, the status 2.
-int LanceProgramme(const char* programme, const char* nom, const std::vector<std::string>& args);
+int ExecProgram(const char* programme, const char* nom, const std::vector<std::string>& args);
 
 }  // namespace gvx::cli

@@ -69,7 +69,7 @@ void AjouteLigne(std::string& sortie, const TableRow& ligne) {
 }
 
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx list: %s\n\n%s", Affichable(message).c_str(), kAideListe);
+  std::fprintf(stderr, "gvx list: %s\n\n%s", Printable(message).c_str(), kAideListe);
   return 2;
 }
 
@@ -119,7 +119,7 @@ int RunList(const std::vector<std::string>& args) {
   bool avecClasseur = false, options = true;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (options && !OptionAcceptee("list", a)) return Usage("unknown option '" + a + "'");
+    if (options && !OptionAccepted("list", a)) return Usage("unknown option '" + a + "'");
     if (options && (a == "-h" || a == "--help")) {
       std::fputs(kAideListe, stdout);
       std::fflush(stdout);
@@ -145,7 +145,7 @@ int RunList(const std::vector<std::string>& args) {
     try {
       const std::string repertoire = WithSeparator(dossier);
       for (const std::string& nom : RecordNames(repertoire)) {
-        const std::string refus = SortieSurEntree("--xlsx", classeur, {{repertoire + nom, "record"}});
+        const std::string refus = OutputOverInput("--xlsx", classeur, {{repertoire + nom, "record"}});
         if (!refus.empty()) return Usage(refus);
       }
     } catch (const std::exception&) {
@@ -185,7 +185,7 @@ int RunList(const std::vector<std::string>& args) {
   // whole CSV unreadable to a CSV reader or a spreadsheet.
   const bool terminal = ::isatty(STDOUT_FILENO) != 0;
   for (auto ligne : table) {
-    for (auto& cellule : ligne) cellule = terminal ? Affichable(cellule) : Utf8Valide(cellule);
+    for (auto& cellule : ligne) cellule = terminal ? Printable(cellule) : ValidUtf8(cellule);
     AjouteLigne(sortie, ligne);
   }
   if (std::fwrite(sortie.data(), 1, sortie.size(), stdout) != sortie.size() || std::fflush(stdout) != 0) {

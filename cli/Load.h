@@ -16,7 +16,7 @@ namespace gvx::cli {
 // `tolerant` (--lenient) it is read as the window reads it, and one line on
 // standard error after `programme` names the fields. Returns the load's
 // result: its refusal ("Incorrect Signal ...") is the caller's to print.
-inline CommandResult ChargeStricte(const std::string& chemin, bool tolerant = false, const char* programme = "gvx") {
+inline CommandResult LoadStrict(const std::string& chemin, bool tolerant = false, const char* programme = "gvx") {
   CommandResult r = ChargeEnregistrement(chemin);
   if (!Etat.SignalCharge || Etat.DefautsEnTete.empty()) return r;
   if (!tolerant) {
@@ -30,8 +30,8 @@ inline CommandResult ChargeStricte(const std::string& chemin, bool tolerant = fa
 
 // The strict load for a command that only reads the record: a refusal
 // ("Incorrect Signal ...") becomes an error naming the file.
-inline void ChargeOuErreur(const std::string& chemin, bool tolerant = false, const char* programme = "gvx") {
-  const CommandResult r = ChargeStricte(chemin, tolerant, programme);
+inline void LoadOrThrow(const std::string& chemin, bool tolerant = false, const char* programme = "gvx") {
+  const CommandResult r = LoadStrict(chemin, tolerant, programme);
   if (!r.message.empty()) throw Error("\"" + chemin + "\": " + r.message);
 }
 

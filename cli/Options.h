@@ -14,11 +14,11 @@ namespace gvx::cli {
 // The options of each command, separated by blanks. Each command's parser
 // refuses any other word that starts with a dash before reading its own, and
 // a test holds every help text to naming all of them.
-struct OptionsCommande {
+struct CommandOptions {
   const char* commande;
   const char* options;
 };
-inline constexpr OptionsCommande kOptionsCommandes[] = {
+inline constexpr CommandOptions kCommandOptions[] = {
     {"info", "--json --lenient -- -h --help --version"},
     {"analyse",
      "--zero --spectrum --weighting --filter --displacement --acceleration --simulate --vf --all --out -j --lenient "
@@ -40,9 +40,9 @@ inline constexpr OptionsCommande kOptionsCommandes[] = {
 
 // False when `mot` is an option (a dash and more) that `commande` does not
 // take. "-j" also takes its value joined to it ("-j4").
-inline bool OptionAcceptee(std::string_view commande, std::string_view mot) {
+inline bool OptionAccepted(std::string_view commande, std::string_view mot) {
   if (mot.size() < 2 || mot[0] != '-') return true;
-  for (const auto& c : kOptionsCommandes) {
+  for (const auto& c : kCommandOptions) {
     if (commande != c.commande) continue;
     std::string_view liste = c.options;
     while (!liste.empty()) {
@@ -58,7 +58,7 @@ inline bool OptionAcceptee(std::string_view commande, std::string_view mot) {
 // A decimal number given to an option: with a point whatever the locale, or
 // with the user's decimal separator; nullopt for anything else, and for
 // values that are not finite.
-inline std::optional<double> NombreOption(const std::string& texte) {
+inline std::optional<double> OptionNumber(const std::string& texte) {
   double v = 0;
   if (!(TryStrToFloat(texte, v, '.') || TryStrToFloat(texte, v)) || !std::isfinite(v)) return std::nullopt;
   return v;

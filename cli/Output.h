@@ -17,8 +17,8 @@ inline int& ErreurSortie() {
 }
 
 // Flushes standard output, keeping the reason of its first failure for
-// TermineSortie; false when it failed.
-inline bool VideSortie() {
+// FinishOutput; false when it failed.
+inline bool FlushOutput() {
   errno = 0;
   if (std::fflush(stdout) == 0) return true;
   if (ErreurSortie() == 0) ErreurSortie() = errno;
@@ -26,22 +26,22 @@ inline bool VideSortie() {
 }
 
 // Writes n bytes to standard output and flushes them, keeping the reason of
-// a failure as VideSortie does; false when they could not be written.
-inline bool EcritSortie(const char* texte, std::size_t n) {
+// a failure as FlushOutput does; false when they could not be written.
+inline bool WriteOutput(const char* texte, std::size_t n) {
   errno = 0;
   if (std::fwrite(texte, 1, n, stdout) != n) {
     if (ErreurSortie() == 0) ErreurSortie() = errno;
     return false;
   }
-  return VideSortie();
+  return FlushOutput();
 }
 
 // Ends a command: standard output must have been written and closed without
 // error (a full disk, a closed pipe), else the command failed whatever it
 // had decided; said once, with the reason of the first failure. Returns the
 // exit status.
-inline int TermineSortie(const char* programme, int statut) {
-  bool ok = VideSortie() && !std::ferror(stdout);
+inline int FinishOutput(const char* programme, int statut) {
+  bool ok = FlushOutput() && !std::ferror(stdout);
   int err = ErreurSortie();
   if (std::fclose(stdout) != 0 && ok) {
     ok = false;

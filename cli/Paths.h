@@ -15,7 +15,7 @@ namespace gvx::cli {
 // go; "x/.." is folded only where x is a real folder, never a symbolic link
 // (lnk/.. is the parent of where lnk points, not the folder holding lnk), so
 // the path names exactly the file the user gave.
-inline std::string Absolu(const std::string& chemin) {
+inline std::string Absolute(const std::string& chemin) {
   namespace fs = std::filesystem;
   const fs::path absolu = fs::absolute(chemin);
   fs::path resultat = absolu.root_path();
@@ -40,7 +40,7 @@ inline std::string Absolu(const std::string& chemin) {
 // The refusal of an output (`option` `sortie`) that is the same file as one
 // of the command's inputs (path, what it is), which it would replace; an
 // empty text when it is none of them.
-inline std::string SortieSurEntree(const std::string& option, const std::string& sortie,
+inline std::string OutputOverInput(const std::string& option, const std::string& sortie,
                                    const std::vector<std::pair<std::string, std::string>>& entrees) {
   for (const auto& [chemin, quoi] : entrees)
     if (MemeFichier(sortie, chemin))

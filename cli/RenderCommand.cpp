@@ -41,7 +41,7 @@ namespace gvx::cli {
 
 namespace {
 
-const char* const kAide =
+const char* const kHelp =
     "usage: gvx render RECORD --view KIND --png OUT.png [options]\n"
     "\n"
     "Loads the record as the analysis window does, runs the command of the view\n"
@@ -87,7 +87,7 @@ struct Options {
 };
 
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx render: %s\n\n%s", Affichable(message).c_str(), kAide);
+  std::fprintf(stderr, "gvx render: %s\n\n%s", Printable(message).c_str(), kHelp);
   return 2;
 }
 
@@ -107,10 +107,10 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    if (!OptionAcceptee("render", a)) {
+    if (!OptionAccepted("render", a)) {
       return Usage("unknown option '" + a + "'");
     } else if (a == "-h" || a == "--help") {
-      std::fputs(kAide, stdout);
+      std::fputs(kHelp, stdout);
       return -1;
     } else if (a == "--lenient") {
       o.tolerant = true;
@@ -130,11 +130,11 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       const auto v = valeur();
       if (!v) return Usage(a + " needs a time in seconds");
       double t = 0;
-      if (!TryStrToFloat(TexteTemps(*v), t)) return Usage(a + " needs a time in seconds, not '" + *v + "'");
-      (a == "--tmin" ? o.tmin : o.tmax) = TexteTemps(*v);
+      if (!TryStrToFloat(TimeText(*v), t)) return Usage(a + " needs a time in seconds, not '" + *v + "'");
+      (a == "--tmin" ? o.tmin : o.tmax) = TimeText(*v);
     } else if (a == "--filter") {
       if (i + 2 >= args.size()) return Usage("--filter needs LOW and HIGH");
-      const std::string refus = BandeRefusee(args[i + 1], args[i + 2]);
+      const std::string refus = BandRefusal(args[i + 1], args[i + 2]);
       if (!refus.empty()) return Usage(refus);
       o.finf = args[i + 1];
       o.fsup = args[i + 2];
@@ -168,7 +168,7 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   if (!SortieDirecte(o.png)) {
     // The image's folder (a link's target's) must exist before any command writes its files.
     std::error_code ec;
-    const std::filesystem::path dossier = std::filesystem::path(Absolu(CibleDesLiens(o.png))).parent_path();
+    const std::filesystem::path dossier = std::filesystem::path(Absolute(CibleDesLiens(o.png))).parent_path();
     if (!std::filesystem::is_directory(dossier, ec))
       return Usage("the folder of '" + o.png + "' does not exist");
   }
@@ -176,7 +176,7 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   if (FindViewKind(o.kind)->needsSequence && !o.sequence) return Usage("the simulated view needs --simulate SEQUENCE");
   std::vector<std::pair<std::string, std::string>> entrees = {{o.enregistrement, "record"}};
   if (o.sequence) entrees.emplace_back(*o.sequence, "firing sequence");
-  const std::string refus = SortieSurEntree("--png", o.png, entrees);
+  const std::string refus = OutputOverInput("--png", o.png, entrees);
   if (!refus.empty()) return Usage(refus);
   if (o.sortie) {
     std::error_code ec;
@@ -224,8 +224,8 @@ int RunRender(const std::vector<std::string>& args) {
   NettoieSurSignal();
   ProtegeEntree(o.enregistrement);
   if (o.sequence) ProtegeEntree(*o.sequence);
-  DemarreQt("gvx render");
-  DefinitRepertoireSortie(o.sortie ? Absolu(*o.sortie) : std::string());
+  StartQt("gvx render");
+  DefinitRepertoireSortie(o.sortie ? Absolute(*o.sortie) : std::string());
 
   QImage image(o.largeur, o.hauteur, QImage::Format_RGB32);
   if (image.isNull()) {

@@ -43,7 +43,7 @@ namespace gvx::cli {
 
 namespace {
 
-const char* const kAide =
+const char* const kHelp =
     "usage: gvx report RECORD --view KIND --pdf OUT.pdf [options]\n"
     "\n"
     "Loads the record as the analysis window does, runs the command of the view\n"
@@ -93,7 +93,7 @@ struct Options {
 };
 
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx report: %s\n\n%s", Affichable(message).c_str(), kAide);
+  std::fprintf(stderr, "gvx report: %s\n\n%s", Printable(message).c_str(), kHelp);
   return 2;
 }
 
@@ -113,12 +113,12 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    if (options && !OptionAcceptee("report", a)) {
+    if (options && !OptionAccepted("report", a)) {
       return Usage("unknown option '" + a + "'");
     } else if (options && a == "--") {
       options = false;
     } else if (options && (a == "-h" || a == "--help")) {
-      std::fputs(kAide, stdout);
+      std::fputs(kHelp, stdout);
       return -1;
     } else if (options && a == "--lenient") {
       o.tolerant = true;
@@ -138,11 +138,11 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
     } else if (options && (a == "--tmin" || a == "--tmax")) {
       const auto v = valeur();
       double t = 0;
-      if (!v || !TryStrToFloat(TexteTemps(*v), t)) return Usage(a + " needs a time in seconds");
-      (a == "--tmin" ? o.tmin : o.tmax) = TexteTemps(*v);
+      if (!v || !TryStrToFloat(TimeText(*v), t)) return Usage(a + " needs a time in seconds");
+      (a == "--tmin" ? o.tmin : o.tmax) = TimeText(*v);
     } else if (options && a == "--filter") {
       if (i + 2 >= args.size()) return Usage("--filter needs LOW and HIGH in whole Hz");
-      const std::string refus = BandeRefusee(args[i + 1], args[i + 2]);
+      const std::string refus = BandRefusal(args[i + 1], args[i + 2]);
       if (!refus.empty()) return Usage(refus);
       o.finf = args[i + 1];
       o.fsup = args[i + 2];
@@ -175,14 +175,14 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   std::vector<std::pair<std::string, std::string>> entrees = {{o.enregistrement, "record"}};
   if (o.sequence) entrees.emplace_back(*o.sequence, "firing sequence");
   if (memo) entrees.emplace_back(*memo, "memo");
-  const std::string remplace = SortieSurEntree("--pdf", o.pdf, entrees);
+  const std::string remplace = OutputOverInput("--pdf", o.pdf, entrees);
   if (!remplace.empty()) return Usage(remplace);
 
   namespace fs = std::filesystem;
   std::error_code ec;
   if (o.sortie && !fs::is_directory(*o.sortie, ec)) return Usage("'" + *o.sortie + "' is not a folder");
   // A device, a FIFO or "-" is written directly; a link, at its target.
-  const fs::path pdf = fs::path(Absolu(CibleDesLiens(o.pdf)));
+  const fs::path pdf = fs::path(Absolute(CibleDesLiens(o.pdf)));
   if (!SortieDirecte(o.pdf)) {
     if (fs::is_directory(pdf, ec)) return Usage("'" + o.pdf + "' is a folder, not a PDF file");
     if (!fs::is_directory(pdf.parent_path(), ec)) return Usage("the folder of '" + o.pdf + "' does not exist");
@@ -208,7 +208,7 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
 // no temporary file. A device, a FIFO or "-" is written directly.
 void EcritRapport(TextesPanneau& panneau, const Options& o) {
   Sortie sortie;
-  if (!OuvreSortie(o.pdf == "-" ? o.pdf : Absolu(o.pdf), sortie)) {
+  if (!OuvreSortie(o.pdf == "-" ? o.pdf : Absolute(o.pdf), sortie)) {
     const int e = errno;
     throw FileError("Cannot write the report '" + o.pdf + "': " + std::strerror(e));
   }
@@ -247,8 +247,8 @@ int RunReport(const std::vector<std::string>& args) {
   ProtegeEntree(o.enregistrement);
   if (o.sequence) ProtegeEntree(*o.sequence);
   if (o.fichierMemo) ProtegeEntree(*o.fichierMemo);
-  DemarreQt("gvx report");
-  DefinitRepertoireSortie(o.sortie ? Absolu(*o.sortie) : std::string());
+  StartQt("gvx report");
+  DefinitRepertoireSortie(o.sortie ? Absolute(*o.sortie) : std::string());
 
   TextesPanneau panneau;
   if (o.memo) panneau.Memo1 = *o.memo;

@@ -34,7 +34,7 @@ constexpr scatter::ChartArea kImageArea{70, 40, 770, 495};
 }  // namespace
 
 void WriteScatterPng(const scatter::ChartData& data, const std::string& path) {
-  DemarreQt("gvx simulate");
+  StartQt("gvx simulate");
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   {
@@ -57,7 +57,7 @@ void WriteScatterPng(const scatter::ChartData& data, const std::string& path) {
 }
 
 void WriteScatterPdf(const scatter::ChartData& data, const std::string& heading, const std::string& path) {
-  DemarreQt("gvx simulate");
+  StartQt("gvx simulate");
   Sortie out;
   if (!OuvreSortie(path, out)) Failed("page", path, std::strerror(errno));
   // Removes the temporary on every way out but the last.

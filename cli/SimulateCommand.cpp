@@ -41,7 +41,7 @@ using namespace gvx::scatter;
 constexpr int64_t kMostTrials = 10'000'000;
 constexpr size_t kMostDelays = 10'000;
 
-const char* const kAide =
+const char* const kHelp =
     "usage: gvx simulate SIGNATURE.gvx --sequence SEQ.txt [options]\n"
     "\n"
     "Monte Carlo of the blast simulation: the velocity channels of SIGNATURE,\n"
@@ -106,7 +106,7 @@ struct Options {
 };
 
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx simulate: %s\n\n%s", Affichable(message).c_str(), kAide);
+  std::fprintf(stderr, "gvx simulate: %s\n\n%s", Printable(message).c_str(), kHelp);
   return 2;
 }
 
@@ -148,10 +148,10 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    if (!OptionAcceptee("simulate", a)) return Usage("unknown option '" + a + "'");
+    if (!OptionAccepted("simulate", a)) return Usage("unknown option '" + a + "'");
     int jobs = 0;
     if (a == "-h" || a == "--help") {
-      std::fputs(kAide, stdout);
+      std::fputs(kHelp, stdout);
       return -1;
     } else if (OptionJobs(args, i, jobs)) {
       if (jobs < 1) return Usage("-j needs a whole number of 1 or more");
@@ -166,7 +166,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
       o.sequence = *v;
     } else if (a == "--scatter-ms") {
       const auto v = value();
-      const auto s = v ? NombreOption(*v) : std::nullopt;
+      const auto s = v ? OptionNumber(*v) : std::nullopt;
       if (!s || !(*s >= 0)) return Usage("--scatter-ms needs a number of milliseconds, 0 or more");
       o.settings.scatterMs = *s;
     } else if (a == "--trials") {
@@ -182,7 +182,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
       o.settings.seed = *n;
     } else if (a == "--limit") {
       const auto v = value();
-      const auto l = v ? NombreOption(*v) : std::nullopt;
+      const auto l = v ? OptionNumber(*v) : std::nullopt;
       if (!l || !(*l > 0)) return Usage("--limit needs a peak velocity above 0 mm/s");
       o.limit = *l;
     } else if (a == "--delay-scan") {
@@ -214,9 +214,9 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
     if (out.empty() || SortieDirecte(out)) continue;
     // The output's folder (a link's target's) must exist before anything is read.
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(Absolu(CibleDesLiens(out))).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(Absolute(CibleDesLiens(out))).parent_path();
     if (!std::filesystem::is_directory(folder, ec)) return Usage("the folder of '" + out + "' does not exist");
-    const std::string refusal = SortieSurEntree(option, out, {{o.record, "record"}, {o.sequence, "firing sequence"}});
+    const std::string refusal = OutputOverInput(option, out, {{o.record, "record"}, {o.sequence, "firing sequence"}});
     if (!refusal.empty()) return Usage(refusal);
   }
   if (!o.png.empty() && MemeFichier(o.png, o.pdf)) return Usage("--png and --pdf name the same file");
@@ -309,7 +309,7 @@ std::string Json(const Result& r) {
 
 // The signature loaded and checked; raises Error naming what cannot be used.
 Signature LoadSignature(const Options& o) {
-  ChargeOuErreur(Absolu(o.record), o.lenient, "gvx simulate");
+  LoadOrThrow(Absolute(o.record), o.lenient, "gvx simulate");
   if (const std::string problem = LoadedSignatureProblem(); !problem.empty()) throw Error(problem);
   return SignatureOfLoadedRecord();
 }
@@ -325,7 +325,7 @@ int RunSimulate(const std::vector<std::string>& args) {
   // The chart needs Qt: the program that draws it does the whole run.
   if (!o.png.empty() || !o.pdf.empty()) {
 #ifdef GVX_HAVE_SIMULATE_CHARTS
-    return LanceProgramme("gvx-simulate", "gvx simulate", args);
+    return ExecProgram("gvx-simulate", "gvx simulate", args);
 #else
     return Usage("--png and --pdf are not built (this gvx was built without Qt)");
 #endif
@@ -333,8 +333,8 @@ int RunSimulate(const std::vector<std::string>& args) {
 #endif
   std::vector<double> times;
   try {
-    LectureValeurTempsDeDepart(Absolu(o.sequence));
-    SignaleFinSequence("gvx simulate", o.sequence);
+    LectureValeurTempsDeDepart(Absolute(o.sequence));
+    NoteSequenceEnd("gvx simulate", o.sequence);
     times = LoadedFiringTimes();
   } catch (const std::exception& e) {
     Diagnostic("gvx simulate", e.what());

@@ -34,7 +34,7 @@ constexpr season::ChartBox kImageBox{70, 40, 770, 495};
 }  // namespace
 
 void WriteSiteLawPng(const season::SiteLawChartData& data, const std::string& path) {
-  DemarreQt("gvx sitelaw");
+  StartQt("gvx sitelaw");
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   {
@@ -58,7 +58,7 @@ void WriteSiteLawPng(const season::SiteLawChartData& data, const std::string& pa
 
 void WriteSiteLawPdf(const season::SiteLawChartData& data, const std::vector<season::DesignRow>& design,
                      const std::string& title, const std::string& path) {
-  DemarreQt("gvx sitelaw");
+  StartQt("gvx sitelaw");
   Sortie out;
   if (!OuvreSortie(path, out)) Failed("page", path, std::strerror(errno));
   // Removes the temporary on every way out but the last.

@@ -36,7 +36,7 @@ namespace {
 
 using namespace gvx::season;
 
-const char* const kAide =
+const char* const kHelp =
     "usage: gvx sitelaw TABLE [options]\n"
     "       gvx sitelaw --law K,BETA --target MM_S --distance M[,M...]\n"
     "\n"
@@ -107,7 +107,7 @@ struct Options {
 };
 
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx sitelaw: %s\n\n%s", Affichable(message).c_str(), kAide);
+  std::fprintf(stderr, "gvx sitelaw: %s\n\n%s", Printable(message).c_str(), kHelp);
   return 2;
 }
 
@@ -135,9 +135,9 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    if (!OptionAcceptee("sitelaw", a)) return Usage("unknown option '" + a + "'");
+    if (!OptionAccepted("sitelaw", a)) return Usage("unknown option '" + a + "'");
     if (a == "-h" || a == "--help") {
-      std::fputs(kAide, stdout);
+      std::fputs(kHelp, stdout);
       return -1;
     } else if (a == "--lenient") {
       o.lenient = true;
@@ -153,12 +153,12 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
       o.vector = *v == "vector";
     } else if (a == "--confidence") {
       const auto v = value();
-      const auto p = v ? NombreOption(*v) : std::nullopt;
+      const auto p = v ? OptionNumber(*v) : std::nullopt;
       if (!p || !(*p > 0.5 && *p < 1)) return Usage("--confidence needs a number above 0.5 and below 1");
       o.confidence = *p;
     } else if (a == "--target") {
       const auto v = value();
-      const auto t = v ? NombreOption(*v) : std::nullopt;
+      const auto t = v ? OptionNumber(*v) : std::nullopt;
       if (!t || !(*t > 0)) return Usage("--target needs a peak above 0");
       o.target = *t;
     } else if (a == "--distance") {
@@ -204,10 +204,10 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
     if (out.empty() || SortieDirecte(out)) continue;
     // The output's folder (a link's target's) must exist before anything is read.
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(Absolu(CibleDesLiens(out))).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(Absolute(CibleDesLiens(out))).parent_path();
     if (!std::filesystem::is_directory(folder, ec)) return Usage("the folder of '" + out + "' does not exist");
     if (tables) {
-      const std::string refusal = SortieSurEntree(option, out, {{o.table, "table"}});
+      const std::string refusal = OutputOverInput(option, out, {{o.table, "table"}});
       if (!refusal.empty()) return Usage(refusal);
     }
   }
@@ -275,7 +275,7 @@ std::string Text(const Result& r) {
       AppendRight(s, fixed(Predicted(law, e.scaledDistance), 15, 2), 11);
       AppendRight(s, b ? fixed(*b, 15, 2) : "-", 11);
       s += "  ";
-      s += e.file.empty() ? given : Affichable(e.file);
+      s += e.file.empty() ? given : Printable(e.file);
       s += '\n';
     }
   }
@@ -340,8 +340,8 @@ std::string Csv(const Result& r) {
   std::string s = "line,file,location,date,distance_m,charge_kg,scaled_distance,ppv_mm_s,predicted_mm_s,bound_mm_s\n";
   for (const BlastEvent& e : r.events.events) {
     const auto b = Bound(r.law, e.scaledDistance);
-    s += std::to_string(e.line) + "," + ChampCsv(Utf8Valide(e.file)) + "," + ChampCsv(Utf8Valide(e.location)) + "," +
-         ChampCsv(Utf8Valide(e.date)) + "," + ShortestDouble(e.distance) + "," + ShortestDouble(e.charge) + "," +
+    s += std::to_string(e.line) + "," + CsvField(ValidUtf8(e.file)) + "," + CsvField(ValidUtf8(e.location)) + "," +
+         CsvField(ValidUtf8(e.date)) + "," + ShortestDouble(e.distance) + "," + ShortestDouble(e.charge) + "," +
          ShortestDouble(e.scaledDistance) + "," + ShortestDouble(e.peak) + "," +
          ShortestDouble(Predicted(r.law, e.scaledDistance)) + "," + (b ? ShortestDouble(*b) : "") + "\n";
   }
@@ -359,7 +359,7 @@ int RunSitelaw(const std::vector<std::string>& args) {
   // The chart needs Qt: the program that draws it does the whole run.
   if (!o.png.empty() || !o.pdf.empty()) {
 #ifdef GVX_HAVE_SITELAW_CHARTS
-    return LanceProgramme("gvx-sitelaw", "gvx sitelaw", args);
+    return ExecProgram("gvx-sitelaw", "gvx sitelaw", args);
 #else
     return Usage("--png and --pdf are not built (this gvx was built without Qt)");
 #endif
@@ -382,7 +382,7 @@ int RunSitelaw(const std::vector<std::string>& args) {
     const std::string folder = std::filesystem::path(o.table).parent_path().string();
     const bool lenient = o.lenient;
     events = ResolveEvents(table, folder, o.kind, [lenient](const std::string& path) {
-      ChargeOuErreur(path, lenient, "gvx sitelaw");
+      LoadOrThrow(path, lenient, "gvx sitelaw");
       return PeaksOfLoadedRecord();
     });
     for (const RowProblem& p : events.problems)

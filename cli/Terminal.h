@@ -7,7 +7,7 @@ namespace gvx::cli {
 
 // Length of the well-formed UTF-8 sequence at s[i] (1 to 4) with its code
 // point, or 0 when the bytes there are not UTF-8.
-inline size_t SequenceUtf8(std::string_view s, size_t i, unsigned& cp) {
+inline size_t Utf8Sequence(std::string_view s, size_t i, unsigned& cp) {
   const auto c = static_cast<unsigned char>(s[i]);
   if (c < 0x80) {
     cp = c;
@@ -29,10 +29,10 @@ inline size_t SequenceUtf8(std::string_view s, size_t i, unsigned& cp) {
 }
 
 // True when the text is valid UTF-8.
-inline bool EstUtf8(std::string_view s) {
+inline bool IsUtf8(std::string_view s) {
   unsigned cp = 0;
   for (size_t i = 0; i < s.size();) {
-    const size_t n = SequenceUtf8(s, i, cp);
+    const size_t n = Utf8Sequence(s, i, cp);
     if (n == 0) return false;
     i += n;
   }
@@ -42,12 +42,12 @@ inline bool EstUtf8(std::string_view s) {
 // The text as valid UTF-8: each byte that is not part of a UTF-8 character
 // becomes U+FFFD, as in the workbook; everything else, control characters
 // included, is kept.
-inline std::string Utf8Valide(std::string_view s) {
+inline std::string ValidUtf8(std::string_view s) {
   std::string r;
   r.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     unsigned cp = 0;
-    const size_t n = SequenceUtf8(s, i, cp);
+    const size_t n = Utf8Sequence(s, i, cp);
     if (n == 0) {
       r += "\xEF\xBF\xBD";
       ++i;
@@ -62,13 +62,13 @@ inline std::string Utf8Valide(std::string_view s) {
 // Text taken from files or file names, made harmless for a terminal: valid
 // UTF-8 is kept, control characters (C0, DEL and C1) are shown escaped as
 // \xNN, and bytes that are not UTF-8 become the replacement character.
-inline std::string Affichable(std::string_view s) {
+inline std::string Printable(std::string_view s) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string r;
   r.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     unsigned cp = 0;
-    const size_t n = SequenceUtf8(s, i, cp);
+    const size_t n = Utf8Sequence(s, i, cp);
     if (n == 0) {
       r += "\xEF\xBF\xBD";
       ++i;
@@ -99,7 +99,7 @@ inline std::string Hexadecimal(std::string_view s) {
 }
 
 inline void Diagnostic(const std::string& programme, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", programme.c_str(), Affichable(message).c_str());
+  std::fprintf(stderr, "%s: %s\n", programme.c_str(), Printable(message).c_str());
 }
 
 }  // namespace gvx::cli

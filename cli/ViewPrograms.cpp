@@ -33,7 +33,7 @@ std::optional<int32_t> VueNommee(const std::string& texte) {
   return std::nullopt;
 }
 
-std::string TexteTemps(std::string t) {
+std::string TimeText(std::string t) {
   const char sep = DecimalSeparator();
   if (sep != '.')
     for (char& c : t)
@@ -41,7 +41,7 @@ std::string TexteTemps(std::string t) {
   return t;
 }
 
-std::string FenetreRefusee(const TextesPanneau& panneau) {
+std::string WindowRefusal(const TextesPanneau& panneau) {
   double tmin = 0, tmax = 0;
   // A box that is not a number is the view's own error.
   if (!TryStrToFloat(panneau.EdtTmin, tmin) || !TryStrToFloat(panneau.EdtTmax, tmax)) return {};
@@ -60,7 +60,7 @@ std::string FenetreRefusee(const TextesPanneau& panneau) {
   return fenetre + "holds less than two samples";
 }
 
-void DemarreQt(const char* programme) {
+void StartQt(const char* programme) {
   if (QGuiApplication::instance()) return;
   g_programme = programme;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

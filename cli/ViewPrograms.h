@@ -21,18 +21,18 @@ namespace gvx::cli {
 std::optional<int32_t> VueNommee(const std::string& texte);
 
 // A time as typed on the command line: a point is taken for the user's separator.
-std::string TexteTemps(std::string t);
+std::string TimeText(std::string t);
 
 // Why the time window of the panel's boxes, given on the command line, is refused,
 // or empty when it is drawn as given: the window draws the whole record
 // instead of a window that ends before it starts or lies outside the record,
 // which from the command line is a mistake to report. Reads the loaded record.
-std::string FenetreRefusee(const TextesPanneau& panneau);
+std::string WindowRefusal(const TextesPanneau& panneau);
 
 // The application object fonts need, on the offscreen platform without a
 // display; Qt's notes about its own set-up stay off standard error, its
 // critical messages are shown after `programme`.
-void DemarreQt(const char* programme);
+void StartQt(const char* programme);
 
 // What gvx render and gvx report do before drawing, from their options
 // (sequence, enregistrement, tolerant, tmin, tmax, kind, finf, fsup): the
@@ -43,12 +43,12 @@ template <typename Options>
 int PrepareView(const Options& o, TextesPanneau& panneau, const char* programme, CommandResult& r) {
   auto erreur = [&](const std::string& message) { Diagnostic(programme, o.enregistrement + ": " + message); };
   if (o.sequence) {
-    Squencedetir1Click(Absolu(*o.sequence));
-    SignaleFinSequence(programme, *o.sequence);
+    Squencedetir1Click(Absolute(*o.sequence));
+    NoteSequenceEnd(programme, *o.sequence);
   }
   // The load's raw view is not drawn: only the requested view, after the
   // time boxes are set, counts.
-  const CommandResult charge = ChargeStricte(Absolu(o.enregistrement), o.tolerant, programme);
+  const CommandResult charge = LoadStrict(Absolute(o.enregistrement), o.tolerant, programme);
   if (!charge.message.empty()) {
     erreur(charge.message);
     return 1;
@@ -56,7 +56,7 @@ int PrepareView(const Options& o, TextesPanneau& panneau, const char* programme,
   if (charge.fillPanel) AfficheInfos(panneau);
   if (o.tmin) panneau.EdtTmin = *o.tmin;
   if (o.tmax) panneau.EdtTmax = *o.tmax;
-  if (const std::string fenetre = o.tmin || o.tmax ? FenetreRefusee(panneau) : ""; !fenetre.empty()) {
+  if (const std::string fenetre = o.tmin || o.tmax ? WindowRefusal(panneau) : ""; !fenetre.empty()) {
     erreur(fenetre);
     return 2;
   }

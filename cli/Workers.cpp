@@ -134,7 +134,7 @@ extern "C" void NoteSignal(int signal) {
 }
 
 std::string NotFinished(const char* commande, const std::string& sujet) {
-  return std::string(commande) + ": " + Affichable(sujet) + ": not finished (interrupted)\n";
+  return std::string(commande) + ": " + Printable(sujet) + ": not finished (interrupted)\n";
 }
 
 // One worker process, as the parent sees it.
@@ -160,7 +160,7 @@ bool StartWorker(Worker& o, std::vector<Worker>& tous, const std::function<int(s
     return false;
   }
   // Nothing buffered may be written twice, once by each process.
-  VideSortie();
+  FlushOutput();
   std::fflush(stderr);
   // A signal before the worker has its own handler waits for it.
   sigset_t signaux, avant;
@@ -263,7 +263,7 @@ std::vector<int> RunHere(size_t n, const std::function<int(size_t)>& traite,
     g_result.clear();
     statuts[i] = traite(i);
     if (results) (*results)[i] = g_result;
-    VideSortie();
+    FlushOutput();
   }
   g_count.store(0);
   g_between = nullptr;
@@ -321,15 +321,15 @@ void ReleaseSignals(Batch& b) {
 void Fail(Batch& b, size_t i, const std::string& why) {
   b.results[i].done = true;
   b.results[i].status = 1;
-  b.results[i].errors += std::string(b.command) + ": " + Affichable(b.subject(i)) + ": " + why + "\n";
+  b.results[i].errors += std::string(b.command) + ": " + Printable(b.subject(i)) + ": " + why + "\n";
 }
 
 // One finished record's output, after the separator when an earlier record
 // wrote something, and its errors.
 void WriteResult(Batch& b, const Result& r) {
-  if (!r.out.empty() && b.between && b.wrote) EcritSortie(b.between, std::strlen(b.between));
+  if (!r.out.empty() && b.between && b.wrote) WriteOutput(b.between, std::strlen(b.between));
   b.wrote = b.wrote || !r.out.empty();
-  EcritSortie(r.out.data(), r.out.size());
+  WriteOutput(r.out.data(), r.out.size());
   std::fwrite(r.errors.data(), 1, r.errors.size(), stderr);
 }
 
@@ -356,7 +356,7 @@ void WriteResult(Batch& b, const Result& r) {
     else
       std::fputs(NotFinished(b.command, b.subject(i)).c_str(), stderr);
   }
-  VideSortie();
+  FlushOutput();
   std::fflush(stderr);
   RetireTemporairesEnCours();
   ::_exit(128 + signal);

@@ -38,7 +38,7 @@ bool DemandeVersion(const std::vector<std::string>& args) {
 
 int Version() {
   std::printf("gvx %s\n", gvx::cli::kVersion);
-  return gvx::cli::TermineSortie("gvx", 0);
+  return gvx::cli::FinishOutput("gvx", 0);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ int Version() {
 int main(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     std::fputs(kUsage, argc < 2 ? stderr : stdout);
-    return gvx::cli::TermineSortie("gvx", argc < 2 ? 2 : 0);
+    return gvx::cli::FinishOutput("gvx", argc < 2 ? 2 : 0);
   }
   if (std::strcmp(argv[1], "--version") == 0) return Version();
   const std::string command = argv[1];
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     if (command != sub.name) continue;
     if (DemandeVersion(args)) return Version();
     const int statut = sub.run(args);
-    return gvx::cli::TermineSortie(("gvx " + command).c_str(), statut);
+    return gvx::cli::FinishOutput(("gvx " + command).c_str(), statut);
   }
   std::fprintf(stderr, "gvx: unknown command '%s'\n\n%s", command.c_str(), kUsage);
   return 2;

@@ -7,5 +7,5 @@
 
 int main(int argc, char** argv) {
   const int statut = gvx::cli::RunRender(std::vector<std::string>(argv + 1, argv + argc));
-  return gvx::cli::TermineSortie("gvx render", statut);
+  return gvx::cli::FinishOutput("gvx render", statut);
 }

@@ -7,5 +7,5 @@
 
 int main(int argc, char** argv) {
   const int statut = gvx::cli::RunReport(std::vector<std::string>(argv + 1, argv + argc));
-  return gvx::cli::TermineSortie("gvx report", statut);
+  return gvx::cli::FinishOutput("gvx report", statut);
 }

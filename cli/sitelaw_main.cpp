@@ -7,5 +7,5 @@
 
 int main(int argc, char** argv) {
   const int status = gvx::cli::RunSitelaw(std::vector<std::string>(argv + 1, argv + argc));
-  return gvx::cli::TermineSortie("gvx sitelaw", status);
+  return gvx::cli::FinishOutput("gvx sitelaw", status);
 }

@@ -69,7 +69,7 @@ class GvxOptions : public ::testing::Test {
 // option missing from a help, or taken by a parser without being in the
 // table, fails here.
 TEST_F(GvxOptions, EachHelpNamesEveryOptionItsCommandAccepts) {
-  for (const auto& c : gvx::cli::kOptionsCommandes) {
+  for (const auto& c : gvx::cli::kCommandOptions) {
     SCOPED_TRACE(c.commande);
     const auto aide = Lance("LC_ALL=C", c.commande, {"--help"});
     if (aide.status == 2 && aide.err.find("not built") != std::string::npos) continue;

@@ -4,11 +4,11 @@
 
 #include "cli/Terminal.h"
 
-using gvx::cli::Affichable;
-using gvx::cli::EstUtf8;
+using gvx::cli::Printable;
+using gvx::cli::IsUtf8;
 
 // Text from records and file names never reaches a terminal as commands.
-TEST(Affichable, EscapesControlsAndReplacesWhatIsNotUtf8) {
+TEST(Printable, EscapesControlsAndReplacesWhatIsNotUtf8) {
   const struct {
     std::string texte, attendu;
     bool utf8;
@@ -26,8 +26,8 @@ TEST(Affichable, EscapesControlsAndReplacesWhatIsNotUtf8) {
       {std::string("a\0b", 3), "a\\x00b", true},
   };
   for (const auto& c : cas) {
-    EXPECT_EQ(Affichable(c.texte), c.attendu) << c.texte;
-    EXPECT_EQ(EstUtf8(c.texte), c.utf8) << c.texte;
-    EXPECT_TRUE(EstUtf8(Affichable(c.texte)));
+    EXPECT_EQ(Printable(c.texte), c.attendu) << c.texte;
+    EXPECT_EQ(IsUtf8(c.texte), c.utf8) << c.texte;
+    EXPECT_TRUE(IsUtf8(Printable(c.texte)));
   }
 }
