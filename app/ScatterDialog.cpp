@@ -185,40 +185,48 @@ void ScatterDialog::RunClick() {
   SetRunning(true);
   Status->setText(QStringLiteral("Running %1 trials...").arg(total));
 
-  worker_ = std::thread([this, sig = scatter::SignatureOfLoadedRecord(), times = std::move(times), settings, request,
-                         title, total, run] {
-    auto outcome = std::make_shared<Outcome>();
-    int shown = 0;
-    // Called on this thread: the bar is moved on the window's thread, and
-    // only when it would show a change.
-    const auto progress = [&](int64_t before) {
-      return [&, before](int64_t done, int64_t) {
-        const int step = static_cast<int>((before + done) * kSteps / std::max<int64_t>(total, 1));
-        if (step != shown) {
-          shown = step;
-          QMetaObject::invokeMethod(this, [this, step] { Progress->setValue(step); }, Qt::QueuedConnection);
-        }
-        return !stop_.load();
+  try {
+    worker_ = std::thread([this, sig = scatter::SignatureOfLoadedRecord(), times = std::move(times), settings, request,
+                           title, total, run] {
+      auto outcome = std::make_shared<Outcome>();
+      int shown = 0;
+      // Called on this thread: the bar is moved on the window's thread, and
+      // only when it would show a change.
+      const auto progress = [&](int64_t before) {
+        return [&, before](int64_t done, int64_t) {
+          const int step = static_cast<int>((before + done) * kSteps / std::max<int64_t>(total, 1));
+          if (step != shown) {
+            shown = step;
+            QMetaObject::invokeMethod(
+                this, [this, step, run] { if (run == run_) Progress->setValue(step); }, Qt::QueuedConnection);
+          }
+          return !stop_.load();
+        };
       };
-    };
-    try {
-      const std::optional<scatter::Distribution> d = scatter::RunTrials(sig, times, settings, progress(0));
-      std::optional<scatter::Scan> scan;
-      if (d && request.delays)
-        scan = scatter::DelayScan(sig, static_cast<int32_t>(times.size()), *request.delays, settings,
-                                  progress(settings.trials));
-      if (d && (scan || !request.delays)) {
-        std::optional<scatter::Share> share;
-        if (request.limit) share = scatter::ShareOver(d->Ppv(), *request.limit);
-        outcome->chart = scatter::ChartData{d->Ppv(), d->ppv, request.limit, share, scan, title};
+      try {
+        const std::optional<scatter::Distribution> d = scatter::RunTrials(sig, times, settings, progress(0));
+        std::optional<scatter::Scan> scan;
+        if (d && request.delays)
+          scan = scatter::DelayScan(sig, static_cast<int32_t>(times.size()), *request.delays, settings,
+                                    progress(settings.trials));
+        if (d && (scan || !request.delays)) {
+          std::optional<scatter::Share> share;
+          if (request.limit) share = scatter::ShareOver(d->Ppv(), *request.limit);
+          outcome->chart = scatter::ChartData{d->Ppv(), d->ppv, request.limit, share, scan, title};
+        }
+      } catch (const std::bad_alloc&) {
+        outcome->failure = "Not enough memory for " + std::to_string(total) + " trials: run fewer";
+      } catch (const std::exception& e) {
+        outcome->failure = e.what();
       }
-    } catch (const std::bad_alloc&) {
-      outcome->failure = "Not enough memory for " + std::to_string(total) + " trials: run fewer";
-    } catch (const std::exception& e) {
-      outcome->failure = e.what();
-    }
-    QMetaObject::invokeMethod(this, [this, outcome, run] { Finished(run, outcome); }, Qt::QueuedConnection);
-  });
+      QMetaObject::invokeMethod(this, [this, outcome, run] { Finished(run, outcome); }, Qt::QueuedConnection);
+    });
+  } catch (const std::exception& e) {
+    // No thread (or no memory for the copy) to be had: nothing runs, and the dialog can try again.
+    ++run_;
+    SetRunning(false);
+    Refuse(std::string("The run cannot start: ") + e.what());
+  }
 }
 
 void ScatterDialog::Finished(int run, const std::shared_ptr<Outcome>& outcome) {

@@ -212,6 +212,7 @@ class ScatterTest : public QObject {
     QTest::qWait(50);
     QCOMPARE(ended.count(), 1);
     QVERIFY(!D().Result());
+    QCOMPARE(D().Progress->value(), 0);
     W().ScatterMenu->trigger();
     QVERIFY(D().isVisible());
 
