@@ -52,7 +52,7 @@ struct ScatterDialog::Outcome {
 
 ScatterDialog::ScatterDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ScatterDialog"));
-  setWindowTitle(QStringLiteral("Scatter"));
+  setWindowTitle(QStringLiteral("Delay scatter"));
 
   ScatterEdit = new QLineEdit(QStringLiteral("1"), this);
   ScatterEdit->setObjectName(QStringLiteral("ScatterEdit"));
