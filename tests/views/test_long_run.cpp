@@ -107,7 +107,9 @@ TEST(LongRun, ThousandRecordsKeepMemoryFlatAndCloseEveryFile) {
   const long croissance = (PagesResidentes() - apresDix) * ::sysconf(_SC_PAGESIZE);
   std::printf("resident memory growth after the first ten records: %ld bytes\n", croissance);
   // The sanitizers keep freed memory in quarantine: only the plain build measures.
-  if (!SousSanitizer()) EXPECT_LE(croissance, 1 << 20);
+  if (!SousSanitizer()) {
+    EXPECT_LE(croissance, 1 << 20);
+  }
   gvx::DefinitRepertoireSortie("");
   gvx::ResetDecimalSeparator();
   fs::remove_all(dossier);
