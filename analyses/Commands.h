@@ -31,7 +31,7 @@ CommandResult Refused(Refusal why);
 
 // Where derived files go: empty (the default) means next to the record, under
 // NomEnregistrement; otherwise into this folder, under the record's base name.
-void DefinitRepertoireSortie(const std::string& dossier);
+void SetOutputFolder(const std::string& dossier);
 const std::string& RepertoireSortie();
 
 // The analysis window's commands, Qt-free. File and conversion failures raise

@@ -9,7 +9,7 @@ namespace {
 std::string g_repertoire;
 }  // namespace
 
-void DefinitRepertoireSortie(const std::string& dossier) { g_repertoire = dossier; }
+void SetOutputFolder(const std::string& dossier) { g_repertoire = dossier; }
 
 const std::string& RepertoireSortie() { return g_repertoire; }
 

@@ -200,7 +200,7 @@ void TFAnalyseGeovex::OuvreEnregistrement(const std::string& chemin) {
   // A damaged record is shown as read (defaults and zeros), then named with
   // what fell back or is missing, in gvx's words, once the panel is filled.
   if (charge && !Etat.DefautsEnTete.empty() && dialogues_.Message)
-    dialogues_.Message(TexteDefauts(chemin, Etat.DefautsEnTete));
+    dialogues_.Message(FallbackRefusal(chemin, Etat.DefautsEnTete));
 }
 
 void TFAnalyseGeovex::SignalsismiqueClick() {

@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   if (!::mkdtemp(modele.data())) return 1;
   const fs::path dossier = modele;
   g_enregistrement = EcritEnregistrement(dossier);
-  gvx::DefinitRepertoireSortie((dossier / "out").string());
+  gvx::SetOutputFolder((dossier / "out").string());
   fs::create_directory(dossier / "out");
   gvx::Squencedetir1Click((dossier / "sequence.txt").string());
 

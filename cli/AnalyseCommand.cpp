@@ -115,7 +115,7 @@ int Collision(Options& o) {
     const fs::path path(Absolute(r));
     std::error_code ec;
     const fs::path folder = fs::weakly_canonical(o.outDir ? fs::path(Absolute(*o.outDir)) : path.parent_path(), ec);
-    const std::string base = (folder / NomSansExtension(path.filename().string())).string();
+    const std::string base = (folder / NameWithoutExtension(path.filename().string())).string();
     const auto [it, added] = bases.emplace(base, r);
     if (added) continue;
     std::error_code ec2;
@@ -240,9 +240,9 @@ void Report(const std::string& subject, const std::string& message) {
 bool RunSteps(const std::string& record, const Options& o) {
   TextesPanneau panel;
   // No derived file may replace the record or the firing sequence.
-  OublieEntrees();
-  ProtegeEntree(record);
-  if (o.sequence) ProtegeEntree(*o.sequence);
+  ForgetInputs();
+  ProtectInput(record);
+  if (o.sequence) ProtectInput(*o.sequence);
   try {
     // A refusal skips the rest of the record, as an error does.
     const CommandResult load = LoadStrict(Absolute(record), o.lenient, "gvx analyse");
@@ -283,8 +283,8 @@ int RunAnalyse(const std::vector<std::string>& args) {
       static_cast<size_t>(o.jobs > 0 ? o.jobs : AvailableProcessors()), o.records.size()));
   // In one process the statics are made resident at once; workers do it each
   // for itself, so that they do not copy pages of this process.
-  if (jobs <= 1) RendStatiquesResidents();
-  DefinitRepertoireSortie(o.outDir ? Absolute(*o.outDir) : std::string());
+  if (jobs <= 1) MakeStaticsResident();
+  SetOutputFolder(o.outDir ? Absolute(*o.outDir) : std::string());
   if (o.sequence) {
     try {
       Squencedetir1Click(Absolute(*o.sequence));
@@ -300,7 +300,7 @@ int RunAnalyse(const std::vector<std::string>& args) {
   const auto statuses = RunInWorkers(
       o.records.size(), jobs,
       [&](size_t i) {
-        if (jobs > 1) RendStatiquesResidents();
+        if (jobs > 1) MakeStaticsResident();
         return RunSteps(o.records[i], o) ? 0 : 1;
       },
       [&](size_t i) { return o.records[i]; }, "gvx analyse");

@@ -21,10 +21,10 @@ inline CommandResult LoadStrict(const std::string& chemin, bool tolerant = false
   if (!Etat.SignalCharge || Etat.DefautsEnTete.empty()) return r;
   if (!tolerant) {
     Etat.SignalCharge = false;
-    throw Error(TexteDefauts(chemin, Etat.DefautsEnTete) + "; --lenient reads it so");
+    throw Error(FallbackRefusal(chemin, Etat.DefautsEnTete) + "; --lenient reads it so");
   }
   Etat.DefautsAcceptes = true;
-  Diagnostic(programme, TexteDefautsAcceptes(chemin, Etat.DefautsEnTete));
+  Diagnostic(programme, AcceptedFallbackText(chemin, Etat.DefautsEnTete));
   return r;
 }
 

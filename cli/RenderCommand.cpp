@@ -222,10 +222,10 @@ int RunRender(const std::vector<std::string>& args) {
   const int usage = Analyse(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
   NettoieSurSignal();
-  ProtegeEntree(o.enregistrement);
-  if (o.sequence) ProtegeEntree(*o.sequence);
+  ProtectInput(o.enregistrement);
+  if (o.sequence) ProtectInput(*o.sequence);
   StartQt("gvx render");
-  DefinitRepertoireSortie(o.sortie ? Absolute(*o.sortie) : std::string());
+  SetOutputFolder(o.sortie ? Absolute(*o.sortie) : std::string());
 
   QImage image(o.largeur, o.hauteur, QImage::Format_RGB32);
   if (image.isNull()) {

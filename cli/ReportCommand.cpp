@@ -244,11 +244,11 @@ int RunReport(const std::vector<std::string>& args) {
   const int usage = Analyse(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
   NettoieSurSignal();
-  ProtegeEntree(o.enregistrement);
-  if (o.sequence) ProtegeEntree(*o.sequence);
-  if (o.fichierMemo) ProtegeEntree(*o.fichierMemo);
+  ProtectInput(o.enregistrement);
+  if (o.sequence) ProtectInput(*o.sequence);
+  if (o.fichierMemo) ProtectInput(*o.fichierMemo);
   StartQt("gvx report");
-  DefinitRepertoireSortie(o.sortie ? Absolute(*o.sortie) : std::string());
+  SetOutputFolder(o.sortie ? Absolute(*o.sortie) : std::string());
 
   TextesPanneau panneau;
   if (o.memo) panneau.Memo1 = *o.memo;

@@ -230,9 +230,9 @@ void AbandonneSortie(Sortie& s) {
   s.temporaire.clear();
 }
 
-void ProtegeEntree(const std::string& chemin) { Entrees().push_back(chemin); }
+void ProtectInput(const std::string& chemin) { Entrees().push_back(chemin); }
 
-void OublieEntrees() { Entrees().clear(); }
+void ForgetInputs() { Entrees().clear(); }
 
 bool MemeFichier(const std::string& a, const std::string& b) {
   // "-" is standard output, which may have been opened on the very file.

@@ -55,8 +55,8 @@ void AbandonneSortie(Sortie& s);
 
 // The inputs of the running command (records, firing sequence, memo): an
 // output must never replace one of them.
-void ProtegeEntree(const std::string& chemin);
-void OublieEntrees();
+void ProtectInput(const std::string& chemin);
+void ForgetInputs();
 // True when `a` and `b` name the same file: the same device and inode, or,
 // when one does not exist, the same path once links are followed.
 bool MemeFichier(const std::string& a, const std::string& b);

@@ -20,7 +20,7 @@ void Prepare(EtatAnalyse& e) {
   e.DefautsEnTete.clear();
   e.Fallbacks.clear();
   e.DefautsAcceptes = false;
-  e.NomEnregistrement = NomSansExtension(e.CheminEnregistrement);
+  e.NomEnregistrement = NameWithoutExtension(e.CheminEnregistrement);
 }
 
 void Read(EtatAnalyse& e, detail::LineSource& fichier) {

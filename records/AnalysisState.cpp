@@ -14,7 +14,7 @@ EtatAnalyse Etat;
 // Bounds of the program's zero-initialised statics, set by the linker.
 extern "C" char __bss_start, _end;
 
-bool RendStatiquesResidents() {
+bool MakeStaticsResident() {
   const auto debut = reinterpret_cast<uintptr_t>(&__bss_start);
   const auto fin = reinterpret_cast<uintptr_t>(&_end);
   const auto etat = reinterpret_cast<uintptr_t>(&Etat);

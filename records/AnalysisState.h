@@ -144,7 +144,7 @@ extern EtatAnalyse Etat;
 // one call costs a fraction of the thousands of single page faults it
 // replaces. Returns false, doing nothing, when the analysis state does not lie
 // among those statics (so the range would not be the one meant).
-bool RendStatiquesResidents();
+bool MakeStaticsResident();
 
 // Back to the program-start state (all zero, empty, false). For tests.
 void ReinitialiseEtat();

@@ -66,7 +66,7 @@ double CoefAcoustiqueDepuisAppareil(int32_t numeroAppareil) {
 }
 
 // Base of the output file names: the path without its file's extension.
-std::string NomSansExtension(const std::string& chemin) {
+std::string NameWithoutExtension(const std::string& chemin) {
   const size_t barre = chemin.find_last_of("/\\");
   const size_t debutNom = barre == std::string::npos ? 0 : barre + 1;
   const size_t point = chemin.rfind('.');

@@ -6,14 +6,14 @@ namespace gvx {
 // The words for a record read with fallbacks: the file and what fell back to
 // defaults or is missing (the analysis state's DefautsEnTete). gvx refuses
 // such a record with this text; the window loads it and shows the same text.
-inline std::string TexteDefauts(const std::string& chemin, const std::string& defauts) {
+inline std::string FallbackRefusal(const std::string& chemin, const std::string& defauts) {
   return "Record \"" + chemin + "\": header fields that do not convert or samples that are missing: " + defauts +
          " (the window would load it with default values and zeros)";
 }
 
 // The note of gvx --lenient for such a record, which it then reads as the
 // window does.
-inline std::string TexteDefautsAcceptes(const std::string& chemin, const std::string& defauts) {
+inline std::string AcceptedFallbackText(const std::string& chemin, const std::string& defauts) {
   return "Record \"" + chemin + "\": header fields that do not convert or samples that are missing: " + defauts +
          " (read with default values and zeros: --lenient)";
 }

@@ -36,7 +36,7 @@ double CoefAcoustiqueDepuisAppareil(int32_t numeroAppareil);
 
 // The path without the extension of its file name (up to the last "." of the
 // file name; the whole path when the file name has none): NomEnregistrement.
-std::string NomSansExtension(const std::string& chemin);
+std::string NameWithoutExtension(const std::string& chemin);
 
 // Header values of one record, as the record table lists them.
 struct EnTeteEnregistrement {

@@ -84,7 +84,7 @@ RecordPeaks ReadRecordPeaks(const std::string& path) {
   Etat.CheminEnregistrement = path;
   LectureFichierSismique();
   if (Etat.SignalIncorrect) throw Error("\"" + path + "\": Incorrect Signal : unable to show the signal");
-  if (!Etat.DefautsEnTete.empty()) throw Error(TexteDefauts(path, Etat.DefautsEnTete));
+  if (!Etat.DefautsEnTete.empty()) throw Error(FallbackRefusal(path, Etat.DefautsEnTete));
   return PeaksOfLoadedRecord();
 }
 

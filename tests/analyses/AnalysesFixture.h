@@ -134,11 +134,11 @@ class AnalysesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ReinitialiseEtat();
-    DefinitRepertoireSortie("");
+    SetOutputFolder("");
     SetDecimalSeparator('.');
   }
   void TearDown() override {
-    DefinitRepertoireSortie("");
+    SetOutputFolder("");
     ResetDecimalSeparator();
   }
 };

@@ -37,7 +37,7 @@ class Commands : public AnalysesTest {
   // An output folder that cannot exist: its parent is a regular file.
   void SortieImpossible() {
     WriteFile(dossier / "plain", "x");
-    DefinitRepertoireSortie(dossier / "plain");
+    SetOutputFolder(dossier / "plain");
   }
   std::string Sequence(const std::string& texte) {
     const std::string chemin = dossier / "sequence.txt";
@@ -177,7 +177,7 @@ TEST_F(Commands, FailedSpectrumFileLeavesTheFlagClear) {
   EXPECT_FALSE(Etat.FFTCalculee);
   EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
   EXPECT_EQ(w.vues, std::vector<int32_t>{1});
-  DefinitRepertoireSortie("");
+  SetOutputFolder("");
   w(FFTClick(w.panneau));
   EXPECT_TRUE(Existe("tir12FFT.csv"));
 }
@@ -224,7 +224,7 @@ TEST_F(Commands, FailedWeightingExportIsNotRetried) {
   EXPECT_THROW(w(PonderationClick(w.panneau)), FileError);
   EXPECT_TRUE(Etat.PonderationCalculee);
   EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
-  DefinitRepertoireSortie("");
+  SetOutputFolder("");
   w(PonderationClick(w.panneau));
   EXPECT_FALSE(Existe("tir12pondere.gvx"));
   EXPECT_EQ(w.vues, (std::vector<int32_t>{1, 4}));
@@ -294,7 +294,7 @@ TEST_F(Commands, DerivedSignalsOncePerRecord) {
     EXPECT_THROW(f(c.commande(f.panneau)), FileError);
     EXPECT_FALSE(Etat.*c.drapeau);
     EXPECT_EQ(Etat.TypeAffichage, VueSignalBrut);
-    DefinitRepertoireSortie("");
+    SetOutputFolder("");
     f(c.commande(f.panneau));
     EXPECT_TRUE(Etat.*c.drapeau);
     EXPECT_TRUE(Existe(c.fichier));
@@ -430,7 +430,7 @@ TEST_F(Commands, RedrawAndInitialSignal) {
 TEST_F(Commands, ExportsIntoAnOutputFolder) {
   Charge();
   TempFolder sortie;
-  DefinitRepertoireSortie(sortie.chemin().string());
+  SetOutputFolder(sortie.chemin().string());
   w(FFTClick(w.panneau));
   w(PonderationClick(w.panneau));
   w(FiltreClick(w.panneau));

@@ -59,7 +59,7 @@ TEST_F(Faults, ReadOnlyFolder) {
   const fs::path sortie = dossier / "ro";
   Montage m(sortie, "ro,size=64k");
   if (!m.monte()) GTEST_SKIP() << "cannot mount a file system here (needs root)";
-  DefinitRepertoireSortie(sortie);
+  SetOutputFolder(sortie);
   try {
     w(FFTClick(w.panneau));
     ADD_FAILURE() << "no error";
@@ -76,7 +76,7 @@ TEST_F(Faults, FullFileSystemKeepsTheEarlierFile) {
   const fs::path sortie = dossier / "full";
   Montage m(sortie, "size=64k");
   if (!m.monte()) GTEST_SKIP() << "cannot mount a file system here (needs root)";
-  DefinitRepertoireSortie(sortie);
+  SetOutputFolder(sortie);
   WriteFile(sortie / "tirpondere.gvx", "earlier");
   try {
     w(PonderationClick(w.panneau));  // 4096 sample lines: far more than the room left

@@ -71,7 +71,7 @@ TEST_F(SpectrumFile, CommaSeparator) {
 TEST_F(SpectrumFile, IntoAnOutputFolder) {
   Prepare(1024, 4096);
   TempFolder sortie;
-  DefinitRepertoireSortie(sortie.chemin().string());
+  SetOutputFolder(sortie.chemin().string());
   SauvegardeDFT();
   EXPECT_EQ(FolderEntries(sortie.chemin()), std::vector<std::string>{"tir12FFT.csv"});
   EXPECT_TRUE(FolderEntries(dossier.chemin()).empty());

@@ -18,7 +18,7 @@ TEST_F(AnalysesTest, RealRecordsRoundTrip) {
     ++vus;
     ReinitialiseEtat();
     FakeWindow w;
-    DefinitRepertoireSortie(sortie.chemin().string());
+    SetOutputFolder(sortie.chemin().string());
     Squencedetir1Click(sequence / "seq.txt");
     w(ChargeEnregistrement(e.path().string()));
     for (auto c : {FFTClick, PonderationClick, FiltreClick, DeplacementClick, AccelerationClick,

@@ -125,7 +125,7 @@ TEST_F(DerivedRecord, OutputFolderTakesTheRecordsFileName) {
   RecordShape r;
   Prepare(r);
   TempFolder sortie;
-  DefinitRepertoireSortie(sortie.chemin().string() + "/");
+  SetOutputFolder(sortie.chemin().string() + "/");
   SauvegardeSignal("acceleration", v1, v2, v3, v4);
   const std::string chemin = (sortie.chemin() / "tir12acceleration.gvx").string();
   EXPECT_EQ(CrlfLines(ReadFile(chemin))[1], "\"\",\"" + chemin + "\",\"\"");

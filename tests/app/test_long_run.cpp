@@ -30,7 +30,7 @@ size_t FichiersOuverts() {
   return n;
 }
 
-constexpr bool SousSanitizer() {
+constexpr bool UnderSanitizer() {
 #if defined(__SANITIZE_ADDRESS__)
   return true;
 #elif defined(__has_feature)
@@ -73,7 +73,7 @@ class LongRunTest : public QObject {
                                 Enregistrement(k, k % 2 ? 2048 : 1024, 1000 + 250 * k)));
     const std::string sequence = f.Ecrit("seq.txt", "h\r\n1;0\r\n2;50\r\n3;120\r\n");
 
-    const int enregistrements = SousSanitizer() ? 100 : 1000;
+    const int enregistrements = UnderSanitizer() ? 100 : 1000;
     long apresDix = 0;
     size_t fichiers = 0;
     for (int r = 0; r < enregistrements; ++r) {
@@ -100,7 +100,7 @@ class LongRunTest : public QObject {
                 enregistrements, croissance, fichiers, fichiersFin);
     QCOMPARE(fichiersFin, fichiers);
     // The sanitizers keep freed memory in quarantine: only the plain build measures.
-    if (!SousSanitizer()) QVERIFY2(croissance <= 1 << 20, qPrintable(QString::number(croissance)));
+    if (!UnderSanitizer()) QVERIFY2(croissance <= 1 << 20, qPrintable(QString::number(croissance)));
   }
 };
 

@@ -568,7 +568,7 @@ class WindowTest : public QObject {
     f->messages.clear();
     f->Charge(chemin);
     QCOMPARE(f->messages.size(), size_t{1});
-    QCOMPARE(f->messages[0], TexteDefauts(chemin, Etat.DefautsEnTete));
+    QCOMPARE(f->messages[0], FallbackRefusal(chemin, Etat.DefautsEnTete));
     QVERIFY2(f->messages[0].find(cause.toStdString()) != std::string::npos, f->messages[0].c_str());
     // Loaded and drawn before the word.
     QVERIFY(Etat.SignalCharge);

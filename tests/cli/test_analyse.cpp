@@ -80,13 +80,13 @@ class GvxAnalyse : public ::testing::Test {
     std::string modele = (fs::temp_directory_path() / "gvx-analyse-XXXXXX").string();
     dossier = ::mkdtemp(modele.data());
     gvx::ReinitialiseEtat();
-    gvx::DefinitRepertoireSortie("");
+    gvx::SetOutputFolder("");
     gvx::SetDecimalSeparator('.');
   }
   void TearDown() override {
     std::error_code ec;
     if (!dossier.empty()) fs::remove_all(dossier, ec);
-    gvx::DefinitRepertoireSortie("");
+    gvx::SetOutputFolder("");
     gvx::ResetDecimalSeparator();
   }
 
@@ -104,11 +104,11 @@ class GvxAnalyse : public ::testing::Test {
                           const std::vector<gvx::CommandResult (*)(gvx::TextesPanneau&)>& commandes,
                           const std::string& sequence = "") {
     gvx::TextesPanneau p;
-    gvx::DefinitRepertoireSortie(sortie.string());
+    gvx::SetOutputFolder(sortie.string());
     if (!sequence.empty()) gvx::Squencedetir1Click(sequence);
     EXPECT_EQ(gvx::ChargeEnregistrement(record).message, "");
     for (auto c : commandes) EXPECT_EQ(c(p).message, "");
-    gvx::DefinitRepertoireSortie("");
+    gvx::SetOutputFolder("");
   }
 };
 

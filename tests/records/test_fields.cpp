@@ -89,7 +89,7 @@ TEST(Sensibilite, PointDecimalOnEveryDesktopThenTheTableOfTexts) {
   EXPECT_EQ(CoefAcoustiqueDepuisAppareil(106), 1.0);
 }
 
-TEST(NomSansExtension, EndsAtTheLastPointOfTheFileName) {
+TEST(NameWithoutExtension, EndsAtTheLastPointOfTheFileName) {
   const std::pair<const char*, const char*> cas[] = {
       {"/tmp/x/mesures.2018/T12.gvx", "/tmp/x/mesures.2018/T12"},
       {"/tmp/x/mesures.2018/T12", "/tmp/x/mesures.2018/T12"},
@@ -98,5 +98,5 @@ TEST(NomSansExtension, EndsAtTheLastPointOfTheFileName) {
       {"T12", "T12"},
       {"", ""},
   };
-  for (const auto& [chemin, nom] : cas) EXPECT_EQ(NomSansExtension(chemin), nom) << chemin;
+  for (const auto& [chemin, nom] : cas) EXPECT_EQ(NameWithoutExtension(chemin), nom) << chemin;
 }

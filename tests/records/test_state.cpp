@@ -49,4 +49,4 @@ TEST(RecalageZero, LargeCountsDoNotOverflowTheSum) {
 
 // gvx analyse makes the statics resident through the linker's bounds: that
 // only means the analysis state while the state is one of those statics.
-TEST(EtatAnalyse, LiesAmongTheZeroInitialisedStatics) { EXPECT_TRUE(gvx::RendStatiquesResidents()); }
+TEST(EtatAnalyse, LiesAmongTheZeroInitialisedStatics) { EXPECT_TRUE(gvx::MakeStaticsResident()); }

@@ -35,7 +35,7 @@ size_t FichiersOuverts() {
   return n;
 }
 
-bool SousSanitizer() {
+bool UnderSanitizer() {
 #if defined(__SANITIZE_ADDRESS__)
   return true;
 #elif defined(__has_feature)
@@ -71,7 +71,7 @@ TEST(LongRun, ThousandRecordsKeepMemoryFlatAndCloseEveryFile) {
   }
   std::ofstream(dossier / "seq.txt") << "h\r\n1;0\r\n2;50\r\n3;120\r\n";
 
-  gvx::DefinitRepertoireSortie(sortie.string());
+  gvx::SetOutputFolder(sortie.string());
   gvx::TextesPanneau panneau;
   std::vector<std::string> messages;
   gvx::RecordingCanvas canvas(732, 594);
@@ -87,7 +87,7 @@ TEST(LongRun, ThousandRecordsKeepMemoryFlatAndCloseEveryFile) {
   const size_t fichiers = FichiersOuverts();
   long apresDix = 0;
   // Under the sanitizers (no memory figure there) a shorter run checks the files.
-  const int enregistrements = SousSanitizer() ? 200 : 1000;
+  const int enregistrements = UnderSanitizer() ? 200 : 1000;
   for (int r = 0; r < enregistrements; ++r) {
     fait(gvx::ChargeEnregistrement(chemins[static_cast<size_t>(r % 20)]));
     fait(gvx::CourbeVitesseFrequenceMenuClick(panneau));
@@ -107,10 +107,10 @@ TEST(LongRun, ThousandRecordsKeepMemoryFlatAndCloseEveryFile) {
   const long croissance = (PagesResidentes() - apresDix) * ::sysconf(_SC_PAGESIZE);
   std::printf("resident memory growth after the first ten records: %ld bytes\n", croissance);
   // The sanitizers keep freed memory in quarantine: only the plain build measures.
-  if (!SousSanitizer()) {
+  if (!UnderSanitizer()) {
     EXPECT_LE(croissance, 1 << 20);
   }
-  gvx::DefinitRepertoireSortie("");
+  gvx::SetOutputFolder("");
   gvx::ResetDecimalSeparator();
   fs::remove_all(dossier);
 }
