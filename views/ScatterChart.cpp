@@ -97,6 +97,9 @@ void DrawScatterChart(Canvas& c, const ChartData& d, const ChartArea& a) {
     h = HistogramOf(d.ppv, bins);
     const double hi = h.low + h.width * static_cast<double>(h.counts.size());
     x = Around(std::min(h.low, d.limit.value_or(h.low)), std::max(hi, d.limit.value_or(hi)), 10);
+    // A limit on either end would be drawn under the frame: one more step there.
+    if (d.limit && *d.limit >= x.high) x.high += x.step;
+    if (d.limit && *d.limit <= x.low) x.low -= x.step;
     const int64_t most = h.counts.empty() ? 1 : *std::max_element(h.counts.begin(), h.counts.end());
     y = Around(0, static_cast<double>(std::max<int64_t>(most, 1)) * 1.1, 8);
     y.step = std::max(y.step, 1.0);  // whole trials

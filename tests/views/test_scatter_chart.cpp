@@ -62,5 +62,25 @@ TEST(ScatterChart, PercentilesMarkedWhereTheyFall) {
   EXPECT_EQ(c.TextsStartingWith("P50 5.50 mm/s").size(), 1u);
 }
 
+// A limit on an end of the range is drawn inside the frame, one step in.
+TEST(ScatterChart, LimitOnAnEndStaysInsideTheFrame) {
+  struct Case {
+    double limit;
+    int32_t x;  // 1 to 10 and one more step of 1 across 900 pixels
+  };
+  for (const Case& k : {Case{10, 910}, Case{1, 190}}) {
+    ChartData d;
+    d.ppv = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    d.spread = SpreadOf(d.ppv);
+    d.limit = k.limit;
+    RecordingCanvas c(1100, 700);
+    DrawScatterChart(c, d, ChartArea{100, 50, 1000, 650});
+    const auto lines = c.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const RecordingCanvas::Segment& s) {
+      return s.pen == clBlack && s.from.x == k.x && s.to.x == k.x && s.from.y == 50 && s.to.y == 650;
+    })) << k.limit;
+  }
+}
+
 }  // namespace
 }  // namespace gvx::scatter
