@@ -1,86 +1,19 @@
 #include "cli/SimulateCharts.h"
 
-#include <QFile>
-#include <QImage>
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QString>
-
-#include <cerrno>
-#include <cstring>
-
-#include "canvas/QPainterCanvas.h"
-#include "cli/ViewPrograms.h"
-#include "common/Errors.h"
-#include "common/TempFile.h"
-#include "print/PaintDeviceJob.h"
+#include "cli/ChartFiles.h"
 #include "print/ScatterPage.h"
 
 namespace gvx::cli {
 
-namespace {
-
-// The image's size and the chart's area in it: room for the labels below and left.
-constexpr int kWidth = 800, kHeight = 560;
-constexpr scatter::ChartArea kImageArea{70, 40, 770, 495};
-
-[[noreturn]] void Failed(const std::string& what, const std::string& path, const std::string& why) {
-  throw FileError("Cannot write the " + what + " '" + path + "'" + (why.empty() ? "" : ": " + why));
-}
-
-}  // namespace
-
 void WriteScatterPng(const scatter::ChartData& data, const std::string& path) {
-  StartQt("gvx simulate");
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    QPainterCanvas canvas(painter);
-    scatter::DrawScatterChart(canvas, data, kImageArea);
-    canvas.Flush();
-  }
-  Sortie out;
-  if (!OuvreSortie(path, out)) Failed("image", path, std::strerror(errno));
-  QFile file;
-  bool ok = file.open(out.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && image.save(&file, "PNG");
-  ok = file.flush() && ok;
-  file.close();
-  if (!ok || file.error() != QFileDevice::NoError) {
-    AbandonneSortie(out);
-    Failed("image", path, file.error() != QFileDevice::NoError ? file.errorString().toStdString() : "");
-  }
-  if (!FinitSortie(out)) Failed("image", path, std::strerror(errno));
+  WriteChartPng("gvx simulate", [&](Canvas& c) {
+    scatter::DrawScatterChart(c, data, scatter::ChartArea{kChartLeft, kChartTop, kChartRight, kChartBottom});
+  }, path);
 }
 
 void WriteScatterPdf(const scatter::ChartData& data, const std::string& heading, const std::string& path) {
-  StartQt("gvx simulate");
-  Sortie out;
-  if (!OuvreSortie(path, out)) Failed("page", path, std::strerror(errno));
-  // Removes the temporary on every way out but the last.
-  struct Abandon {
-    Sortie& s;
-    ~Abandon() { AbandonneSortie(s); }
-  } abandon{out};
-  QFile file;
-  if (!file.open(out.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-    Failed("page", path, file.errorString().toStdString());
-  {
-    QPdfWriter pdf(&file);
-    pdf.setResolution(300);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setCreator(QStringLiteral("gvx simulate"));
-    pdf.setTitle(QStringLiteral("Delay scatter"));
-    PaintDeviceJob job(pdf);
-    scatter::PrintScatterPage(job, data, heading);
-  }
-  file.close();
-  if (file.error() != QFileDevice::NoError) Failed("page", path, file.errorString().toStdString());
-  if (!FinitSortie(out)) Failed("page", path, std::strerror(errno));
+  WriteChartPdf("gvx simulate", "Delay scatter", [&](PrintJob& job) { scatter::PrintScatterPage(job, data, heading); },
+                path);
 }
 
 }  // namespace gvx::cli

@@ -38,8 +38,8 @@ endif()
 gvx_precompile(common_tests HEADERS ${gvx_pch_std} <gtest/gtest.h> USERS ${gvx_plain_tests})
 
 if(GVX_WITH_QT)
-  # QtGui only: the QPainter canvas, the paged devices, gvx-render and gvx-report.
-  gvx_precompile(gvx_canvas_qt HEADERS ${gvx_pch_std} ${gvx_pch_gui} USERS gvx_print_qt gvx-render gvx-report)
+  # QtGui only: the QPainter canvas, the paged devices, the chart programs' library, gvx-render and gvx-report.
+  gvx_precompile(gvx_canvas_qt HEADERS ${gvx_pch_std} ${gvx_pch_gui} USERS gvx_print_qt gvx_chart_programs gvx-render gvx-report)
   # Qt Widgets: the windows and gvx-app.
   gvx_precompile(gvx_browser_window HEADERS ${gvx_pch_std} ${gvx_pch_gui} ${gvx_pch_widgets}
     USERS gvx_app_window gvx_print_window gvx-app)
