@@ -8,12 +8,12 @@
 #include "common/Round.h"
 #include "season/ChargeDesign.h"
 #include "season/Significant.h"
+#include "views/ChartLegend.h"
 
 namespace gvx::season {
 
 namespace {
 
-constexpr Couleur kGrid{200, 200, 200};
 // Wider than this the chart would be a band of grid lines: the decades kept
 // are those around the events.
 constexpr int32_t kMostDecades = 8;
@@ -71,12 +71,12 @@ ChartRange RangeOf(const SiteLawChartData& d) {
 void DrawSiteLawChart(Canvas& c, const SiteLawChartData& d, const ChartBox& box) {
   const ChartRange r = RangeOf(d);
   // One unit is a pixel of a 96 dpi image; a page scales it.
-  const double unit = std::max(1.0, c.DpiX() / 96.0);
+  const double unit = ChartUnit(c);
   auto u = [&](double v) { return Round(v * unit); };
   const double w = box.right - box.left, h = box.bottom - box.top;
   auto px = [&](double x) { return box.left + Round((x - r.xLow) / (r.xHigh - r.xLow) * w); };
   auto py = [&](double y) { return box.bottom - Round((y - r.yLow) / (r.yHigh - r.yLow) * h); };
-  const int32_t lineHeight = Round(9 * c.DpiY() / 72.0 * 1.25);
+  const int32_t lineHeight = ChartLineHeight(c);
 
   c.SetFontName("Arial");
   c.SetFontSize(8);
@@ -86,7 +86,7 @@ void DrawSiteLawChart(Canvas& c, const SiteLawChartData& d, const ChartBox& box)
   // Grid: every decade, and 2 to 9 within it as short ticks on the axes.
   for (int32_t k = r.xLow; k <= r.xHigh; ++k) {
     const int32_t x = px(k);
-    c.SetPenColor(kGrid);
+    c.SetPenColor(kChartGrid);
     c.MoveTo(x, box.top);
     c.LineTo(x, box.bottom);
     const std::string label = DecadeLabel(k);
@@ -101,7 +101,7 @@ void DrawSiteLawChart(Canvas& c, const SiteLawChartData& d, const ChartBox& box)
   }
   for (int32_t k = r.yLow; k <= r.yHigh; ++k) {
     const int32_t y = py(k);
-    c.SetPenColor(kGrid);
+    c.SetPenColor(kChartGrid);
     c.MoveTo(box.left, y);
     c.LineTo(box.right, y);
     const std::string label = DecadeLabel(k);
@@ -160,41 +160,12 @@ void DrawSiteLawChart(Canvas& c, const SiteLawChartData& d, const ChartBox& box)
   }
   c.SetBrushColor(clWhite);
 
-  // Legend, from the top right corner down.
-  struct Entry {
-    Couleur colour;
-    std::string text;
-    bool square = false;  // the events' mark instead of a line
-  };
-  std::vector<Entry> legend = {{clBlack, LawInWords(d).front()}};
+  std::vector<LegendEntry> legend = {{clBlack, LawInWords(d).front()}};
   if (d.law.fitted)
     legend.push_back({clRed, "upper bound at " + fixed(d.law.confidence * 100, 15, 1) + " %"});
   if (d.target) legend.push_back({clGreen, "target " + Significant(*d.target, 3) + " " + Unit(d.kind)});
   if (!d.events.empty()) legend.push_back({clBlue, IntToStr(static_cast<int64_t>(d.events.size())) + " events", true});
-  int32_t widest = 0;
-  for (const Entry& e : legend) widest = std::max(widest, c.TextWidth(e.text));
-  if (widest == 0) widest = u(200);
-  const int32_t lx = box.right - u(8) - widest - u(24);
-  int32_t ly = box.top + u(8);
-  for (const Entry& e : legend) {
-    c.SetPenColor(e.colour);
-    if (e.square) {
-      const int32_t cx = lx + u(9), cy = ly + lineHeight / 2;
-      c.SetBrushColor(e.colour);
-      c.Rectangle(cx - half, cy - half, cx + half + 1, cy + half + 1);
-      c.SetBrushColor(clWhite);
-    } else {
-      c.SetPenWidth(u(2));
-      c.MoveTo(lx, ly + lineHeight / 2);
-      c.LineTo(lx + u(18), ly + lineHeight / 2);
-      c.SetPenWidth(u(1));
-    }
-    c.SetFontColor(e.colour);
-    c.TextOut(lx + u(24), ly, e.text);
-    ly += lineHeight;
-  }
-  c.SetFontColor(clBlack);
-  c.SetPenColor(clBlack);
+  DrawLegend(c, legend, box.right, box.top, half, false);
 }
 
 std::vector<std::string> LawInWords(const SiteLawChartData& d) {

@@ -6,12 +6,12 @@
 #include "common/Conversions.h"
 #include "common/Fixed.h"
 #include "common/Round.h"
+#include "views/ChartLegend.h"
 
 namespace gvx::scatter {
 
 namespace {
 
-constexpr Couleur kGrid{200, 200, 200};
 constexpr Couleur kBars{120, 150, 230};
 
 // Decimals enough to tell ticks `step` apart.
@@ -74,9 +74,9 @@ double TickStep(double range, int32_t most) {
 }
 
 void DrawScatterChart(Canvas& c, const ChartData& d, const ChartArea& a) {
-  const double unit = std::max(1.0, c.DpiX() / 96.0);
+  const double unit = ChartUnit(c);
   auto u = [&](double v) { return Round(v * unit); };
-  const int32_t lineHeight = Round(9 * c.DpiY() / 72.0 * 1.25);
+  const int32_t lineHeight = ChartLineHeight(c);
   c.SetFontName("Arial");
   c.SetFontSize(8);
   c.SetFontColor(clBlack);
@@ -112,7 +112,7 @@ void DrawScatterChart(Canvas& c, const ChartData& d, const ChartArea& a) {
   // Grid and tick labels.
   for (double t : Ticks(x.low, x.high, x.step)) {
     const int32_t xp = px(t);
-    c.SetPenColor(kGrid);
+    c.SetPenColor(kChartGrid);
     c.MoveTo(xp, a.top);
     c.LineTo(xp, a.bottom);
     const std::string label = fixed(t, 15, Decimals(x.step));
@@ -120,7 +120,7 @@ void DrawScatterChart(Canvas& c, const ChartData& d, const ChartArea& a) {
   }
   for (double t : Ticks(y.low, y.high, y.step)) {
     const int32_t yp = py(t);
-    c.SetPenColor(kGrid);
+    c.SetPenColor(kChartGrid);
     c.MoveTo(a.left, yp);
     c.LineTo(a.right, yp);
     const std::string label = fixed(t, 15, Decimals(y.step));
@@ -129,11 +129,7 @@ void DrawScatterChart(Canvas& c, const ChartData& d, const ChartArea& a) {
               label);
   }
 
-  struct Entry {
-    Couleur colour;
-    std::string text;
-  };
-  std::vector<Entry> legend;
+  std::vector<LegendEntry> legend;
   if (scan) {
     const auto& rows = d.scan->rows;
     for (const auto& [colour, p95] : {std::pair{clBlue, false}, {clRed, true}}) {
@@ -200,29 +196,8 @@ void DrawScatterChart(Canvas& c, const ChartData& d, const ChartArea& a) {
   c.TextOut((a.left + a.right) / 2 - c.TextWidth(xTitle) / 2, a.bottom + u(6) + lineHeight, xTitle);
   c.TextOut(a.left, a.top - lineHeight - u(4), scan ? "PPV (mm/s)" : "trials");
 
-  // Legend, from the top right corner down.
-  int32_t widest = 0;
-  for (const Entry& e : legend) widest = std::max(widest, c.TextWidth(e.text));
-  if (widest == 0) widest = u(200);
-  const int32_t lx = a.right - u(8) - widest - u(24);
-  int32_t ly = a.top + u(8);
   // On a white box, so that a mark under it does not cross the words.
-  c.SetPenColor(kGrid);
-  c.SetBrushColor(clWhite);
-  c.Rectangle(lx - u(6), ly - u(4), a.right - u(2),
-              ly + lineHeight * static_cast<int32_t>(legend.size()) + u(4));
-  for (const Entry& e : legend) {
-    c.SetPenColor(e.colour);
-    c.SetPenWidth(u(2));
-    c.MoveTo(lx, ly + lineHeight / 2);
-    c.LineTo(lx + u(18), ly + lineHeight / 2);
-    c.SetPenWidth(u(1));
-    c.SetFontColor(e.colour);
-    c.TextOut(lx + u(24), ly, e.text);
-    ly += lineHeight;
-  }
-  c.SetFontColor(clBlack);
-  c.SetPenColor(clBlack);
+  DrawLegend(c, legend, a.right, a.top, 0, true);
 }
 
 std::vector<std::string> ResultsInWords(const ChartData& d) {
