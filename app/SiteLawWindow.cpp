@@ -235,7 +235,10 @@ void SiteLawWindow::ShowStudy() {
   for (size_t i = 0; i < events.size(); ++i) {
     season::EventCells cells = season::CellsOf(events[i], law, season::PeakKind::Component);
     // Without a law nothing is predicted.
-    if (!study_.law) cells[5] = cells[6] = "-";
+    if (!study_.law) {
+      cells[5].assign(1, '-');
+      cells[6].assign(1, '-');
+    }
     SetRow(Events, static_cast<int>(i), cells, true);
   }
 

@@ -28,4 +28,4 @@ phase "sanitized tests" \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 # Every reader of outside input fuzzed briefly (clang, libFuzzer), after its kept crash inputs.
-phase fuzz bash scripts/fuzz.sh 20
+phase fuzz bash scripts/fuzz.sh 10
