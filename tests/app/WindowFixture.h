@@ -140,4 +140,12 @@ struct Snapshot {
   }
 };
 
+// How many pixels of the picture have this colour.
+inline int CountPixels(const QImage& image, QColor colour) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
+  return n;
+}
+
 }  // namespace gvx::apptest

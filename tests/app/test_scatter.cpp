@@ -22,14 +22,6 @@ namespace gvx::apptest {
 
 namespace {
 
-// How many pixels of the picture have this colour.
-int Count(const QImage& image, QColor colour) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
-  return n;
-}
-
 // Waits for a run; generous, as a loaded machine may be slow.
 constexpr int kRunWait = 60000;
 
@@ -149,13 +141,13 @@ class ScatterTest : public QObject {
     // Histogram: its bars with P50 in green and P95 in red; scan: P50 in
     // blue and P95 in red with the best delay in green.
     const QImage chart = D().Chart->Image();
-    QVERIFY(Count(chart, QColor(255, 0, 0)) > 100);
+    QVERIFY(CountPixels(chart, QColor(255, 0, 0)) > 100);
     // With no scatter P95 is drawn over P50.
-    if (scan || expected.spread.p50 != expected.spread.p95) QVERIFY(Count(chart, QColor(0, 128, 0)) > 100);
+    if (scan || expected.spread.p50 != expected.spread.p95) QVERIFY(CountPixels(chart, QColor(0, 128, 0)) > 100);
     if (scan)
-      QVERIFY(Count(chart, QColor(0, 0, 255)) > 100);
+      QVERIFY(CountPixels(chart, QColor(0, 0, 255)) > 100);
     else
-      QVERIFY(Count(chart, QColor(120, 150, 230)) > 100);
+      QVERIFY(CountPixels(chart, QColor(120, 150, 230)) > 100);
   }
 
   // "Stop" during a long run: the run ends without a result, the thread is
@@ -175,7 +167,7 @@ class ScatterTest : public QObject {
     QCOMPARE(D().Progress->value(), 0);
     QVERIFY(D().RunButton->isEnabled() && !D().StopButton->isEnabled());
     QCOMPARE(D().Words->toPlainText(), QString());
-    QCOMPARE(Count(D().Chart->Image(), Qt::white), D().Chart->Image().width() * D().Chart->Image().height());
+    QCOMPARE(CountPixels(D().Chart->Image(), Qt::white), D().Chart->Image().width() * D().Chart->Image().height());
     QTest::mouseClick(D().PrintButton, Qt::LeftButton);
     QCOMPARE(prints, 0);
     QVERIFY(D().Status->text().startsWith(QStringLiteral("No result to print")));

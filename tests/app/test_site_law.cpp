@@ -22,14 +22,6 @@ namespace gvx::apptest {
 
 namespace {
 
-// How many pixels of the picture have this colour.
-int Count(const QImage& image, QColor colour) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
-  return n;
-}
-
 QString Cell(const QTableWidget* t, int row, int column) {
   const QTableWidgetItem* i = t->item(row, column);
   return i ? i->text() : QString();
@@ -126,8 +118,8 @@ class SiteLawTest : public QObject {
     QVERIFY(S().LawText->toPlainText().contains(QStringLiteral("5 events, R2 ")));
     // The events as blue squares, no target yet.
     const QImage chart = S().Chart->Image();
-    QVERIFY(Count(chart, QColor(0, 0, 255)) > 5 * 16);
-    QCOMPARE(Count(chart, QColor(0, 128, 0)), 0);
+    QVERIFY(CountPixels(chart, QColor(0, 0, 255)) > 5 * 16);
+    QCOMPARE(CountPixels(chart, QColor(0, 128, 0)), 0);
 
     S().hide();
     Open("");  // the dialog would give nothing: it is not asked
@@ -163,7 +155,7 @@ class SiteLawTest : public QObject {
     QVERIFY(words.contains(QStringLiteral("Line 2 left out: ")) && words.contains(QStringLiteral("missing.gvx")));
     QVERIFY(words.contains(QStringLiteral("Line 4 left out: ")));
     QCOMPARE(Cell(S().Events, 0, 5), QStringLiteral("-"));
-    QCOMPARE(Count(S().Chart->Image(), QColor(0, 0, 255)), 0);
+    QCOMPARE(CountPixels(S().Chart->Image(), QColor(0, 0, 255)), 0);
     // Nothing to print, and the dialog is not shown.
     QTest::mouseClick(S().PrintButton, Qt::LeftButton);
     QCOMPARE(prints, 0);
@@ -215,7 +207,7 @@ class SiteLawTest : public QObject {
         QCOMPARE(Cell(S().DesignTable, r, c), QString::fromStdString(cells[static_cast<size_t>(c)]));
     }
     // The target is drawn in green on the chart.
-    QVERIFY(Count(S().Chart->Image(), QColor(0, 128, 0)) > 0);
+    QVERIFY(CountPixels(S().Chart->Image(), QColor(0, 128, 0)) > 0);
   }
 
   // Three events so scattered that the bound never falls to the target: the
