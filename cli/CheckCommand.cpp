@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/Blasts.h"
 #include "cli/Csv.h"
 #include "cli/Load.h"
 #include "cli/Output.h"
@@ -51,6 +52,14 @@ const char* const kHelp =
     "season's value and their share against the share allowed. A record\n"
     "without a readable date is named on standard error and left out of the\n"
     "season.\n"
+    "\n"
+    "Each blast counts once: a file given again (the same path, or a link to a\n"
+    "file given before) is checked once, and a record that the analyses wrote\n"
+    "(weighted, filtered, displacement, acceleration or simulated: the label at\n"
+    "the end of the path on its line 2, or equipment 106 with a \"0\" appended on\n"
+    "line 3) is not a blast. Both are named on standard error and left out of\n"
+    "the verdicts and the seasons, with no effect on the exit status unless no\n"
+    "record is left (status 1).\n"
     "\n"
     "  --standard NAMES    rules to check, separated by commas (the option may be\n"
     "                      repeated); --standards lists them with their sources\n"
@@ -382,6 +391,11 @@ int RunCheck(const std::vector<std::string>& args) {
     return 0;
   }
   if (usage != 0) return usage;
+  o.records = BlastsOnce(o.records, "gvx check");
+  if (o.records.empty()) {
+    Diagnostic("gvx check", "no blast record left to check");
+    return 1;
+  }
   if (o.format == Format::Csv) {
     std::string header = kCsvHeader;
     if (!o.seasonRules.empty()) header.insert(header.size() - 1, kSeasonCsvColumns);

@@ -478,3 +478,96 @@ TEST_F(GvxCheck, RecordWithoutADateIsLeftOutOfTheSeason) {
     EXPECT_EQ(y2019["verdict"], "complies");
   }
 }
+
+// A file reached again (the same path, a path through "./", a symbolic link,
+// a hard link) is checked once and counted once in its season, and named:
+// 1 of 19 records over still exceeds, where counting the repeats would make
+// it 1 of 23 and comply.
+TEST_F(GvxCheck, TheSameFileCountsOnceInTheSeason) {
+  std::vector<std::string> records;
+  for (int i = 0; i < 19; ++i) records.push_back(Enregistrement("r" + std::to_string(i) + ".gvx", i == 7 ? 400 : 300));
+  const fs::path symlink = dossier_ / "lien.gvx", hardlink = racine_ / "dur.gvx";
+  fs::create_symlink("r3.gvx", symlink);
+  fs::create_hard_link(records[4], hardlink);
+  const std::string detour = (dossier_ / "." / "r5.gvx").string();
+  const std::vector<std::pair<std::string, std::string>> repeats = {
+      {records[2], ": given again"},
+      {detour, ": the same file as " + records[5]},
+      {symlink.string(), ": the same file as " + records[3]},
+      {hardlink.string(), ": the same file as " + records[4]},
+  };
+  std::vector<std::string> given = records;
+  for (const auto& r : repeats) given.push_back(r.first);
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(jobs);
+    std::vector<std::string> args = {"-j", jobs, "--json", "--standard", "as2187.2-comfort"};
+    args.insert(args.end(), given.begin(), given.end());
+    const auto run = Lance("check", args);
+    EXPECT_EQ(run.status, 3) << run.err;
+    const auto l = Lignes(run.out);
+    ASSERT_EQ(l.size(), records.size() + 1) << run.out;  // one verdict per file, then the season
+    for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(nlohmann::json::parse(l[i])["file"], records[i]);
+    const auto season = nlohmann::json::parse(l.back());
+    EXPECT_EQ(season["records"], 19);
+    EXPECT_EQ(season["over"], 1);
+    EXPECT_EQ(season["verdict"], "exceeds");
+    const auto e = Lignes(run.err);
+    ASSERT_EQ(e.size(), repeats.size()) << run.err;
+    for (size_t i = 0; i < repeats.size(); ++i)
+      EXPECT_EQ(e[i], "gvx check: " + repeats[i].first + repeats[i].second + ", checked and counted once");
+  }
+}
+
+// After gvx analyse --all the folder holds the derived records beside the
+// blasts, with the blasts' dates: check leaves each out, names it, and says
+// of the folder what it says of the blasts alone. They are told by what the
+// export wrote into them, so a renamed one is still told.
+TEST_F(GvxCheck, DerivedRecordsAreLeftOutOfTheVerdictsAndSeasons) {
+  const fs::path exemples = Environnement("GVX_EXAMPLES");
+  std::vector<std::string> blasts;
+  for (const char* nom : {"quarry_blast_1024hz.gvx", "single_charge_1024hz.gvx", "tunnel_blast_accel_4096hz.gvx"}) {
+    if (!fs::exists(exemples / nom)) GTEST_SKIP() << "examples not found";
+    fs::copy_file(exemples / nom, dossier_ / nom);
+    blasts.push_back((dossier_ / nom).string());
+  }
+  std::vector<std::string> analyse = {"--all", "--simulate", (exemples / "sequence.txt").string()};
+  analyse.insert(analyse.end(), blasts.begin(), blasts.end());
+  ASSERT_EQ(Lance("analyse", analyse).status, 0);
+  fs::copy_file(dossier_ / "tunnel_blast_accel_4096hzpondere.gvx", dossier_ / "renamed.gvx");
+  std::vector<std::string> derived, folder;
+  for (const auto& e : fs::directory_iterator(dossier_)) {
+    if (e.path().extension() != ".gvx") continue;
+    folder.push_back(e.path().string());
+    if (std::find(blasts.begin(), blasts.end(), e.path().string()) == blasts.end()) derived.push_back(e.path().string());
+  }
+  std::sort(folder.begin(), folder.end());
+  ASSERT_EQ(derived.size(), blasts.size() * 5 + 1);
+
+  const std::vector<std::string> rules = {"--standard", "as2187.2-comfort,din4150-3-line3"};
+  for (const char* format : {"", "--json", "--csv"}) {
+    SCOPED_TRACE(format);
+    auto avec = [&](const std::vector<std::string>& records) {
+      auto a = rules;
+      if (*format) a.push_back(format);
+      a.insert(a.end(), records.begin(), records.end());
+      return Lance("check", a);
+    };
+    const auto seuls = avec(blasts), tous = avec(folder);
+    EXPECT_EQ(tous.status, seuls.status);
+    EXPECT_EQ(tous.out, seuls.out);
+    for (const std::string& d : derived)
+      EXPECT_NE(tous.err.find("gvx check: " + d + ": a derived record, not a blast ("), std::string::npos) << d;
+    EXPECT_NE(tous.err.find("renamed.gvx: a derived record, not a blast (weighted: \"pondere\" ends the path on "
+                            "line 2): left out"),
+              std::string::npos)
+        << tous.err;
+    EXPECT_EQ(tous.err.find("tunnel_blast_accel_4096hz.gvx: a derived"), std::string::npos);
+    EXPECT_EQ(Lignes(tous.err).size(), Lignes(seuls.err).size() + derived.size()) << tous.err;
+  }
+
+  // Nothing but derived records: nothing is checked, and that is a failure.
+  const auto rien = Lance("check", {"--standard", "din4150-3-line3", derived.front(), derived.back()});
+  EXPECT_EQ(rien.status, 1);
+  EXPECT_EQ(rien.out, "");
+  EXPECT_NE(rien.err.find("gvx check: no blast record left to check"), std::string::npos) << rien.err;
+}
