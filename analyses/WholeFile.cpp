@@ -33,15 +33,7 @@ void FichierComplet::Echec(const char* action, int erreur) {
 
 void FichierComplet::Vide() {
   if (fd_ < 0) Echec("write", EBADF);
-  size_t fait = 0;
-  while (fait < taille_) {
-    const ssize_t r = ::write(fd_, tampon_.data() + fait, taille_ - fait);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      Echec("write", errno);
-    }
-    fait += static_cast<size_t>(r);
-  }
+  if (!WriteAll(fd_, tampon_.data(), taille_)) Echec("write", errno);
   taille_ = 0;
 }
 

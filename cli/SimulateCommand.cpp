@@ -17,6 +17,7 @@
 #include "cli/Launcher.h"
 #include "cli/Load.h"
 #include "cli/Options.h"
+#include "cli/Output.h"
 #include "cli/Paths.h"
 #include "cli/SequenceNote.h"
 #include "cli/Subcommands.h"
@@ -360,7 +361,7 @@ int RunSimulate(const std::vector<std::string>& args) {
   if (o.limit) share = ShareOver(d->Ppv(), *o.limit);
   const Result r{o, times.size(), *d, share, scan};
   const std::string out = o.json ? Json(r) : Text(r);
-  std::fputs(out.c_str(), stdout);
+  WriteCommandText(out, PictureOnStandardOutput(o.png) || PictureOnStandardOutput(o.pdf));
 #ifdef GVX_SIMULATE_CHARTS
   if (!o.png.empty() || !o.pdf.empty()) {
     scatter::ChartData chart{d->Ppv(), d->ppv, o.limit, share, scan, ChartTitle(r)};

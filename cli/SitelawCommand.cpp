@@ -14,6 +14,7 @@
 #include "cli/Launcher.h"
 #include "cli/Load.h"
 #include "cli/Options.h"
+#include "cli/Output.h"
 #include "cli/Paths.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
@@ -417,7 +418,7 @@ int RunSitelaw(const std::vector<std::string>& args) {
   }
   const Result r{o, events, law, design};
   const std::string out = o.format == Format::Json ? Json(r) : o.format == Format::Csv ? Csv(r) : Text(r);
-  std::fputs(out.c_str(), stdout);
+  WriteCommandText(out, PictureOnStandardOutput(o.png) || PictureOnStandardOutput(o.pdf));
 #ifdef GVX_SITELAW_CHARTS
   if (!o.png.empty() || !o.pdf.empty()) {
     const SiteLawChartData chart{law, events.events, o.target, o.kind};
