@@ -61,7 +61,10 @@ void FichierComplet::EcritEntier(int64_t v) {
 void FichierComplet::Termine() {
   Vide();
   fd_ = -1;
-  if (!FinitSortie(sortie_)) Echec("write", errno);
+  // The analyses write several files a record, over batches of records: a
+  // sync of each made one record's --all some 40 % slower. Every write and
+  // the close are checked all the same.
+  if (!FinitSortie(sortie_, false)) Echec("write", errno);
 }
 
 }  // namespace gvx

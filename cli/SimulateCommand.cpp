@@ -84,6 +84,8 @@ const char* const kHelp =
     "                      delay\n"
     "  --pdf OUT           also print the results and the chart on one A4 page\n"
     "                      into a PDF\n"
+    "                      (OUT - for standard output, which then carries the\n"
+    "                      picture alone: the text goes to standard error)\n"
     "  --lenient           read a record whose header fields do not convert, whose\n"
     "                      sampling rate is below 1024 or that is cut short as the\n"
     "                      window reads it, with a line on standard error naming\n"

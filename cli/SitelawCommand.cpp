@@ -78,6 +78,8 @@ const char* const kHelp =
     "                      (events, fitted line, bound, target) into a PNG image\n"
     "  --pdf OUT           also print the law, the chart and the design on one A4\n"
     "                      page into a PDF\n"
+    "                      (OUT - for standard output, which then carries the\n"
+    "                      picture alone: the text goes to standard error)\n"
     "  --lenient           read a record whose header fields do not convert, whose\n"
     "                      sampling rate is below 1024 or that is cut short as the\n"
     "                      window reads it, with a line on standard error naming\n"

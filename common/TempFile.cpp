@@ -240,13 +240,13 @@ bool WriteWholeOutput(const std::string& chemin, std::string_view octets) {
   return FinitSortie(s);
 }
 
-bool FinitSortie(Sortie& s) {
+bool FinitSortie(Sortie& s, bool surDisque) {
   const int fd = s.fd;
   s.fd = -1;
   if (s.standard) return true;
   // A full disk may show only now, on some file systems; the rename must not
   // put a file whose bytes never arrived in place of a good one.
-  if (fd >= 0 && !s.temporaire.empty()) {
+  if (surDisque && fd >= 0 && !s.temporaire.empty()) {
     int r;
     do {
       r = ::fsync(fd);

@@ -54,10 +54,13 @@ bool OuvreSortie(const std::string& chemin, Sortie& s);
 // Writes all `n` bytes to `fd`, resuming after a short write; false with
 // errno set when the system took fewer (a full disk, a file-size limit).
 bool WriteAll(int fd, const char* octets, size_t n);
-// Closes the output and renames the temporary over its target once its bytes
-// are on the disk (fsync); false with errno set, the temporary removed and
-// the target as it was.
-bool FinitSortie(Sortie& s);
+// Closes the output and renames the temporary over its target; false with
+// errno set, the temporary removed and the target as it was. With `surDisque`
+// its bytes are first made to reach the disk (fsync), so that a disk that
+// fills only when the file system writes them back, or a crash, cannot put an
+// incomplete file in place of a good one; a writer of many files at once may
+// leave it to the system, its writes and the close having been checked.
+bool FinitSortie(Sortie& s, bool surDisque = true);
 // The whole of `octets` into `chemin` through a Sortie: the target replaced
 // only once every byte reached the disk, else left as it was; false with
 // errno set.
