@@ -311,6 +311,10 @@ TEST_F(GvxWriters, AShortWriteLeavesTheEarlierFile) {
     AucunTemporaire();
     fs::remove(racine_ / fichier);
   }
+  // CSV on standard output (here more than the limit allows) fails alike.
+  const Execution x = Lance("analyse", {"--vf", Record()}, "trap '' XFSZ; ulimit -f 2 && ");
+  EXPECT_EQ(x.statut, 1);
+  EXPECT_NE(x.err.find("cannot write to standard output"), std::string::npos) << x.err;
 }
 
 // A file replaced whole keeps its permission bits and, where the process may
