@@ -269,9 +269,10 @@ class GvxWriters : public GvxOutputs {
          [=](const std::string& f) {
            return std::vector<std::string>{rec, "--view", "raw", "--size", "400x300", "--out", out, "--png", f};
          }},
+        // At 150 dpi the page's bytes leave in several writes, not one.
         {"report --pdf", "report", "%PDF",
          [=](const std::string& f) {
-           return std::vector<std::string>{rec, "--view", "raw", "--dpi", "72", "--memo", memo, "--out", out, "--pdf", f};
+           return std::vector<std::string>{rec, "--view", "raw", "--dpi", "150", "--memo", memo, "--out", out, "--pdf", f};
          }},
         {"list --xlsx", "list", "PK\x03\x04",
          [=](const std::string& f) { return std::vector<std::string>{dossier, "--xlsx", f}; }},
