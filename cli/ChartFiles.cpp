@@ -34,7 +34,8 @@ void WritePngFile(const QImage& image, const std::string& path, const std::strin
   QByteArray octets;
   {
     QBuffer buffer(&octets);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) Failed(what, path, "the image could not be encoded");
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+      Failed(what, path, "the image could not be encoded");
   }
   if (!WriteWholeOutput(path, std::string_view(octets.constData(), static_cast<size_t>(octets.size()))))
     Failed(what, path, std::strerror(errno));

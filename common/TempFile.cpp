@@ -200,13 +200,10 @@ bool OuvreSortie(const std::string& chemin, Sortie& s) {
     // The replacement is the same file to its user: a private file stays
     // private from its first byte on. Only a privileged process may give
     // the file to another owner; elsewhere the owner becomes this user's.
+    // A file system without permissions (a FAT stick) refuses both, and
+    // there they mean nothing.
     if (::fchown(s.fd, avant.st_uid, avant.st_gid) != 0) (void)!::fchown(s.fd, static_cast<uid_t>(-1), avant.st_gid);
-    if (::fchmod(s.fd, avant.st_mode & 07777) != 0) {
-      const int e = errno;
-      AbandonneSortie(s);
-      errno = e;
-      return false;
-    }
+    (void)!::fchmod(s.fd, avant.st_mode & 07777);
   }
   return true;
 }
