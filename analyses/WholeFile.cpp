@@ -33,15 +33,7 @@ void FichierComplet::Echec(const char* action, int erreur) {
 
 void FichierComplet::Vide() {
   if (fd_ < 0) Echec("write", EBADF);
-  size_t fait = 0;
-  while (fait < taille_) {
-    const ssize_t r = ::write(fd_, tampon_.data() + fait, taille_ - fait);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      Echec("write", errno);
-    }
-    fait += static_cast<size_t>(r);
-  }
+  if (!WriteAll(fd_, tampon_.data(), taille_)) Echec("write", errno);
   taille_ = 0;
 }
 
@@ -69,7 +61,10 @@ void FichierComplet::EcritEntier(int64_t v) {
 void FichierComplet::Termine() {
   Vide();
   fd_ = -1;
-  if (!FinitSortie(sortie_)) Echec("write", errno);
+  // The analyses write several files a record, over batches of records: a
+  // sync of each made one record's --all some 40 % slower. Every write and
+  // the close are checked all the same.
+  if (!FinitSortie(sortie_, false)) Echec("write", errno);
 }
 
 }  // namespace gvx

@@ -1,6 +1,7 @@
 #include "browser/Workbook.h"
 
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <dlfcn.h>
@@ -16,6 +17,7 @@
 
 #include "common/DecimalSeparator.h"
 #include "common/Errors.h"
+#include "common/TempFile.h"
 
 namespace gvx {
 
@@ -90,18 +92,60 @@ const Xlsx& Bibliotheque() {
   return x;
 }
 
-// A workbook being written to a temporary file; when left open by a failure
-// it is closed (which frees it) and its file removed.
+// A workbook being made in a file of its own; when left open by a failure it
+// is closed (which frees it). The file is an anonymous one in memory, or, on
+// a system without them, a temporary beside the destination, removed here or
+// by the signal handler.
 struct Classeur {
   lxw_workbook* wb = nullptr;
-  std::string fichier;
+  int fd = -1;
+  std::string chemin;      // the name libxlsxwriter writes to
+  std::string temporaire;  // the temporary beside the destination, if any
   ~Classeur() {
-    if (wb) {
-      Bibliotheque().workbook_close(wb);
-      std::remove(fichier.c_str());
-    }
+    if (wb) Bibliotheque().workbook_close(wb);
+    if (fd >= 0) ::close(fd);
+    if (!temporaire.empty()) RetireTemporaire(temporaire);
   }
 };
+
+// The place of a new workbook: in memory where the system allows, else a new
+// file beside `destination`. False with errno set.
+bool OuvreClasseur(const std::string& destination, Classeur& c) {
+  c.fd = ::memfd_create("gvx-workbook", MFD_CLOEXEC);
+  if (c.fd >= 0) {
+    c.chemin = "/proc/self/fd/" + std::to_string(c.fd);
+    if (::access(c.chemin.c_str(), W_OK) == 0) return true;
+    ::close(c.fd);
+  }
+  const std::string cible = destination == "-" ? std::string("gvx-workbook") : CibleDesLiens(destination);
+  c.fd = CreeTemporaire(cible, c.temporaire);
+  c.chemin = c.temporaire;
+  return c.fd >= 0;
+}
+
+// The whole file `chemin`; false with errno set.
+bool LitTout(const std::string& chemin, std::string& octets) {
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char tampon[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, tampon, sizeof tampon);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int e = errno;
+      ::close(fd);
+      errno = e;
+      return n == 0;
+    }
+    octets.append(tampon, static_cast<size_t>(n));
+  }
+}
+
+// True when the bytes end with a zip archive's closing record (no comment),
+// which the library writes last: a workbook cut short has none.
+bool FinDArchive(const std::string& octets) {
+  return octets.size() >= 22 && octets.compare(octets.size() - 22, 4, "PK\x05\x06") == 0;
+}
 
 }  // namespace
 
@@ -135,24 +179,13 @@ bool NombreSimple(std::string_view texte, char separateur, double& valeur, int& 
 }
 
 void CopyStringGridVersExcel(const std::vector<TableRow>& table, const std::string& chemin) {
-  namespace fs = std::filesystem;
-  const fs::path cible(chemin);
-  const fs::path dossier = cible.has_parent_path() ? cible.parent_path() : fs::path(".");
-  std::string modele = (dossier / ("." + cible.filename().string() + "-XXXXXX")).string();
-  const int fd = ::mkstemp(modele.data());
-  if (fd < 0) throw FileError("Cannot write \"" + chemin + "\": " + std::strerror(errno));
-  ::close(fd);
-  const std::string temporaire = modele;
-  auto echec = [&](const std::string& raison) {
-    std::remove(temporaire.c_str());
-    return FileError("Cannot write \"" + chemin + "\": " + raison);
-  };
+  auto echec = [&](const std::string& raison) { return FileError("Cannot write \"" + chemin + "\": " + raison); };
   const Xlsx& x = Bibliotheque();
   if (!x.erreur.empty()) throw echec(x.erreur);
 
   Classeur classeur;
-  classeur.fichier = temporaire;
-  classeur.wb = x.workbook_new(temporaire.c_str());
+  if (!OuvreClasseur(chemin, classeur)) throw echec(std::strerror(errno));
+  classeur.wb = x.workbook_new(classeur.chemin.c_str());
   if (!classeur.wb) throw echec("the workbook could not be created");
   lxw_worksheet* feuille = x.workbook_add_worksheet(classeur.wb, nullptr);
   if (!feuille) throw echec("the sheet could not be created");
@@ -192,21 +225,12 @@ void CopyStringGridVersExcel(const std::vector<TableRow>& table, const std::stri
   const lxw_error e = x.workbook_close(classeur.wb);
   classeur.wb = nullptr;
   if (e != LXW_NO_ERROR) throw echec(x.lxw_strerror(e));
-  // mkstemp made the file private; a workbook is an ordinary user file.
-  const mode_t masque = ::umask(0);
-  ::umask(masque);
-  ::chmod(temporaire.c_str(), 0666 & ~masque);
-  if (std::rename(temporaire.c_str(), chemin.c_str()) != 0) throw echec(std::strerror(errno));
-}
-
-std::string NouveauClasseurTemporaire() {
-  std::error_code ec;
-  const std::filesystem::path dossier = std::filesystem::temp_directory_path(ec);
-  std::string modele = ((ec ? std::filesystem::path("/tmp") : dossier) / "gvx-records-XXXXXX.xlsx").string();
-  const int fd = ::mkstemps(modele.data(), 5);
-  if (fd < 0) throw FileError("Cannot create a workbook in the temporary folder: " + std::string(std::strerror(errno)));
-  ::close(fd);
-  return modele;
+  std::string octets;
+  if (!LitTout(classeur.chemin, octets)) throw echec(std::strerror(errno));
+  if (!FinDArchive(octets)) throw echec("the workbook was not completed");
+  // Beside the destination and renamed over it once every byte is on the
+  // disk; a device, a FIFO or "-" (standard output) gets the bytes directly.
+  if (!WriteWholeOutput(chemin, octets)) throw echec(std::strerror(errno));
 }
 
 std::string NewWorkbookPath(const std::string& dossier, const std::string& nom, const std::string& date) {

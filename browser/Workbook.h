@@ -11,13 +11,12 @@ namespace gvx {
 // workbook at `chemin`: table row r to sheet row r + 1, column c to sheet
 // column c + 1. A plain decimal number (in the user's separator) is stored as
 // that number, with a number format that shows the same text; every other
-// cell as its text. The workbook is written beside `chemin` and renamed over
-// it when complete, so a failure leaves no half-written file. Raises FileError.
+// cell as its text, never a formula. The workbook is made in memory (or, where
+// the system cannot, beside `chemin`), then written as every output is: a
+// file replaced whole once all its bytes are on the disk, keeping its
+// permissions; a device, a FIFO or "-" (standard output) written directly.
+// A failure leaves the earlier file and no temporary. Raises FileError.
 void CopyStringGridVersExcel(const std::vector<TableRow>& table, const std::string& chemin);
-
-// A new file name ending in ".xlsx" in the user's temporary folder (TMPDIR or
-// /tmp), created empty so that no other program takes it.
-std::string NouveauClasseurTemporaire();
 
 // A new workbook's path in the folder `dossier`: "<nom>-<date>.xlsx", or
 // "<nom>-<date>-2.xlsx", "-3", ... when that name is taken, so that no export

@@ -1,6 +1,7 @@
 #include "cli/ChartFiles.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "canvas/QPainterCanvas.h"
 #include "cli/ViewPrograms.h"
@@ -28,6 +30,33 @@ namespace {
 
 }  // namespace
 
+void WritePngFile(const QImage& image, const std::string& path, const std::string& what) {
+  QByteArray octets;
+  {
+    QBuffer buffer(&octets);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+      Failed(what, path, "the image could not be encoded");
+  }
+  if (!WriteWholeOutput(path, std::string_view(octets.constData(), static_cast<size_t>(octets.size()))))
+    Failed(what, path, std::strerror(errno));
+}
+
+void WritePdfFile(const std::function<void(QPdfWriter&)>& draw, const std::string& path, const std::string& what,
+                  const std::string& shown) {
+  const std::string& name = shown.empty() ? path : shown;
+  QByteArray octets;
+  {
+    QBuffer buffer(&octets);
+    if (!buffer.open(QIODevice::WriteOnly)) Failed(what, name, "no memory for the page");
+    QPdfWriter pdf(&buffer);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    draw(pdf);
+  }
+  if (!WriteWholeOutput(path, std::string_view(octets.constData(), static_cast<size_t>(octets.size()))))
+    Failed(what, name, std::strerror(errno));
+}
+
 void WriteChartPng(const char* program, const std::function<void(Canvas&)>& draw, const std::string& path) {
   StartQt(program);
   QImage image(kChartImageWidth, kChartImageHeight, QImage::Format_RGB32);
@@ -38,45 +67,21 @@ void WriteChartPng(const char* program, const std::function<void(Canvas&)>& draw
     draw(canvas);
     canvas.Flush();
   }
-  Sortie out;
-  if (!OuvreSortie(path, out)) Failed("image", path, std::strerror(errno));
-  QFile file;
-  bool ok = file.open(out.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && image.save(&file, "PNG");
-  ok = file.flush() && ok;
-  file.close();
-  if (!ok || file.error() != QFileDevice::NoError) {
-    AbandonneSortie(out);
-    Failed("image", path, file.error() != QFileDevice::NoError ? file.errorString().toStdString() : "");
-  }
-  if (!FinitSortie(out)) Failed("image", path, std::strerror(errno));
+  WritePngFile(image, path);
 }
 
 void WriteChartPdf(const char* program, const char* title, const std::function<void(PrintJob&)>& print,
                    const std::string& path) {
   StartQt(program);
-  Sortie out;
-  if (!OuvreSortie(path, out)) Failed("page", path, std::strerror(errno));
-  // Removes the temporary on every way out but the last.
-  struct Abandon {
-    Sortie& s;
-    ~Abandon() { AbandonneSortie(s); }
-  } abandon{out};
-  QFile file;
-  if (!file.open(out.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-    Failed("page", path, file.errorString().toStdString());
-  {
-    QPdfWriter pdf(&file);
-    pdf.setResolution(300);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setCreator(QString::fromUtf8(program));
-    pdf.setTitle(QString::fromUtf8(title));
-    PaintDeviceJob job(pdf);
-    print(job);
-  }
-  file.close();
-  if (file.error() != QFileDevice::NoError) Failed("page", path, file.errorString().toStdString());
-  if (!FinitSortie(out)) Failed("page", path, std::strerror(errno));
+  WritePdfFile(
+      [&](QPdfWriter& pdf) {
+        pdf.setResolution(300);
+        pdf.setCreator(QString::fromUtf8(program));
+        pdf.setTitle(QString::fromUtf8(title));
+        PaintDeviceJob job(pdf);
+        print(job);
+      },
+      path, "page");
 }
 
 }  // namespace gvx::cli

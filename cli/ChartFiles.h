@@ -7,7 +7,22 @@
 #include "canvas/Canvas.h"
 #include "print/PrintJob.h"
 
+class QImage;
+class QPdfWriter;
+
 namespace gvx::cli {
+
+// `image` as a PNG into `path`, made whole in memory and written through a
+// checked, atomic output: every byte reaches the file or the earlier file
+// stays. Raises FileError "Cannot write the WHAT 'PATH': why".
+void WritePngFile(const QImage& image, const std::string& path, const std::string& what = "image");
+
+// The PDF that `draw` paints on a writer set to A4 with no margins, made
+// whole in memory and written as above; `draw` sets the resolution, the
+// title and paints. Raises FileError as above, naming `shown` when given;
+// what `draw` raises passes.
+void WritePdfFile(const std::function<void(QPdfWriter&)>& draw, const std::string& path, const std::string& what,
+                  const std::string& shown = {});
 
 // The image's size, and the chart's box in it: room for the labels below and left.
 constexpr int kChartImageWidth = 800, kChartImageHeight = 560;

@@ -200,7 +200,7 @@ int RunInfo(const std::vector<std::string>& args) {
       TextesPanneau panneau;
       AfficheInfos(panneau);
       const std::string sortie = json ? LigneJson(chemin, panneau) : (premier ? "" : "\n") + BlocTexte(chemin, panneau);
-      std::fputs(sortie.c_str(), stdout);
+      std::fwrite(sortie.data(), 1, sortie.size(), stdout);
       premier = false;
     } catch (const std::exception& e) {
       std::fflush(stdout);

@@ -14,11 +14,13 @@
 
 #include "browser/RecordTable.h"
 #include "browser/Workbook.h"
+#include "cli/Csv.h"
 #include "cli/Options.h"
 #include "cli/Paths.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "common/Errors.h"
+#include "common/TempFile.h"
 
 namespace gvx::cli {
 
@@ -42,28 +44,10 @@ const char* const kAideListe =
     "A record that cannot be read is reported on standard error and its row holds\n"
     "only its name; the others are still listed and the exit status is then 1.\n";
 
-// One CSV field: quoted when it holds a comma, a quote or a control character
-// (line ends among them), quotes doubled.
-void AjouteChamp(std::string& sortie, const std::string& champ) {
-  if (std::none_of(champ.begin(), champ.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7F || c == ',' || c == '"';
-      })) {
-    sortie += champ;
-    return;
-  }
-  sortie += '"';
-  for (char c : champ) {
-    if (c == '"') sortie += '"';
-    sortie += c;
-  }
-  sortie += '"';
-}
-
 void AjouteLigne(std::string& sortie, const TableRow& ligne) {
   for (size_t c = 0; c < ligne.size(); ++c) {
     if (c) sortie += ',';
-    AjouteChamp(sortie, ligne[c]);
+    sortie += CsvField(ligne[c]);
   }
   sortie += "\r\n";
 }
@@ -71,45 +55,6 @@ void AjouteLigne(std::string& sortie, const TableRow& ligne) {
 int Usage(const std::string& message) {
   std::fprintf(stderr, "gvx list: %s\n\n%s", Printable(message).c_str(), kAideListe);
   return 2;
-}
-
-std::string LitFichier(const std::string& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  std::ostringstream octets;
-  octets << f.rdbuf();
-  if (!f) throw FileError("Cannot read \"" + chemin + "\"");
-  return octets.str();
-}
-
-// The workbook into `chemin`: a file (a link's target) replaced whole; a
-// device, a FIFO or "-" (standard output) gets the bytes of a workbook made
-// in the temporary folder, never replaced.
-void EcritClasseur(const std::vector<TableRow>& table, const std::string& chemin) {
-  if (!SortieDirecte(chemin)) {
-    CopyStringGridVersExcel(table, CibleDesLiens(chemin));
-    return;
-  }
-  const std::string temporaire = NouveauClasseurTemporaire();
-  struct Retire {
-    const std::string& nom;
-    ~Retire() { ::unlink(nom.c_str()); }
-  } retire{temporaire};
-  CopyStringGridVersExcel(table, temporaire);
-  const std::string octets = LitFichier(temporaire);
-  Sortie sortie;
-  bool ok = OuvreSortie(chemin, sortie);
-  for (size_t fait = 0; ok && fait < octets.size();) {
-    const ssize_t k = ::write(sortie.fd, octets.data() + fait, octets.size() - fait);
-    if (k < 0 && errno == EINTR) continue;
-    ok = k > 0;
-    if (ok) fait += static_cast<size_t>(k);
-  }
-  const int e = errno;
-  if (!ok) {
-    AbandonneSortie(sortie);
-    throw FileError("Cannot write \"" + chemin + "\": " + std::strerror(e));
-  }
-  if (!FinitSortie(sortie)) throw FileError("Cannot write \"" + chemin + "\": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -169,7 +114,11 @@ int RunList(const std::vector<std::string>& args) {
 
   if (avecClasseur) {
     try {
-      EcritClasseur(table, classeur);
+      // A file (a link's target) replaced whole; a device, a FIFO or "-"
+      // (standard output) written directly. Made in memory, or beside the
+      // destination where the system cannot: a signal leaves nothing behind.
+      NettoieSurSignal();
+      CopyStringGridVersExcel(table, classeur);
     } catch (const std::exception& e) {
       Diagnostic("gvx list", e.what());
       return 1;
@@ -182,12 +131,9 @@ int RunList(const std::vector<std::string>& args) {
   // On a terminal, names and fields from the files are shown harmless; into a
   // file or a pipe the CSV keeps their control characters, in quoted fields,
   // and bytes that are not UTF-8 become U+FFFD: one stray byte would make the
-  // whole CSV unreadable to a CSV reader or a spreadsheet.
-  const bool terminal = ::isatty(STDOUT_FILENO) != 0;
-  for (auto ligne : table) {
-    for (auto& cellule : ligne) cellule = terminal ? Printable(cellule) : ValidUtf8(cellule);
-    AjouteLigne(sortie, ligne);
-  }
+  // whole CSV unreadable to a CSV reader or a spreadsheet. A cell that a
+  // spreadsheet would run as a formula is kept a text.
+  for (const auto& ligne : table) AjouteLigne(sortie, ligne);
   if (std::fwrite(sortie.data(), 1, sortie.size(), stdout) != sortie.size() || std::fflush(stdout) != 0) {
     std::perror("gvx list: cannot write to standard output");
     statut = 1;

@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "common/TempFile.h"
 
 namespace gvx::cli {
 
@@ -34,6 +37,21 @@ inline bool WriteOutput(const char* texte, std::size_t n) {
     return false;
   }
   return FlushOutput();
+}
+
+// True when the picture output `chemin` (--png, --pdf) is standard output:
+// "-", or a device or FIFO that is the very file standard output is.
+inline bool PictureOnStandardOutput(const std::string& chemin) {
+  return chemin == "-" || (!chemin.empty() && SortieDirecte(chemin) && MemeFichier(chemin, "-"));
+}
+
+// The text of a command that may also draw a picture: on standard output, or
+// on standard error when a picture goes to standard output, which then
+// carries the picture's bytes and nothing else.
+inline bool WriteCommandText(const std::string& texte, bool pictureOnStandardOutput) {
+  if (!pictureOnStandardOutput) return WriteOutput(texte.data(), texte.size());
+  const bool ok = std::fwrite(texte.data(), 1, texte.size(), stderr) == texte.size();
+  return std::fflush(stderr) == 0 && ok;
 }
 
 // Ends a command: standard output must have been written and closed without

@@ -19,6 +19,7 @@
 
 #include "analyses/Commands.h"
 #include "canvas/QPainterCanvas.h"
+#include "cli/ChartFiles.h"
 #include "cli/FilterBand.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
@@ -185,32 +186,6 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   return 0;
 }
 
-// Writes the image beside the target (a link's target) and renames it over
-// the target when complete. The temporary file is new and unpredictably
-// named, so nothing planted in a shared folder can receive the write. A
-// device, a FIFO or "-" (standard output) is written directly.
-void EcritPng(const QImage& image, const std::string& chemin) {
-  Sortie sortie;
-  if (!OuvreSortie(chemin, sortie)) {
-    const int e = errno;
-    throw FileError("Cannot write the image '" + chemin + "': " + std::strerror(e));
-  }
-  QFile fichier;
-  bool ok = fichier.open(sortie.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && image.save(&fichier, "PNG");
-  ok = fichier.flush() && ok;
-  fichier.close();
-  const bool erreurFichier = fichier.error() != QFileDevice::NoError;
-  if (!ok || erreurFichier) {
-    AbandonneSortie(sortie);
-    throw FileError("Cannot write the image '" + chemin + "'" +
-                    (erreurFichier ? ": " + fichier.errorString().toStdString() : std::string()));
-  }
-  if (!FinitSortie(sortie)) {
-    const int e = errno;
-    throw FileError("Cannot write the image '" + chemin + "': " + std::strerror(e));
-  }
-}
-
 void Erreur(const std::string& sujet, const std::string& message) {
   Diagnostic("gvx render", sujet + ": " + message);
 }
@@ -248,7 +223,9 @@ int RunRender(const std::vector<std::string>& args) {
       DessineVue(canvas, panneau, r.view);
       canvas.Flush();
     }
-    EcritPng(image, o.png);
+    // Beside the target (a link's target) and renamed over it when complete;
+    // a device, a FIFO or "-" (standard output) is written directly.
+    WritePngFile(image, o.png);
   } catch (const std::exception& e) {
     Erreur(o.enregistrement, e.what());
     return 1;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "analyses/Commands.h"
+#include "cli/ChartFiles.h"
 #include "cli/FilterBand.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
@@ -207,34 +208,15 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
 // over it only when complete: a failure leaves the earlier file, or none, and
 // no temporary file. A device, a FIFO or "-" is written directly.
 void EcritRapport(TextesPanneau& panneau, const Options& o) {
-  Sortie sortie;
-  if (!OuvreSortie(o.pdf == "-" ? o.pdf : Absolute(o.pdf), sortie)) {
-    const int e = errno;
-    throw FileError("Cannot write the report '" + o.pdf + "': " + std::strerror(e));
-  }
-  // Removes the temporary on every way out but the last.
-  struct Abandon {
-    Sortie& s;
-    ~Abandon() { AbandonneSortie(s); }
-  } abandon{sortie};
-  QFile fichier;
-  if (!fichier.open(sortie.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-    throw FileError("Cannot write the report '" + o.pdf + "': " + fichier.errorString().toStdString());
-  QPdfWriter pdf(&fichier);
-  pdf.setResolution(o.dpi);
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-  pdf.setCreator(QStringLiteral("gvx report"));
-  pdf.setTitle(QString::fromStdString(std::filesystem::path(o.enregistrement).filename().string()));
-  PaintDeviceJob job(pdf);
-  if (!PrintView(job, panneau, o.kind)) throw Error("this view has no report");
-  fichier.close();
-  if (fichier.error() != QFileDevice::NoError)
-    throw FileError("Cannot write the report '" + o.pdf + "': " + fichier.errorString().toStdString());
-  if (!FinitSortie(sortie)) {
-    const int e = errno;
-    throw FileError("Cannot write the report '" + o.pdf + "': " + std::strerror(e));
-  }
+  WritePdfFile(
+      [&](QPdfWriter& pdf) {
+        pdf.setResolution(o.dpi);
+        pdf.setCreator(QStringLiteral("gvx report"));
+        pdf.setTitle(QString::fromStdString(std::filesystem::path(o.enregistrement).filename().string()));
+        PaintDeviceJob job(pdf);
+        if (!PrintView(job, panneau, o.kind)) throw Error("this view has no report");
+      },
+      o.pdf == "-" ? o.pdf : Absolute(o.pdf), "report", o.pdf);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "cli/Launcher.h"
 #include "cli/Load.h"
 #include "cli/Options.h"
+#include "cli/Output.h"
 #include "cli/Paths.h"
 #include "cli/SequenceNote.h"
 #include "cli/Subcommands.h"
@@ -83,6 +84,8 @@ const char* const kHelp =
     "                      delay\n"
     "  --pdf OUT           also print the results and the chart on one A4 page\n"
     "                      into a PDF\n"
+    "                      (OUT - for standard output, which then carries the\n"
+    "                      picture alone: the text goes to standard error)\n"
     "  --lenient           read a record whose header fields do not convert, whose\n"
     "                      sampling rate is below 1024 or that is cut short as the\n"
     "                      window reads it, with a line on standard error naming\n"
@@ -360,7 +363,7 @@ int RunSimulate(const std::vector<std::string>& args) {
   if (o.limit) share = ShareOver(d->Ppv(), *o.limit);
   const Result r{o, times.size(), *d, share, scan};
   const std::string out = o.json ? Json(r) : Text(r);
-  std::fputs(out.c_str(), stdout);
+  WriteCommandText(out, PictureOnStandardOutput(o.png) || PictureOnStandardOutput(o.pdf));
 #ifdef GVX_SIMULATE_CHARTS
   if (!o.png.empty() || !o.pdf.empty()) {
     scatter::ChartData chart{d->Ppv(), d->ppv, o.limit, share, scan, ChartTitle(r)};

@@ -14,6 +14,7 @@
 #include "cli/Launcher.h"
 #include "cli/Load.h"
 #include "cli/Options.h"
+#include "cli/Output.h"
 #include "cli/Paths.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
@@ -77,6 +78,8 @@ const char* const kHelp =
     "                      (events, fitted line, bound, target) into a PNG image\n"
     "  --pdf OUT           also print the law, the chart and the design on one A4\n"
     "                      page into a PDF\n"
+    "                      (OUT - for standard output, which then carries the\n"
+    "                      picture alone: the text goes to standard error)\n"
     "  --lenient           read a record whose header fields do not convert, whose\n"
     "                      sampling rate is below 1024 or that is cut short as the\n"
     "                      window reads it, with a line on standard error naming\n"
@@ -417,7 +420,7 @@ int RunSitelaw(const std::vector<std::string>& args) {
   }
   const Result r{o, events, law, design};
   const std::string out = o.format == Format::Json ? Json(r) : o.format == Format::Csv ? Csv(r) : Text(r);
-  std::fputs(out.c_str(), stdout);
+  WriteCommandText(out, PictureOnStandardOutput(o.png) || PictureOnStandardOutput(o.pdf));
 #ifdef GVX_SITELAW_CHARTS
   if (!o.png.empty() || !o.pdf.empty()) {
     const SiteLawChartData chart{law, events.events, o.target, o.kind};

@@ -194,13 +194,69 @@ bool OuvreSortie(const std::string& chemin, Sortie& s) {
     return false;
   }
   s.fd = CreeTemporaire(s.cible, s.temporaire);
-  return s.fd >= 0;
+  if (s.fd < 0) return false;
+  struct stat avant {};
+  if (::stat(s.cible.c_str(), &avant) == 0 && S_ISREG(avant.st_mode)) {
+    // The replacement is the same file to its user: a private file stays
+    // private from its first byte on. Only a privileged process may give
+    // the file to another owner; elsewhere the owner becomes this user's.
+    // A file system without permissions (a FAT stick) refuses both, and
+    // there they mean nothing.
+    if (::fchown(s.fd, avant.st_uid, avant.st_gid) != 0) (void)!::fchown(s.fd, static_cast<uid_t>(-1), avant.st_gid);
+    (void)!::fchmod(s.fd, avant.st_mode & 07777);
+  }
+  return true;
 }
 
-bool FinitSortie(Sortie& s) {
+bool WriteAll(int fd, const char* octets, size_t n) {
+  while (n > 0) {
+    const ssize_t k = ::write(fd, octets, n);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (k == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    octets += k;
+    n -= static_cast<size_t>(k);
+  }
+  return true;
+}
+
+bool WriteWholeOutput(const std::string& chemin, std::string_view octets) {
+  Sortie s;
+  if (!OuvreSortie(chemin, s)) return false;
+  if (!WriteAll(s.fd, octets.data(), octets.size())) {
+    const int e = errno;
+    AbandonneSortie(s);
+    errno = e;
+    return false;
+  }
+  return FinitSortie(s);
+}
+
+bool FinitSortie(Sortie& s, bool surDisque) {
   const int fd = s.fd;
   s.fd = -1;
   if (s.standard) return true;
+  // A full disk may show only now, on some file systems; the rename must not
+  // put a file whose bytes never arrived in place of a good one.
+  if (surDisque && fd >= 0 && !s.temporaire.empty()) {
+    int r;
+    do {
+      r = ::fsync(fd);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+      const int e = errno;
+      ::close(fd);
+      RetireTemporaire(s.temporaire);
+      s.temporaire.clear();
+      errno = e;
+      return false;
+    }
+  }
   // After EINTR the descriptor is closed all the same on this system.
   if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
     const int e = errno;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace gvx {
 
@@ -45,11 +47,24 @@ bool SortieDirecte(const std::string& chemin);
 // The path with its symbolic links followed to the last one's target, which
 // need not exist yet; the path itself when it is no link.
 std::string CibleDesLiens(const std::string& chemin);
-// Opens `chemin` for writing as above; false with errno set.
+// Opens `chemin` for writing as above; false with errno set. A file replaced
+// whole keeps its permission bits, and its owner and group where this process
+// may give them; a new file gets those of an ordinary new file (the umask).
 bool OuvreSortie(const std::string& chemin, Sortie& s);
+// Writes all `n` bytes to `fd`, resuming after a short write; false with
+// errno set when the system took fewer (a full disk, a file-size limit).
+bool WriteAll(int fd, const char* octets, size_t n);
 // Closes the output and renames the temporary over its target; false with
-// errno set, the temporary removed and the target as it was.
-bool FinitSortie(Sortie& s);
+// errno set, the temporary removed and the target as it was. With `surDisque`
+// its bytes are first made to reach the disk (fsync), so that a disk that
+// fills only when the file system writes them back, or a crash, cannot put an
+// incomplete file in place of a good one; a writer of many files at once may
+// leave it to the system, its writes and the close having been checked.
+bool FinitSortie(Sortie& s, bool surDisque = true);
+// The whole of `octets` into `chemin` through a Sortie: the target replaced
+// only once every byte reached the disk, else left as it was; false with
+// errno set.
+bool WriteWholeOutput(const std::string& chemin, std::string_view octets);
 // Closes the output and removes the temporary; the target stays as it was.
 void AbandonneSortie(Sortie& s);
 

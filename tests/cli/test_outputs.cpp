@@ -230,3 +230,162 @@ TEST_F(GvxOutputs, ADerivedFileNeverReplacesTheFiringSequence) {
     EXPECT_TRUE(fs::exists(dossier_ / "usimule.gvx"));
   }
 }
+
+namespace {
+
+// Every writer of a file: the command, its arguments given the file, and the
+// first bytes of what it writes. Analyse names its files itself, in "out".
+struct Ecrivain {
+  const char* nom;
+  const char* commande;
+  const char* magique;
+  std::function<std::vector<std::string>(const std::string& fichier)> args;
+  const char* fichierImpose = nullptr;  // the file the command names itself
+};
+
+}  // namespace
+
+class GvxWriters : public GvxOutputs {
+ protected:
+  void SetUp() override {
+    GvxOutputs::SetUp();
+    if (IsSkipped()) return;
+    std::ofstream(racine_ / "blasts.csv") << "file,distance_m,charge_kg,ppv_mm_s\n,120,30,11.2\n,200,30,5.1\n,300,30,2.1\n";
+  }
+
+  std::vector<Ecrivain> Ecrivains() const {
+    const std::string rec = Record(), seq = Chemin("sequence.txt"), memo = Chemin("memo.txt"), out = Chemin("out"),
+                      dossier = dossier_.string(), table = Chemin("blasts.csv");
+    auto simule = [=](const char* option) {
+      return [=](const std::string& f) {
+        return std::vector<std::string>{rec, "--sequence", seq, "--trials", "50", option, f};
+      };
+    };
+    auto loi = [=](const char* option) {
+      return [=](const std::string& f) { return std::vector<std::string>{table, option, f}; };
+    };
+    return {
+        {"render --png", "render", "\x89PNG",
+         [=](const std::string& f) {
+           return std::vector<std::string>{rec, "--view", "raw", "--size", "400x300", "--out", out, "--png", f};
+         }},
+        // At 150 dpi the page's bytes leave in several writes, not one.
+        {"report --pdf", "report", "%PDF",
+         [=](const std::string& f) {
+           return std::vector<std::string>{rec, "--view", "raw", "--dpi", "150", "--memo", memo, "--out", out, "--pdf", f};
+         }},
+        {"list --xlsx", "list", "PK\x03\x04",
+         [=](const std::string& f) { return std::vector<std::string>{dossier, "--xlsx", f}; }},
+        {"sitelaw --png", "sitelaw", "\x89PNG", loi("--png")},
+        {"sitelaw --pdf", "sitelaw", "%PDF", loi("--pdf")},
+        {"simulate --png", "simulate", "\x89PNG", simule("--png")},
+        {"simulate --pdf", "simulate", "%PDF", simule("--pdf")},
+        {"analyse --spectrum", "analyse", "",
+         [=](const std::string&) { return std::vector<std::string>{"--spectrum", "--out", out, rec}; }, "out/tFFT.csv"},
+        {"analyse --weighting", "analyse", "",
+         [=](const std::string&) { return std::vector<std::string>{"--weighting", "--out", out, rec}; },
+         "out/tpondere.gvx"},
+    };
+  }
+
+  // No temporary of an output left anywhere under the scratch folder.
+  void AucunTemporaire() const {
+    for (const auto& f : fs::recursive_directory_iterator(racine_))
+      EXPECT_EQ(f.path().filename().string().find(".tmp-"), std::string::npos) << f.path();
+  }
+};
+
+// A write cut short (here by a file-size limit, as a full disk cuts it) fails
+// with status 1 and leaves the earlier file as it was, its mode too, and no
+// temporary.
+TEST_F(GvxWriters, AShortWriteLeavesTheEarlierFile) {
+  for (const Ecrivain& e : Ecrivains()) {
+    SCOPED_TRACE(e.nom);
+    const std::string fichier = e.fichierImpose ? e.fichierImpose : "cible";
+    std::ofstream(racine_ / fichier) << "earlier";
+    ::chmod((racine_ / fichier).c_str(), 0600);
+    // A write past the limit fails with EFBIG instead of ending the process.
+    const Execution x = Lance(e.commande, e.args(fichier), "trap '' XFSZ; ulimit -f 2 && ");
+    EXPECT_EQ(x.statut, 1) << x.err;
+    EXPECT_EQ(FileText(racine_ / fichier), "earlier");
+    EXPECT_EQ(fs::status(racine_ / fichier).permissions(), fs::perms(0600));
+    AucunTemporaire();
+    fs::remove(racine_ / fichier);
+  }
+  // CSV on standard output (here more than the limit allows) fails alike.
+  const Execution x = Lance("analyse", {"--vf", Record()}, "trap '' XFSZ; ulimit -f 2 && ");
+  EXPECT_EQ(x.statut, 1);
+  EXPECT_NE(x.err.find("cannot write to standard output"), std::string::npos) << x.err;
+}
+
+// A file replaced whole keeps its permission bits and, where the process may
+// give it, its owner; a new file gets those the umask gives.
+TEST_F(GvxWriters, AReplacedFileKeepsItsModeANewOneFollowsTheUmask) {
+  const bool root = ::geteuid() == 0;
+  for (const Ecrivain& e : Ecrivains()) {
+    SCOPED_TRACE(e.nom);
+    const std::string fichier = e.fichierImpose ? e.fichierImpose : "cible";
+    const fs::path p = racine_ / fichier;
+    for (const mode_t mode : {0600, 0640, 0604}) {
+      SCOPED_TRACE(mode);
+      std::ofstream(p) << "earlier";
+      ::chmod(p.c_str(), mode);
+      if (root) ASSERT_EQ(::chown(p.c_str(), 1234, 4321), 0);
+      const Execution x = Lance(e.commande, e.args(fichier), "umask 022 && ");
+      EXPECT_EQ(x.statut, 0) << x.err;
+      EXPECT_TRUE(Commence(FileText(p), e.magique));
+      EXPECT_NE(FileText(p), "earlier");
+      struct stat st {};
+      ASSERT_EQ(::stat(p.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, mode);
+      if (root) EXPECT_EQ(st.st_uid, 1234u);
+      if (root) EXPECT_EQ(st.st_gid, 4321u);
+    }
+    fs::remove(p);
+    const Execution x = Lance(e.commande, e.args(fichier), "umask 027 && ");
+    EXPECT_EQ(x.statut, 0) << x.err;
+    EXPECT_EQ(fs::status(p).permissions(), fs::perms(0640));
+    fs::remove(p);
+    AucunTemporaire();
+  }
+}
+
+// A picture sent to standard output is all that standard output carries: the
+// text of the command goes to standard error.
+TEST_F(GvxWriters, APictureOnStandardOutputIsAloneThere) {
+  for (const Ecrivain& e : Ecrivains()) {
+    if (e.fichierImpose || std::string(e.commande) == "list") continue;
+    SCOPED_TRACE(e.nom);
+    const Execution x = Lance(e.commande, e.args("-"));
+    EXPECT_EQ(x.statut, 0) << x.err;
+    const bool png = std::string(e.magique) == "\x89PNG";
+    EXPECT_TRUE(Commence(x.out, e.magique));
+    // The very end of the file: PNG's closing chunk, PDF's end-of-file mark.
+    const std::string fin = png ? std::string("IEND\xAE\x42\x60\x82") : std::string("%%EOF\n");
+    EXPECT_EQ(x.out.size() >= fin.size() ? x.out.substr(x.out.size() - fin.size()) : x.out, fin);
+    if (std::string(e.commande) == "sitelaw") EXPECT_NE(x.err.find("Site law of 3 events"), std::string::npos) << x.err;
+    if (std::string(e.commande) == "simulate") EXPECT_NE(x.err.find("PPV"), std::string::npos) << x.err;
+  }
+}
+
+// A workbook sent to a FIFO is made in memory: an export interrupted while
+// it waits for a reader leaves no file, in the FIFO's folder or in the
+// temporary folder.
+TEST_F(GvxWriters, AnInterruptedWorkbookLeavesNothing) {
+  fs::create_directory(racine_ / "tmp");
+  ASSERT_EQ(::mkfifo((racine_ / "fifo").c_str(), 0600), 0);
+  const auto avant = [&] {
+    std::vector<std::string> noms;
+    for (const auto& f : fs::recursive_directory_iterator(racine_)) noms.push_back(f.path().string());
+    std::sort(noms.begin(), noms.end());
+    return noms;
+  };
+  const auto liste = avant();
+  // Ended by a signal while it waits for a reader that never comes.
+  const gvxtest::ProgramRun x = gvxtest::RunProgram(
+      "cd " + ShellQuote(racine_.string()) + " && TMPDIR=" + ShellQuote((racine_ / "tmp").string()) +
+          " timeout -s TERM 3 " + ShellQuote(bin_) + " list",
+      {dossier_.string(), "--xlsx", "fifo"}, racine_);
+  EXPECT_EQ(x.status, 124) << x.err;
+  EXPECT_EQ(avant(), liste);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -143,6 +144,38 @@ TEST(Sortie, ASignalRemovesTheTemporariesBeingWritten) {
   std::set<std::string> restent;
   for (const auto& e : fs::directory_iterator(d)) restent.insert(e.path().filename().string());
   EXPECT_EQ(restent, std::set<std::string>{"fini"});
+  fs::remove_all(d);
+}
+
+// A write the system cuts short (a file-size limit here, a full disk alike)
+// is a failed write: the earlier file stays, with its mode, and no temporary
+// is left; a write within the limit replaces the file and keeps its mode.
+TEST(Sortie, AShortWriteKeepsTheEarlierFile) {
+  const fs::path d = NouveauDossier();
+  const fs::path cible = d / "page.pdf";
+  std::ofstream(cible) << "earlier";
+  ::chmod(cible.c_str(), 0600);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Past the limit a write fails with EFBIG rather than ending the process.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limite {4096, 4096};
+    if (::setrlimit(RLIMIT_FSIZE, &limite) != 0) ::_exit(10);
+    if (gvx::WriteWholeOutput(cible.string(), std::string(20000, 'x')) || errno != EFBIG) ::_exit(11);
+    if (Lit(cible) != "earlier") ::_exit(12);
+    if (!gvx::WriteWholeOutput(cible.string(), std::string(4000, 'y'))) ::_exit(13);
+    ::_exit(0);
+  }
+  int w = 0;
+  ASSERT_EQ(::waitpid(pid, &w, 0), pid);
+  ASSERT_TRUE(WIFEXITED(w));
+  EXPECT_EQ(WEXITSTATUS(w), 0);
+  EXPECT_EQ(Lit(cible), std::string(4000, 'y'));
+  EXPECT_EQ(fs::status(cible).permissions(), fs::perms(0600));
+  std::set<std::string> restent;
+  for (const auto& e : fs::directory_iterator(d)) restent.insert(e.path().filename().string());
+  EXPECT_EQ(restent, std::set<std::string>{"page.pdf"});
   fs::remove_all(d);
 }
 
