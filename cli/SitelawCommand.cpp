@@ -1,5 +1,6 @@
 // gvx sitelaw: how vibration falls with distance at a site, and the charge a
 // blast may fire.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -424,10 +425,13 @@ int RunSitelaw(const std::vector<std::string>& args) {
       LoadOrThrow(path, lenient, "gvx sitelaw");
       return PeaksOfLoadedRecord();
     });
-    for (const RowProblem& p : events.notes)
-      Diagnostic("gvx sitelaw", o.table + ": line " + std::to_string(p.line) + ": " + p.message);
-    for (const RowProblem& p : events.problems)
-      Diagnostic("gvx sitelaw", o.table + ": line " + std::to_string(p.line) + ": " + p.message);
+    // Rows named and rows left out, in the table's order.
+    std::vector<const RowProblem*> named;
+    for (const auto* list : {&events.notes, &events.problems})
+      for (const RowProblem& p : *list) named.push_back(&p);
+    std::stable_sort(named.begin(), named.end(), [](const RowProblem* a, const RowProblem* b) { return a->line < b->line; });
+    for (const RowProblem* p : named)
+      Diagnostic("gvx sitelaw", o.table + ": line " + std::to_string(p->line) + ": " + p->message);
     if (events.problemsUnlisted > 0)
       Diagnostic("gvx sitelaw", o.table + ": " + std::to_string(events.problemsUnlisted) +
                                     " more rows left out (the first " + std::to_string(kListedProblems) +

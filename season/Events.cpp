@@ -72,7 +72,8 @@ Events ResolveEvents(const BlastTable& table, const std::string& folder, PeakKin
     e.distance = row.distance;
     e.charge = row.charge;
     e.scaledDistance = ScaledDistance(row.distance, row.charge, ScalingOf(kind));
-    e.sdResolution = row.distanceResolution + root * row.chargeResolution;
+    e.sdResolutionDistance = row.distanceResolution;
+    e.sdResolutionCharge = root * row.chargeResolution;
     try {
       if (row.file.empty()) {
         const auto& given = kind == PeakKind::Airblast ? row.overpressure : row.ppv;
@@ -114,6 +115,11 @@ Events ResolveEvents(const BlastTable& table, const std::string& folder, PeakKin
 }
 
 std::optional<SiteLaw> FitEvents(const std::vector<BlastEvent>& events, double confidence, std::string& why) {
+  bool oneDistance = true, oneCharge = true;
+  for (const BlastEvent& e : events) {
+    oneDistance = oneDistance && e.distance == events.front().distance;
+    oneCharge = oneCharge && e.charge == events.front().charge;
+  }
   std::vector<double> sd, peak, resolution;
   sd.reserve(events.size());
   peak.reserve(events.size());
@@ -121,7 +127,7 @@ std::optional<SiteLaw> FitEvents(const std::vector<BlastEvent>& events, double c
   for (const BlastEvent& e : events) {
     sd.push_back(e.scaledDistance);
     peak.push_back(e.peak);
-    resolution.push_back(e.sdResolution);
+    resolution.push_back((oneDistance ? 0 : e.sdResolutionDistance) + (oneCharge ? 0 : e.sdResolutionCharge));
   }
   return FitSiteLaw(sd, peak, confidence, why, resolution);
 }

@@ -34,9 +34,10 @@ struct BlastEvent {
   double charge = 0;     // kg per delay
   double scaledDistance = 0;
   double peak = 0;       // mm/s, or Pa for airblast
-  // The scaled distance's precision from the digits the table gives the
-  // distance and the charge: half a unit of each, relative (see FitSiteLaw).
-  double sdResolution = 0;
+  // The scaled distance's precision owed to the digits the table gives the
+  // distance and to those of the charge: half a unit of each, relative, as
+  // it carries into the scaled distance (see FitSiteLaw).
+  double sdResolutionDistance = 0, sdResolutionCharge = 0;
 };
 
 // Loads a record and gives its peaks; raises gvx::Error naming the file when
@@ -68,7 +69,9 @@ Events ResolveEvents(const BlastTable& table, const std::string& folder, PeakKin
                      const Progress& progress = {});
 
 // The law fitted to the events, at the precision their table gives the
-// scaled distances (FitSiteLaw).
+// scaled distances (FitSiteLaw). A distance or a charge that every event
+// shares scales every scaled distance alike: its precision cannot make them
+// one, and it is not counted.
 std::optional<SiteLaw> FitEvents(const std::vector<BlastEvent>& events, double confidence, std::string& why);
 
 // The events whose peak on the law, or on its bound, is not a finite number

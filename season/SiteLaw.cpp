@@ -13,10 +13,10 @@ namespace {
 
 bool Usable(double v) { return std::isnormal(v) && v > 0; }
 
-// A number for a message: four significant digits.
+// A number for a message: ten significant digits, enough to tell close ones apart.
 std::string Short(double v) {
   char buffer[32];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 4);
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 10);
   return std::string(buffer, r.ptr);
 }
 
@@ -48,7 +48,7 @@ std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, con
       lowest = std::max(lowest, scaledDistance[i] * (1 - r));
       highest = std::min(highest, scaledDistance[i] * (1 + r));
     }
-    if (lowest <= highest) {
+    if (lowest < highest) {
       const auto [lo, hi] = std::minmax_element(scaledDistance.begin(), scaledDistance.begin() + static_cast<long>(n));
       why = *lo == *hi ? "every event is at the same scaled distance: no fit"
                        : "every event is at the same scaled distance (" + Short(*lo) + " to " + Short(*hi) +

@@ -34,8 +34,9 @@ struct SiteLaw {
 // Every value is taken to be known at least to kLeastResolution (a slope
 // from differences below it would owe most of its digits to rounding). The
 // scaled distances are one and the same within the precision of the data
-// when one value lies within every event's precision, i.e. when the
-// intervals SD (1 +- resolution) all overlap.
+// when one value lies inside every event's precision, i.e. when the open
+// intervals SD (1 +- resolution) all overlap (values that only touch, such
+// as 100 and 101 written to the metre, are told apart).
 std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, const std::vector<double>& peak,
                                   double confidence, std::string& why, const std::vector<double>& resolution = {});
 
