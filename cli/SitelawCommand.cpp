@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -405,23 +406,27 @@ int RunSitelaw(const std::vector<std::string>& args) {
     // output may replace one.
     ForgetInputs();
     ProtectInput(o.table);
-    std::string refusal;
-    ForEachNamedFile(table, [&](int line, std::string_view file) {
-      const std::string path = RecordPath(folder, file);
-      ProtectInput(path);
-      for (const auto& [option, out] : {std::pair<const char*, const std::string&>{"--png", o.png}, {"--pdf", o.pdf}})
-        if (refusal.empty() && !out.empty() && !SortieDirecte(out) && MemeFichier(out, path))
-          refusal = std::string(option) + " '" + out + "' is the same file as the record '" + path + "' of line " +
-                    std::to_string(line) + " of the table: nothing written";
-    });
-    if (!refusal.empty()) {
-      Diagnostic("gvx sitelaw", refusal);
-      return 2;
+    if (!o.png.empty() || !o.pdf.empty()) {
+      std::string refusal, last;
+      ForEachNamedFile(table, [&](int line, std::string_view file) {
+        if (!refusal.empty() || file == last) return;
+        last = file;
+        const std::string path = RecordPath(folder, file);
+        ProtectInput(path);
+        for (const auto& [option, out] : {std::pair<const char*, const std::string&>{"--png", o.png}, {"--pdf", o.pdf}})
+          if (refusal.empty() && !out.empty() && !SortieDirecte(out) && MemeFichier(out, path))
+            refusal = std::string(option) + " '" + out + "' is the same file as the record '" + path + "' of line " +
+                      std::to_string(line) + " of the table: nothing written";
+      });
+      if (!refusal.empty()) {
+        Diagnostic("gvx sitelaw", refusal);
+        return 2;
+      }
     }
     if (table.separator == ';')
       Diagnostic("gvx sitelaw", o.table + ": columns separated by ';': numbers read with a decimal comma");
     const bool lenient = o.lenient;
-    events = ResolveEvents(table, folder, o.kind, [lenient](const std::string& path) {
+    events = ResolveEvents(std::move(table), folder, o.kind, [lenient](const std::string& path) {
       LoadOrThrow(path, lenient, "gvx sitelaw");
       return PeaksOfLoadedRecord();
     });

@@ -356,9 +356,10 @@ BlastTable ReadBlastTable(const std::string& path) {
 }
 
 void FileList::Add(int line, std::string_view file) {
+  if (!lines_.empty() && File(lines_.size() - 1) == file) return;
   lines_.push_back(line);
   names_.append(file);
-  ends_.push_back(names_.size());
+  ends_.push_back(static_cast<uint32_t>(names_.size()));
 }
 
 std::string_view FileList::File(size_t i) const {

@@ -1,6 +1,8 @@
 #pragma once
 // The blasts table: a CSV the user keeps beside the records, one row per blast
 // with its distance and largest charge per delay.
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,7 +32,8 @@ struct RowProblem {
   std::string message;
 };
 
-// Files named on rows, in one text (a broken table may name millions).
+// Files named on rows, in one text (a broken table may name millions); a
+// file named again on the next row is kept once, at its first line.
 class FileList {
  public:
   void Add(int line, std::string_view file);
@@ -40,7 +43,7 @@ class FileList {
 
  private:
   std::vector<int> lines_;
-  std::vector<size_t> ends_;
+  std::vector<uint32_t> ends_;  // a table holds at most 64 MiB
   std::string names_;
 };
 
@@ -49,7 +52,8 @@ class FileList {
 constexpr size_t kListedProblems = 10000;
 
 struct BlastTable {
-  std::vector<BlastRow> rows;
+  // Grown without copies: a table may hold millions of rows.
+  std::deque<BlastRow> rows;
   std::vector<RowProblem> problems;
   size_t problemsUnlisted = 0;  // rows left out beyond kListedProblems
   // Rows skipped that carry nothing but separators, a run of them as one

@@ -41,8 +41,11 @@ std::string RecordPath(const std::string& folder, std::string_view file) {
   return f.is_absolute() || folder.empty() ? std::string(file) : (std::filesystem::path(folder) / f).string();
 }
 
-Events ResolveEvents(const BlastTable& table, const std::string& folder, PeakKind kind, const RecordReader& read,
-                     const Progress& progress) {
+namespace {
+
+// One routine for both: `consume` lets go of each row once it is done with.
+Events Resolve(const BlastTable& table, const std::string& folder, PeakKind kind, const RecordReader& read,
+               const Progress& progress, BlastTable* consume) {
   Events out;
   out.problems = table.problems;
   out.problemsUnlisted = table.problemsUnlisted;
@@ -53,16 +56,25 @@ Events ResolveEvents(const BlastTable& table, const std::string& folder, PeakKin
     else
       ++out.problemsUnlisted;
   };
-  // The first row of each record file.
-  std::map<std::pair<std::pair<dev_t, ino_t>, std::string>, const BlastRow*> first;
+  // The first row of each record file: its distance and charge.
+  std::map<std::pair<std::pair<dev_t, ino_t>, std::string>, std::pair<int, std::pair<double, double>>> first;
   const double root = kind == PeakKind::Airblast ? 1.0 / 3 : 0.5;
   const size_t total = table.rows.size();
+  out.events.reserve(total);
   size_t done = 0;
-  for (const BlastRow& row : table.rows) {
+  for (size_t k = 0; k < total; ++k) {
     if (progress && !progress(done, total)) {
       out.stopped = true;
       break;
     }
+    const BlastRow& row = consume ? consume->rows.front() : table.rows[k];
+    // Let go of the row at the end of its turn, however it ends.
+    struct Done {
+      BlastTable* table;
+      ~Done() {
+        if (table) table->rows.pop_front();
+      }
+    } letGo{consume};
     ++done;
     BlastEvent e;
     e.line = row.line;
@@ -82,11 +94,12 @@ Events ResolveEvents(const BlastTable& table, const std::string& folder, PeakKin
         e.peak = *given;
       } else {
         e.path = RecordPath(folder, row.file);
-        const auto [at, fresh] = first.try_emplace(FileKey(e.path), &row);
+        const auto [at, fresh] =
+            first.try_emplace(FileKey(e.path), row.line, std::make_pair(row.distance, row.charge));
         if (!fresh) {
-          const BlastRow& earlier = *at->second;
-          const std::string on = "the record \"" + e.path + "\" is on line " + std::to_string(earlier.line) + " too";
-          if (earlier.distance == row.distance && earlier.charge == row.charge) {
+          const auto& [line, dw] = at->second;
+          const std::string on = "the record \"" + e.path + "\" is on line " + std::to_string(line) + " too";
+          if (dw.first == row.distance && dw.second == row.charge) {
             out.notes.push_back({row.line, on + ", at the same distance and charge: one blast, counted once"});
             continue;
           }
@@ -111,7 +124,20 @@ Events ResolveEvents(const BlastTable& table, const std::string& folder, PeakKin
   const auto byLine = [](const RowProblem& a, const RowProblem& b) { return a.line < b.line; };
   std::stable_sort(out.problems.begin(), out.problems.end(), byLine);
   std::stable_sort(out.notes.begin(), out.notes.end(), byLine);
+  if (consume) consume->rows.clear();
   return out;
+}
+
+}  // namespace
+
+Events ResolveEvents(const BlastTable& table, const std::string& folder, PeakKind kind, const RecordReader& read,
+                     const Progress& progress) {
+  return Resolve(table, folder, kind, read, progress, nullptr);
+}
+
+Events ResolveEvents(BlastTable&& table, const std::string& folder, PeakKind kind, const RecordReader& read,
+                     const Progress& progress) {
+  return Resolve(table, folder, kind, read, progress, &table);
 }
 
 std::optional<SiteLaw> FitEvents(const std::vector<BlastEvent>& events, double confidence, std::string& why) {

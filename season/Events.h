@@ -67,6 +67,11 @@ std::string RecordPath(const std::string& folder, std::string_view file);
 // and it is skipped; with another distance or charge both rows stay events.
 Events ResolveEvents(const BlastTable& table, const std::string& folder, PeakKind kind, const RecordReader& read,
                      const Progress& progress = {});
+// The same, letting go of each row once it is an event or a problem, so a
+// long table and its events are not held whole at once. `table` is left
+// without rows.
+Events ResolveEvents(BlastTable&& table, const std::string& folder, PeakKind kind, const RecordReader& read,
+                     const Progress& progress = {});
 
 // The law fitted to the events, at the precision their table gives the
 // scaled distances (FitSiteLaw). A distance or a charge that every event

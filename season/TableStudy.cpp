@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "common/Errors.h"
@@ -105,7 +106,7 @@ TableStudy StudyTable(const std::string& path, PeakKind kind, double confidence,
   }
   {
     const KeptRecord kept;
-    study.events = ResolveEvents(table, std::filesystem::path(path).parent_path().string(), kind, ReadRecordPeaks,
+    study.events = ResolveEvents(std::move(table), std::filesystem::path(path).parent_path().string(), kind, ReadRecordPeaks,
                                  progress);
   }
   if (study.events.stopped) return study;

@@ -172,7 +172,7 @@ TEST(BlastTable, FilesNamedAndRowsCounted) {
   EXPECT_EQ(named, (std::vector<std::pair<int, std::string>>{{2, "a.gvx"}, {3, "b.gvx"}, {5, "c.gvx"}, {6, "d.gvx"}}));
 
   std::string broken = "file,distance_m,charge_kg\n";
-  for (size_t i = 0; i < kListedProblems + 5; ++i) broken += "x\n";
+  for (size_t i = 0; i < kListedProblems + 5; ++i) broken += "x" + std::to_string(i) + "\n";
   const BlastTable b = ParseBlastTable(broken);
   EXPECT_EQ(b.problems.size(), kListedProblems);
   EXPECT_EQ(b.problemsUnlisted, 5u);
