@@ -13,10 +13,10 @@ namespace {
 
 bool Usable(double v) { return std::isnormal(v) && v > 0; }
 
-// A number for a message: ten significant digits, enough to tell close ones apart.
+// A number for a message: its shortest exact text, which tells close ones apart.
 std::string Short(double v) {
   char buffer[32];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 10);
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
   return std::string(buffer, r.ptr);
 }
 

@@ -31,8 +31,7 @@ struct SiteLaw {
 //
 // `resolution`, when given, holds each scaled distance's precision as the
 // table gives it: half a unit of its last digits, relative to its value.
-// Every value is taken to be known at least to kLeastResolution (a slope
-// from differences below it would owe most of its digits to rounding). The
+// Every value is taken to be known at least to kLeastResolution. The
 // scaled distances are one and the same within the precision of the data
 // when one value lies inside every event's precision, i.e. when the open
 // intervals SD (1 +- resolution) all overlap (values that only touch, such
@@ -40,9 +39,11 @@ struct SiteLaw {
 std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, const std::vector<double>& peak,
                                   double confidence, std::string& why, const std::vector<double>& resolution = {});
 
-// The least relative precision of a scaled distance: ten thousand times the
-// double's, so that beta keeps four exact digits of its own.
-constexpr double kLeastResolution = 1e4 * 2.220446049250313e-16;
+// The least relative precision of a scaled distance: a part in a billion.
+// No distance or charge is known better, and scaled distances that agree to
+// nine digits leave the differences of their logarithms fewer than seven of
+// a double's sixteen: a slope from them would be rounding, not the site.
+constexpr double kLeastResolution = 1e-9;
 
 // A law given as K and beta (no table, no bound).
 SiteLaw GivenLaw(double k, double beta);

@@ -119,9 +119,9 @@ TEST(SiteLawFit, NoFitWhereTheDataCannotCarryOne) {
       {"within the digits given", {100, 100.4, 100.8}, {5, 3, 2}, {0.005, 0.005, 0.005}, "within the precision"},
       // Written to the unit, 100, 101 and 102 only touch: told apart.
       {"touching", {100, 101, 102}, {5, 3, 2}, {0.005, 0.00495, 0.0049}, nullptr},
-      // No resolution given: twelve equal digits still fall below the least
-      // one (K = 10^1e12 there).
-      {"twelve equal digits", {100, 100.0000000001, 100.0000000002}, {5, 3, 2}, {}, "within the precision"},
+      // No resolution given: nine equal digits still fall below the least
+      // one (K = 10^1e9 there).
+      {"nine equal digits", {100, 100.00000005, 100.0000001}, {5, 3, 2}, {}, "within the precision"},
       {"K beyond doubles", {100, 100.0001, 100.0002}, {5, 3, 2}, {}, "K = 10^"},
       {"a subnormal peak", {10, 20, 30}, {5, 4.9e-324, 2}, {}, "not a finite number above 0"},
       {"an infinite distance", {10, HUGE_VAL, 30}, {5, 3, 2}, {}, "not a finite number above 0"},

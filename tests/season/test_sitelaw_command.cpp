@@ -328,6 +328,8 @@ TEST_F(Sitelaw, NoResultBeyondFiniteNumbers) {
     const char* shown;  // in the output, when there is one
   } cas[] = {
       {"file,distance_m,charge_kg,ppv_mm_s\n,100.000000001,10,5\n,100.000000002,10,3\n,100.000000003,10,2\n", {}, 1,
+       "within the precision of the distances and charges given: no fit", nullptr},
+      {"file,distance_m,charge_kg,ppv_mm_s\n,100,10,5\n,100.0001,10,3\n,100.0002,10,2\n", {}, 1,
        "is beyond the numbers that can be computed with: no fit", nullptr},
       {"file,distance_m,charge_kg,ppv_mm_s\n,100.0,10,5\n,100.4,10.1,3\n,100.8,10,2\n", {}, 1,
        "within the precision of the distances and charges given: no fit", nullptr},
