@@ -1,11 +1,13 @@
 // gvx sitelaw: how vibration falls with distance at a site, and the charge a
 // blast may fire.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +28,7 @@
 #include "season/Events.h"
 #include "season/SiteLaw.h"
 #include "season/SiteLawChart.h"
+#include "season/TableStudy.h"
 #ifdef GVX_SITELAW_CHARTS
 #include "cli/SitelawCharts.h"
 #endif
@@ -51,7 +54,8 @@ const char* const kHelp =
     "channels, as gvx info shows it. The fit is least squares of log10 PPV on\n"
     "log10 SD, with R2, the spread s in log10 units and the one-sided upper\n"
     "prediction bound at the confidence asked (Student's t, n - 2 degrees of\n"
-    "freedom). Numbers in the table take a point.\n"
+    "freedom). Numbers in the table take a point (a comma when its columns are\n"
+    "separated by semicolons).\n"
     "\n"
     "  --ppv component|vector  the PPV of a record: the largest component peak\n"
     "                      (default) or the peak vector sum\n"
@@ -89,10 +93,18 @@ const char* const kHelp =
     "  --version           the version of gvx\n"
     "\n"
     "A row that cannot be used (a record that cannot be read, a missing or\n"
-    "non-positive number, equipment 106 whose channels hold accelerations) is\n"
-    "named on standard error with its line and left out. Exit status: 0 all\n"
-    "done; 1 some row could not be used, no fit (fewer than 3 events) or no\n"
-    "design; 2 bad usage, before anything is read.\n";
+    "non-positive number, a number too small to compute with, equipment 106\n"
+    "whose channels hold accelerations) is named on standard error with its line\n"
+    "and left out. A row of empty fields is named and skipped. A record file\n"
+    "that two rows name (the same path, a link, the same file) is named: rows\n"
+    "with the same distance and charge are one blast, counted once; rows with\n"
+    "another distance or charge stay events. A table whose header separates its\n"
+    "columns with semicolons is read with decimal commas, as spreadsheets in such\n"
+    "locales save it (said on standard error). No --png or --pdf is written over\n"
+    "the table or a file it names, on a row used or not (status 2). Exit status:\n"
+    "0 all done; 1 some row could not be used, no fit (fewer than 3 events, every\n"
+    "event at one scaled distance within the precision of the table, a law beyond\n"
+    "finite numbers) or no design; 2 bad usage, before any record is read.\n";
 
 enum class Format { Text, Json, Csv };
 
@@ -222,9 +234,10 @@ std::string Right(const std::string& s, size_t width) {
   return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
 }
 
-// Right(text, width) appended to `out` without a string for each column.
+// Right(text, width) appended to `out` without a string for each column; a
+// text as wide as its column or wider keeps one space before it.
 void AppendRight(std::string& out, const std::string& text, size_t width) {
-  if (text.size() < width) out.append(width - text.size(), ' ');
+  out.append(text.size() < width ? width - text.size() : 1, ' ');
   out += text;
 }
 
@@ -255,7 +268,7 @@ std::string Text(const Result& r) {
   } else {
     s += "Site law given, " + std::string(PeakWords(r.o.kind)) + "\n";
   }
-  s += std::string(air ? "  overpressure = " : "  PPV = ") + Significant(law.k, 4) + " x SD^-" + fixed(law.beta, 15, 3) + " " + unit + ", " + sd + "\n";
+  s += std::string(air ? "  overpressure = " : "  PPV = ") + Significant(law.k, 4) + " x SD^-" + Shown(law.beta, 3) + " " + unit + ", " + sd + "\n";
   if (law.fitted) {
     s += "  R2 " + (std::isnan(law.r2) ? std::string("undefined (every peak equal)") : fixed(law.r2, 15, 4)) +
          ", s " + fixed(law.s, 15, 4) + " in log10 units, scaled distances " + Significant(law.sdMin, 4) +
@@ -271,12 +284,12 @@ std::string Text(const Result& r) {
     for (const BlastEvent& e : r.events.events) {
       const auto b = Bound(law, e.scaledDistance);
       AppendRight(s, std::to_string(e.line), 6);
-      AppendRight(s, fixed(e.distance, 15, 1), 12);
-      AppendRight(s, fixed(e.charge, 15, 2), 11);
-      AppendRight(s, fixed(e.scaledDistance, 15, 2), 10);
-      AppendRight(s, fixed(e.peak, 15, 2), 13);
-      AppendRight(s, fixed(Predicted(law, e.scaledDistance), 15, 2), 11);
-      AppendRight(s, b ? fixed(*b, 15, 2) : "-", 11);
+      AppendRight(s, ValueCell(e.distance, 1), 12);
+      AppendRight(s, ValueCell(e.charge, 2), 11);
+      AppendRight(s, ValueCell(e.scaledDistance, 2), 10);
+      AppendRight(s, ValueCell(e.peak, 2), 13);
+      AppendRight(s, ValueCell(Predicted(law, e.scaledDistance), 2), 11);
+      AppendRight(s, b ? ValueCell(*b, 2) : "-", 11);
       s += "  ";
       s += e.file.empty() ? given : Printable(e.file);
       s += '\n';
@@ -287,8 +300,9 @@ std::string Text(const Result& r) {
     s += "\nCharge per delay for " + Significant(*r.o.target, 3) + " " + unit + "\n";
     s += "  distance m  on the line kg" + (law.fitted ? "  " + Right(bound + " kg", 20) : std::string()) + "\n";
     for (const DesignRow& d : r.design) {
-      s += Right(fixed(d.distance, 15, 1), 12) + Right(Significant(d.charge50, 3), 16);
-      if (d.chargeBound) s += Right(Significant(*d.chargeBound, 3), 22);
+      AppendRight(s, Shown(d.distance, 1), 12);
+      AppendRight(s, Significant(d.charge50, 3), 16);
+      if (d.chargeBound) AppendRight(s, Significant(*d.chargeBound, 3), 22);
       if (d.extrapolated.value_or(false)) s += "  extrapolated";
       s += "\n";
     }
@@ -298,6 +312,11 @@ std::string Text(const Result& r) {
 
 nlohmann::ordered_json Number(std::optional<double> v) {
   return v && std::isfinite(*v) ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
+}
+
+// A value of the law: null when it is not a finite number above 0.
+nlohmann::ordered_json Number(double v) {
+  return std::isnormal(v) && v > 0 ? nlohmann::ordered_json(v) : nlohmann::ordered_json(nullptr);
 }
 
 std::string Json(const Result& r) {
@@ -331,13 +350,16 @@ std::string Json(const Result& r) {
     row["charge_kg"] = e.charge;
     row["scaled_distance"] = e.scaledDistance;
     row["ppv_mm_s"] = e.peak;
-    row["predicted_mm_s"] = Predicted(law, e.scaledDistance);
+    row["predicted_mm_s"] = Number(Predicted(law, e.scaledDistance));
     row["bound_mm_s"] = Number(Bound(law, e.scaledDistance));
     j["rows"].push_back(row);
   }
   j["unit"] = r.o.kind == PeakKind::Airblast ? "Pa" : "mm/s";
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
+
+// A value of the law for CSV: empty when it is not a finite number above 0.
+std::string Finite(double v) { return std::isnormal(v) && v > 0 ? ShortestDouble(v) : std::string(); }
 
 std::string Csv(const Result& r) {
   std::string s = "line,file,location,date,distance_m,charge_kg,scaled_distance,ppv_mm_s,predicted_mm_s,bound_mm_s\n";
@@ -346,7 +368,7 @@ std::string Csv(const Result& r) {
     s += std::to_string(e.line) + "," + CsvField(ValidUtf8(e.file)) + "," + CsvField(ValidUtf8(e.location)) + "," +
          CsvField(ValidUtf8(e.date)) + "," + ShortestDouble(e.distance) + "," + ShortestDouble(e.charge) + "," +
          ShortestDouble(e.scaledDistance) + "," + ShortestDouble(e.peak) + "," +
-         ShortestDouble(Predicted(r.law, e.scaledDistance)) + "," + (b ? ShortestDouble(*b) : "") + "\n";
+         Finite(Predicted(r.law, e.scaledDistance)) + "," + (b ? Finite(*b) : "") + "\n";
   }
   return s;
 }
@@ -383,31 +405,74 @@ int RunSitelaw(const std::vector<std::string>& args) {
       return 1;
     }
     const std::string folder = std::filesystem::path(o.table).parent_path().string();
+    // Every file the table names is an input, on a row used or not: no
+    // output may replace one.
+    ForgetInputs();
+    ProtectInput(o.table);
+    if (!o.png.empty() || !o.pdf.empty()) {
+      std::string refusal, last;
+      ForEachNamedFile(table, [&](int line, std::string_view file) {
+        if (!refusal.empty() || file == last) return;
+        last = file;
+        const std::string path = RecordPath(folder, file);
+        ProtectInput(path);
+        for (const auto& [option, out] : {std::pair<const char*, const std::string&>{"--png", o.png}, {"--pdf", o.pdf}})
+          if (refusal.empty() && !out.empty() && !SortieDirecte(out) && MemeFichier(out, path))
+            refusal = std::string(option) + " '" + out + "' is the same file as the record '" + path + "' of line " +
+                      std::to_string(line) + " of the table: nothing written";
+      });
+      if (!refusal.empty()) {
+        Diagnostic("gvx sitelaw", refusal);
+        return 2;
+      }
+    }
+    if (table.separator == ';')
+      Diagnostic("gvx sitelaw", o.table + ": columns separated by ';': numbers read with a decimal comma");
     const bool lenient = o.lenient;
-    events = ResolveEvents(table, folder, o.kind, [lenient](const std::string& path) {
+    events = ResolveEvents(std::move(table), folder, o.kind, [lenient](const std::string& path) {
       LoadOrThrow(path, lenient, "gvx sitelaw");
       return PeaksOfLoadedRecord();
     });
-    for (const RowProblem& p : events.problems)
-      Diagnostic("gvx sitelaw", o.table + ": line " + std::to_string(p.line) + ": " + p.message);
+    // Rows named and rows left out, in the table's order.
+    std::vector<const RowProblem*> named;
+    for (const auto* list : {&events.notes, &events.problems})
+      for (const RowProblem& p : *list) named.push_back(&p);
+    std::stable_sort(named.begin(), named.end(), [](const RowProblem* a, const RowProblem* b) { return a->line < b->line; });
+    for (const RowProblem* p : named)
+      Diagnostic("gvx sitelaw", o.table + ": line " + std::to_string(p->line) + ": " + p->message);
+    if (events.problemsUnlisted > 0)
+      Diagnostic("gvx sitelaw", o.table + ": " + std::to_string(events.problemsUnlisted) +
+                                    " more rows left out (the first " + std::to_string(kListedProblems) +
+                                    " are named)");
     if (!events.problems.empty()) status = 1;
+    if (o.kind == PeakKind::VectorSum) {
+      // A peak the table gives may be a component's: say it is taken as it stands.
+      size_t given = 0;
+      int line = 0;
+      for (const BlastEvent& e : events.events)
+        if (e.file.empty() && given++ == 0) line = e.line;
+      if (given > 0)
+        Diagnostic("gvx sitelaw", o.table + ": --ppv vector: the ppv_mm_s of " + std::to_string(given) +
+                                      (given == 1 ? " row" : " rows") + " (line " + std::to_string(line) +
+                                      (given == 1 ? "" : " first") +
+                                      ") taken as the table gives it, whichever peak it measured");
+    }
   }
   SiteLaw law;
   if (o.law) {
     law = *o.law;
   } else {
-    std::vector<double> sd, peak;
-    for (const BlastEvent& e : events.events) {
-      sd.push_back(e.scaledDistance);
-      peak.push_back(e.peak);
-    }
     std::string why;
-    const auto fit = FitSiteLaw(sd, peak, o.confidence, why);
+    const auto fit = FitEvents(events.events, o.confidence, why);
     if (!fit) {
       Diagnostic("gvx sitelaw", o.table + ": " + why);
       return 1;
     }
     law = *fit;
+  }
+  for (const RowProblem& p : ValuesBeyondNumbers(events.events, law)) {
+    Diagnostic("gvx sitelaw", o.table + ": line " + std::to_string(p.line) + ": " + p.message);
+    status = 1;
   }
   std::vector<DesignRow> design;
   if (o.target) {
@@ -424,13 +489,6 @@ int RunSitelaw(const std::vector<std::string>& args) {
 #ifdef GVX_SITELAW_CHARTS
   if (!o.png.empty() || !o.pdf.empty()) {
     const SiteLawChartData chart{law, events.events, o.target, o.kind};
-    // Never over a record the table names.
-    for (const BlastEvent& e : events.events)
-      for (const std::string& output : {o.png, o.pdf})
-        if (!output.empty() && !e.path.empty() && MemeFichier(output, e.path)) {
-          Diagnostic("gvx sitelaw", "'" + output + "' is the record of line " + std::to_string(e.line) + ": not written");
-          return 1;
-        }
     try {
       if (!o.png.empty()) WriteSiteLawPng(chart, o.png);
       if (!o.pdf.empty())

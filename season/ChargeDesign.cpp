@@ -1,6 +1,8 @@
 #include "season/ChargeDesign.h"
 
+#include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "common/Fixed.h"
 
@@ -57,6 +59,12 @@ std::optional<double> BoundCrossing(const SiteLaw& law, double yT, double x50) {
 
 std::string Percent(double p) { return fixed(p * 100, 15, 1); }
 
+std::string ShortNumber(double v) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
+}
+
 }  // namespace
 
 DesignDistances DesignFor(const SiteLaw& law, double target) {
@@ -97,6 +105,16 @@ std::vector<DesignRow> DesignCharges(const SiteLaw& law, double target, const st
     r.charge50 = ChargeAt(distance, d.sd50, scaling);
     if (d.sdBound) r.chargeBound = ChargeAt(distance, *d.sdBound, scaling);
     r.extrapolated = d.extrapolated;
+    // A law that falls too slowly or too steeply for the target puts the
+    // charge beyond the numbers a double holds (or rounds it to 0).
+    for (const auto& [charge, where] : {std::pair<std::optional<double>, const char*>{r.charge50, "on the line"},
+                                        {r.chargeBound, "on the bound"}}) {
+      if (!charge || (std::isnormal(*charge) && *charge > 0)) continue;
+      refusal = "the charge per delay " + std::string(where) + " at " + ShortNumber(distance) +
+                " m is not a finite number above 0: no design";
+      rows.clear();
+      return rows;
+    }
     rows.push_back(r);
   }
   return rows;

@@ -1,9 +1,13 @@
 #include "season/Events.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <map>
+#include <utility>
 
 #include "common/Errors.h"
 
@@ -19,19 +23,58 @@ double PeakOf(const RecordPeaks& p, PeakKind kind, const std::string& path) {
   return kind == PeakKind::VectorSum ? p.vectorSum.value_or(0) : p.component;
 }
 
+// What tells one file from another: its device and inode, or, when it
+// cannot be reached, its path made absolute and plain.
+std::pair<std::pair<dev_t, ino_t>, std::string> FileKey(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return {{st.st_dev, st.st_ino}, {}};
+  std::error_code ec;
+  return {{0, 0}, std::filesystem::absolute(path, ec).lexically_normal().string()};
+}
+
+bool Usable(double v) { return std::isnormal(v) && v > 0; }
+
 }  // namespace
 
-Events ResolveEvents(const BlastTable& table, const std::string& folder, PeakKind kind, const RecordReader& read,
-                     const Progress& progress) {
+std::string RecordPath(const std::string& folder, std::string_view file) {
+  const std::filesystem::path f(file);
+  return f.is_absolute() || folder.empty() ? std::string(file) : (std::filesystem::path(folder) / f).string();
+}
+
+namespace {
+
+// One routine for both: `consume` lets go of each row once it is done with.
+Events Resolve(const BlastTable& table, const std::string& folder, PeakKind kind, const RecordReader& read,
+               const Progress& progress, BlastTable* consume) {
   Events out;
   out.problems = table.problems;
+  out.problemsUnlisted = table.problemsUnlisted;
+  out.notes = table.notes;
+  auto refuse = [&](int line, std::string why) {
+    if (out.problems.size() < kListedProblems)
+      out.problems.push_back({line, std::move(why)});
+    else
+      ++out.problemsUnlisted;
+  };
+  // The first row of each record file: its distance and charge.
+  std::map<std::pair<std::pair<dev_t, ino_t>, std::string>, std::pair<int, std::pair<double, double>>> first;
+  const double root = kind == PeakKind::Airblast ? 1.0 / 3 : 0.5;
   const size_t total = table.rows.size();
+  out.events.reserve(total);
   size_t done = 0;
-  for (const BlastRow& row : table.rows) {
+  for (size_t k = 0; k < total; ++k) {
     if (progress && !progress(done, total)) {
       out.stopped = true;
       break;
     }
+    const BlastRow& row = consume ? consume->rows.front() : table.rows[k];
+    // Let go of the row at the end of its turn, however it ends.
+    struct Done {
+      BlastTable* table;
+      ~Done() {
+        if (table) table->rows.pop_front();
+      }
+    } letGo{consume};
     ++done;
     BlastEvent e;
     e.line = row.line;
@@ -41,6 +84,8 @@ Events ResolveEvents(const BlastTable& table, const std::string& folder, PeakKin
     e.distance = row.distance;
     e.charge = row.charge;
     e.scaledDistance = ScaledDistance(row.distance, row.charge, ScalingOf(kind));
+    e.sdResolutionDistance = row.distanceResolution;
+    e.sdResolutionCharge = root * row.chargeResolution;
     try {
       if (row.file.empty()) {
         const auto& given = kind == PeakKind::Airblast ? row.overpressure : row.ppv;
@@ -48,26 +93,80 @@ Events ResolveEvents(const BlastTable& table, const std::string& folder, PeakKin
                                                            : "no record (file) and no ppv_mm_s");
         e.peak = *given;
       } else {
-        const std::filesystem::path f(row.file);
-        e.path = f.is_absolute() || folder.empty() ? row.file : (std::filesystem::path(folder) / f).string();
+        e.path = RecordPath(folder, row.file);
+        const auto [at, fresh] =
+            first.try_emplace(FileKey(e.path), row.line, std::make_pair(row.distance, row.charge));
+        if (!fresh) {
+          const auto& [line, dw] = at->second;
+          const std::string on = "the record \"" + e.path + "\" is on line " + std::to_string(line) + " too";
+          if (dw.first == row.distance && dw.second == row.charge) {
+            out.notes.push_back({row.line, on + ", at the same distance and charge: one blast, counted once"});
+            continue;
+          }
+          out.notes.push_back({row.line, on + ", at another distance or charge: both rows kept"});
+        }
         const RecordPeaks p = read(e.path);
         e.peak = PeakOf(p, kind, e.path);
         if (e.date.empty()) e.date = p.date;
         if (!(e.peak > 0))
           throw Error(kind == PeakKind::Airblast ? "\"" + e.path + "\": no overpressure recorded (peak 0)"
                                                  : "\"" + e.path + "\": no motion recorded (peak 0)");
+        if (!Usable(e.peak))
+          throw Error("\"" + e.path + "\": the peak is not a finite number above 0");
       }
-      if (!(e.scaledDistance > 0) || !std::isfinite(e.scaledDistance))
-        throw Error("the scaled distance is not a number above 0");
+      if (!Usable(e.scaledDistance)) throw Error("the scaled distance is not a finite number above 0");
       out.events.push_back(std::move(e));
     } catch (const std::exception& x) {
-      out.problems.push_back({row.line, x.what()});
+      refuse(row.line, x.what());
     }
   }
   if (progress && !out.stopped) progress(done, total);
-  std::stable_sort(out.problems.begin(), out.problems.end(),
-                   [](const RowProblem& a, const RowProblem& b) { return a.line < b.line; });
+  const auto byLine = [](const RowProblem& a, const RowProblem& b) { return a.line < b.line; };
+  std::stable_sort(out.problems.begin(), out.problems.end(), byLine);
+  std::stable_sort(out.notes.begin(), out.notes.end(), byLine);
+  if (consume) consume->rows.clear();
   return out;
+}
+
+}  // namespace
+
+Events ResolveEvents(const BlastTable& table, const std::string& folder, PeakKind kind, const RecordReader& read,
+                     const Progress& progress) {
+  return Resolve(table, folder, kind, read, progress, nullptr);
+}
+
+Events ResolveEvents(BlastTable&& table, const std::string& folder, PeakKind kind, const RecordReader& read,
+                     const Progress& progress) {
+  return Resolve(table, folder, kind, read, progress, &table);
+}
+
+std::optional<SiteLaw> FitEvents(const std::vector<BlastEvent>& events, double confidence, std::string& why) {
+  bool oneDistance = true, oneCharge = true;
+  for (const BlastEvent& e : events) {
+    oneDistance = oneDistance && e.distance == events.front().distance;
+    oneCharge = oneCharge && e.charge == events.front().charge;
+  }
+  std::vector<double> sd, peak, resolution;
+  sd.reserve(events.size());
+  peak.reserve(events.size());
+  resolution.reserve(events.size());
+  for (const BlastEvent& e : events) {
+    sd.push_back(e.scaledDistance);
+    peak.push_back(e.peak);
+    resolution.push_back((oneDistance ? 0 : e.sdResolutionDistance) + (oneCharge ? 0 : e.sdResolutionCharge));
+  }
+  return FitSiteLaw(sd, peak, confidence, why, resolution);
+}
+
+std::vector<RowProblem> ValuesBeyondNumbers(const std::vector<BlastEvent>& events, const SiteLaw& law) {
+  std::vector<RowProblem> rows;
+  for (const BlastEvent& e : events) {
+    const char* what = !Usable(Predicted(law, e.scaledDistance)) ? "the peak on the law"
+                       : law.fitted && !Usable(*Bound(law, e.scaledDistance)) ? "the peak on the bound"
+                                                                                : nullptr;
+    if (what) rows.push_back({e.line, std::string(what) + " is not a finite number above 0: shown as -"});
+  }
+  return rows;
 }
 
 }  // namespace gvx::season

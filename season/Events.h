@@ -1,12 +1,15 @@
 #pragma once
 // The events of a site law: the table's rows with the peaks of their records.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "season/BlastTable.h"
 #include "season/ChargeDesign.h"
 #include "season/RecordPeaks.h"
+#include "season/SiteLaw.h"
 
 namespace gvx::season {
 
@@ -31,6 +34,10 @@ struct BlastEvent {
   double charge = 0;     // kg per delay
   double scaledDistance = 0;
   double peak = 0;       // mm/s, or Pa for airblast
+  // The scaled distance's precision owed to the digits the table gives the
+  // distance and to those of the charge: half a unit of each, relative, as
+  // it carries into the scaled distance (see FitSiteLaw).
+  double sdResolutionDistance = 0, sdResolutionCharge = 0;
 };
 
 // Loads a record and gives its peaks; raises gvx::Error naming the file when
@@ -41,14 +48,40 @@ using Progress = std::function<bool(size_t done, size_t total)>;
 
 struct Events {
   std::vector<BlastEvent> events;
-  std::vector<RowProblem> problems;  // rows left out, by line
+  std::vector<RowProblem> problems;  // rows left out, by line (the first kListedProblems)
+  size_t problemsUnlisted = 0;       // rows left out beyond them
+  // Rows named without being left out, or skipped on purpose, by line: rows
+  // of empty fields, a record file that another row names too.
+  std::vector<RowProblem> notes;
   bool stopped = false;              // the progress callback asked to stop
 };
 
+// A record's path as a table names it: relative to the table's folder.
+std::string RecordPath(const std::string& folder, std::string_view file);
+
 // The usable events of the table's rows, each record read with `read`
 // (relative paths from `folder`); rows that cannot be used join `problems`,
-// after the table's own.
+// after the table's own. A record file that an earlier row names too (the
+// same path, a link to it, the same device and inode) is named in `notes`:
+// with the same distance and charge the row is the same blast, one event,
+// and it is skipped; with another distance or charge both rows stay events.
 Events ResolveEvents(const BlastTable& table, const std::string& folder, PeakKind kind, const RecordReader& read,
                      const Progress& progress = {});
+// The same, letting go of each row once it is an event or a problem, so a
+// long table and its events are not held whole at once. `table` is left
+// without rows.
+Events ResolveEvents(BlastTable&& table, const std::string& folder, PeakKind kind, const RecordReader& read,
+                     const Progress& progress = {});
+
+// The law fitted to the events, at the precision their table gives the
+// scaled distances (FitSiteLaw). A distance or a charge that every event
+// shares scales every scaled distance alike: its precision cannot make them
+// one, and it is not counted.
+std::optional<SiteLaw> FitEvents(const std::vector<BlastEvent>& events, double confidence, std::string& why);
+
+// The events whose peak on the law, or on its bound, is not a finite number
+// above 0 (an extreme law, or a scaled distance far from the others): each
+// named, by line. The formatters show such a value as "-" (null in JSON).
+std::vector<RowProblem> ValuesBeyondNumbers(const std::vector<BlastEvent>& events, const SiteLaw& law);
 
 }  // namespace gvx::season

@@ -2,14 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <limits>
 
 #include <boost/math/distributions/students_t.hpp>
 
 namespace gvx::season {
 
+namespace {
+
+bool Usable(double v) { return std::isnormal(v) && v > 0; }
+
+// A number for a message: its shortest exact text, which tells close ones apart.
+std::string Short(double v) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
+}
+
+}  // namespace
+
 std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, const std::vector<double>& peak,
-                                  double confidence, std::string& why) {
+                                  double confidence, std::string& why, const std::vector<double>& resolution) {
   const size_t n = std::min(scaledDistance.size(), peak.size());
   // Student's quantile is only asked where a one-sided upper bound means something.
   if (!(confidence > 0.5 && confidence < 1)) {
@@ -19,6 +33,28 @@ std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, con
   if (n < 3) {
     why = "fewer than 3 usable events (" + std::to_string(n) + "): no fit";
     return std::nullopt;
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (!Usable(scaledDistance[i]) || !Usable(peak[i])) {
+      why = "a scaled distance or a peak is not a finite number above 0: no fit";
+      return std::nullopt;
+    }
+  // Every event at one scaled distance, within the precision of each: one
+  // point, whatever the rounding makes of it, and no slope.
+  {
+    double lowest = -HUGE_VAL, highest = HUGE_VAL;  // the largest lower end, the smallest upper end
+    for (size_t i = 0; i < n; ++i) {
+      const double r = std::max(i < resolution.size() ? resolution[i] : 0.0, kLeastResolution);
+      lowest = std::max(lowest, scaledDistance[i] * (1 - r));
+      highest = std::min(highest, scaledDistance[i] * (1 + r));
+    }
+    if (lowest < highest) {
+      const auto [lo, hi] = std::minmax_element(scaledDistance.begin(), scaledDistance.begin() + static_cast<long>(n));
+      why = *lo == *hi ? "every event is at the same scaled distance: no fit"
+                       : "every event is at the same scaled distance (" + Short(*lo) + " to " + Short(*hi) +
+                             ") within the precision of the distances and charges given: no fit";
+      return std::nullopt;
+    }
   }
   std::vector<double> x(n), y(n);
   for (size_t i = 0; i < n; ++i) {
@@ -59,6 +95,18 @@ std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, con
   }
   law.r2 = syy > 0 ? 1.0 - sse / syy : std::numeric_limits<double>::quiet_NaN();
   law.s = std::sqrt(sse / static_cast<double>(n - 2));
+  if (!std::isfinite(law.a) || !std::isfinite(law.b)) {
+    why = "the fitted slope or intercept is not a finite number: no fit";
+    return std::nullopt;
+  }
+  if (!Usable(law.k)) {
+    why = "K = 10^" + Short(law.a) + " is beyond the numbers that can be computed with: no fit";
+    return std::nullopt;
+  }
+  if (!std::isfinite(law.s) || (syy > 0 && !std::isfinite(law.r2))) {
+    why = "the spread of the events about the law is not a finite number: no fit";
+    return std::nullopt;
+  }
   law.meanX = mx;
   law.sxx = sxx;
   law.confidence = confidence;

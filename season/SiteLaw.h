@@ -14,7 +14,7 @@ struct SiteLaw {
   bool fitted = false;  // false for a law given by the user: no spread, no bound
   // The fit's spread, only when fitted.
   int n = 0;
-  double r2 = 0;         // NaN when every event has the same peak
+  double r2 = 0;         // NaN when every event has the same peak (and only then)
   double s = 0;          // residual standard error, log10 units, n - 2 degrees of freedom
   double meanX = 0;      // mean of log10 SD
   double sxx = 0;        // sum of (log10 SD - mean)^2
@@ -24,10 +24,26 @@ struct SiteLaw {
 };
 
 // The law fitted to events (scaled distance, peak), both above 0. Returns
-// nullopt with `why` set when there is no fit: fewer than 3 events, all at
-// one scaled distance, or a confidence not above 0.5 and below 1.
+// nullopt with `why` set when there is no fit: fewer than 3 events, a
+// confidence not above 0.5 and below 1, every event at one scaled distance
+// within the precision of the data, or a slope, intercept, K or spread that
+// is not a finite number (K also above 0).
+//
+// `resolution`, when given, holds each scaled distance's precision as the
+// table gives it: half a unit of its last digits, relative to its value.
+// Every value is taken to be known at least to kLeastResolution. The
+// scaled distances are one and the same within the precision of the data
+// when one value lies inside every event's precision, i.e. when the open
+// intervals SD (1 +- resolution) all overlap (values that only touch, such
+// as 100 and 101 written to the metre, are told apart).
 std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, const std::vector<double>& peak,
-                                  double confidence, std::string& why);
+                                  double confidence, std::string& why, const std::vector<double>& resolution = {});
+
+// The least relative precision of a scaled distance: a part in a billion.
+// No distance or charge is known better, and scaled distances that agree to
+// nine digits leave the differences of their logarithms fewer than seven of
+// a double's sixteen: a slope from them would be rounding, not the site.
+constexpr double kLeastResolution = 1e-9;
 
 // A law given as K and beta (no table, no bound).
 SiteLaw GivenLaw(double k, double beta);

@@ -1,7 +1,9 @@
 #include "season/TableStudy.h"
 
+#include <cmath>
 #include <exception>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "common/Errors.h"
@@ -9,6 +11,7 @@
 #include "records/AnalysisState.h"
 #include "records/LoadDefaults.h"
 #include "records/RecordReaders.h"
+#include "season/Significant.h"
 
 namespace gvx::season {
 
@@ -103,28 +106,27 @@ TableStudy StudyTable(const std::string& path, PeakKind kind, double confidence,
   }
   {
     const KeptRecord kept;
-    study.events = ResolveEvents(table, std::filesystem::path(path).parent_path().string(), kind, ReadRecordPeaks,
+    study.events = ResolveEvents(std::move(table), std::filesystem::path(path).parent_path().string(), kind, ReadRecordPeaks,
                                  progress);
   }
   if (study.events.stopped) return study;
-  std::vector<double> sd, peak;
-  for (const BlastEvent& e : study.events.events) {
-    sd.push_back(e.scaledDistance);
-    peak.push_back(e.peak);
-  }
-  study.law = FitSiteLaw(sd, peak, confidence, study.noFit);
+  study.law = FitEvents(study.events.events, confidence, study.noFit);
   return study;
+}
+
+std::string ValueCell(double v, int decimals) {
+  return std::isnormal(v) && v > 0 ? Shown(v, decimals) : std::string("-");
 }
 
 EventCells CellsOf(const BlastEvent& e, const SiteLaw& law, PeakKind kind) {
   const auto bound = Bound(law, e.scaledDistance);
   return {e.file.empty() ? std::string(kind == PeakKind::Airblast ? "(Pa given)" : "(mm/s given)") : e.file,
-          fixed(e.distance, 15, 1),
-          fixed(e.charge, 15, 2),
-          fixed(e.scaledDistance, 15, 2),
-          fixed(e.peak, 15, 2),
-          fixed(Predicted(law, e.scaledDistance), 15, 2),
-          bound ? fixed(*bound, 15, 2) : std::string("-")};
+          ValueCell(e.distance, 1),
+          ValueCell(e.charge, 2),
+          ValueCell(e.scaledDistance, 2),
+          ValueCell(e.peak, 2),
+          ValueCell(Predicted(law, e.scaledDistance), 2),
+          bound ? ValueCell(*bound, 2) : std::string("-")};
 }
 
 }  // namespace gvx::season

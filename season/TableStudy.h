@@ -51,8 +51,13 @@ TableStudy StudyTable(const std::string& path, PeakKind kind, double confidence,
 
 // The cells of an event's row: record ("(mm/s given)" for a peak the table
 // gives), distance m, charge kg, SD, peak, predicted, bound ("-" without a
-// bound); numbers as gvx sitelaw writes them.
+// bound, or for a value that is not a finite number above 0); numbers as gvx
+// sitelaw writes them.
 using EventCells = std::array<std::string, 7>;
 EventCells CellsOf(const BlastEvent& event, const SiteLaw& law, PeakKind kind);
+
+// A number of the events' table with its decimals (Shown), "-" for one that
+// is not a finite number above 0.
+std::string ValueCell(double v, int decimals);
 
 }  // namespace gvx::season

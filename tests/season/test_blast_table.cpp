@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "season/BlastTable.h"
@@ -92,4 +94,90 @@ TEST(BlastTable, TablesThatCannotBeUsedAtAll) {
     EXPECT_NE(t.error.find(c.error), std::string::npos) << t.error;
     EXPECT_TRUE(t.rows.empty());
   }
+}
+
+// What a spreadsheet in a decimal-comma locale saves as CSV: semicolons
+// between columns, commas in numbers. The separator is the one the header
+// line uses more, outside quotes.
+TEST(BlastTable, SemicolonsAndDecimalCommas) {
+  const BlastTable t = ParseBlastTable(
+      "file;distance_m;charge_kg;ppv_mm_s;location\n"
+      "a.gvx;152,5;12,25;;\"Nord; mur\"\n"
+      ";100;10;4,2;\n"
+      ";100.5;10;4;\n");  // a point where a comma is due: refused, never read as 1005 or 100.5
+  EXPECT_EQ(t.separator, ';');
+  ASSERT_EQ(t.rows.size(), 2u);
+  EXPECT_EQ(t.rows[0].distance, 152.5);
+  EXPECT_EQ(t.rows[0].charge, 12.25);
+  EXPECT_EQ(t.rows[0].location, "Nord; mur");
+  EXPECT_EQ(*t.rows[1].ppv, 4.2);
+  ASSERT_EQ(t.problems.size(), 1u);
+  EXPECT_EQ(t.problems[0].line, 4);
+  EXPECT_NE(t.problems[0].message.find("'100.5' is not a number (the table separates its columns with ';'"),
+            std::string::npos) << t.problems[0].message;
+  const struct {
+    const char* header;
+    char separator;
+  } cas[] = {
+      {"file,distance_m,charge_kg\n", ','},
+      {"file;distance_m;charge_kg\n", ';'},
+      {"\"a;b;c\",file,distance_m,charge_kg\n", ','},   // quoted semicolons do not count
+      {"file;distance_m;charge_kg,x\n", ';'},
+      {"file;distance_m,charge_kg\n", ','},             // a tie: the comma
+  };
+  for (const auto& c : cas) EXPECT_EQ(ParseBlastTable(c.header).separator, c.separator) << c.header;
+}
+
+// Empty lines are nothing; a row of empty fields is named (a run of them
+// once); a number too small to compute with is refused, naming its column;
+// each number keeps the precision its digits give.
+TEST(BlastTable, EmptyRowsSubnormalsAndPrecision) {
+  const BlastTable t = ParseBlastTable(
+      "file,distance_m,charge_kg,ppv_mm_s\n"
+      "\n"                // 2: an empty line, silent
+      ",,,\n"             // 3: a run of empty rows...
+      "  \n"              // 4
+      " , ,\t,\n"         // 5: ...to here
+      ",100,10,4.9e-324\n"  // 6
+      ",1e-310,10,2\n"    // 7
+      ",,,\n"             // 8: a row of empty fields alone
+      ",12.50,3e2,1\n");  // 9
+  ASSERT_EQ(t.notes.size(), 2u);
+  EXPECT_EQ(t.notes[0].line, 3);
+  EXPECT_EQ(t.notes[0].message, "rows of empty fields up to line 5: skipped");
+  EXPECT_EQ(t.notes[1].line, 8);
+  EXPECT_EQ(t.notes[1].message, "a row of empty fields: skipped");
+  ASSERT_EQ(t.problems.size(), 2u);
+  EXPECT_EQ(t.problems[0].line, 6);
+  EXPECT_EQ(t.problems[0].message, "ppv_mm_s '4.9e-324' is too small to compute with (below 2.2e-308)");
+  EXPECT_EQ(t.problems[1].line, 7);
+  EXPECT_NE(t.problems[1].message.find("distance_m '1e-310' is too small"), std::string::npos);
+  ASSERT_EQ(t.rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(t.rows[0].distanceResolution, 0.005 / 12.5);
+  EXPECT_DOUBLE_EQ(t.rows[0].chargeResolution, 50.0 / 300);
+}
+
+// Every file a row names, used or not, in the order of the lines; a table of
+// broken rows names the first ones and counts the rest.
+TEST(BlastTable, FilesNamedAndRowsCounted) {
+  const BlastTable t = ParseBlastTable(
+      "file,distance_m,charge_kg\n"
+      "a.gvx,100,10\n"
+      "b.gvx,,10\n"       // left out, still named
+      ",100,10\n"         // no file
+      "c.gvx,100,10\n"
+      "d.gvx,100,-1\n");
+  std::vector<std::pair<int, std::string>> named;
+  ForEachNamedFile(t, [&](int line, std::string_view f) { named.emplace_back(line, f); });
+  EXPECT_EQ(named, (std::vector<std::pair<int, std::string>>{{2, "a.gvx"}, {3, "b.gvx"}, {5, "c.gvx"}, {6, "d.gvx"}}));
+
+  std::string broken = "file,distance_m,charge_kg\n";
+  for (size_t i = 0; i < kListedProblems + 5; ++i) broken += "x" + std::to_string(i) + "\n";
+  const BlastTable b = ParseBlastTable(broken);
+  EXPECT_EQ(b.problems.size(), kListedProblems);
+  EXPECT_EQ(b.problemsUnlisted, 5u);
+  EXPECT_EQ(b.problems.back().line, static_cast<int>(kListedProblems) + 1);
+  size_t files = 0;
+  ForEachNamedFile(b, [&](int, std::string_view) { ++files; });
+  EXPECT_EQ(files, kListedProblems + 5);
 }

@@ -106,6 +106,57 @@ TEST(ChargeDesign, ChargesOnTheLineAndOnTheBound) {
   EXPECT_EQ(near[0].extrapolated, std::optional<bool>(true));
 }
 
+// The scaled distances one within the precision the table gives them, or a
+// law beyond the numbers a double holds: no fit, with the true reason; a
+// row of equal peaks alone leaves R2 undefined.
+TEST(SiteLawFit, NoFitWhereTheDataCannotCarryOne) {
+  const struct {
+    const char* name;
+    std::vector<double> sd, ppv, resolution;
+    const char* why;  // nullptr: a fit
+  } cas[] = {
+      // Each SD known to half a percent: 100, 100.4 and 100.8 overlap.
+      {"within the digits given", {100, 100.4, 100.8}, {5, 3, 2}, {0.005, 0.005, 0.005}, "within the precision"},
+      // Written to the unit, 100, 101 and 102 only touch: told apart.
+      {"touching", {100, 101, 102}, {5, 3, 2}, {0.005, 0.00495, 0.0049}, nullptr},
+      // No resolution given: nine equal digits still fall below the least
+      // one (K = 10^1e9 there).
+      {"nine equal digits", {100, 100.00000005, 100.0000001}, {5, 3, 2}, {}, "within the precision"},
+      {"K beyond doubles", {100, 100.0001, 100.0002}, {5, 3, 2}, {}, "K = 10^"},
+      {"a subnormal peak", {10, 20, 30}, {5, 4.9e-324, 2}, {}, "not a finite number above 0"},
+      {"an infinite distance", {10, HUGE_VAL, 30}, {5, 3, 2}, {}, "not a finite number above 0"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    const auto law = FitSiteLaw(c.sd, c.ppv, 0.95, why, c.resolution);
+    if (c.why) {
+      EXPECT_FALSE(law);
+      EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    } else {
+      ASSERT_TRUE(law) << why;
+      EXPECT_TRUE(std::isfinite(law->k) && std::isfinite(law->beta));
+    }
+  }
+  std::string why;
+  const auto flat = FitSiteLaw({10, 20, 30}, {4, 4, 4}, 0.95, why);
+  ASSERT_TRUE(flat) << why;
+  EXPECT_TRUE(std::isnan(flat->r2));
+  EXPECT_EQ(flat->beta, 0);
+}
+
+// A law that falls too slowly for the target puts the charge beyond the
+// doubles: no design, naming the distance.
+TEST(ChargeDesign, NoChargeBeyondFiniteNumbers) {
+  std::string refusal;
+  EXPECT_TRUE(DesignCharges(GivenLaw(1, 1e-300), 10, {100}, Scaling::SquareRoot, refusal).empty());
+  EXPECT_NE(refusal.find("at 100 m is not a finite number above 0: no design"), std::string::npos) << refusal;
+  EXPECT_TRUE(DesignCharges(GivenLaw(1140, 1.6), 10, {1e200}, Scaling::SquareRoot, refusal).empty());
+  EXPECT_NE(refusal.find("at 1e+200 m"), std::string::npos) << refusal;
+  EXPECT_EQ(DesignCharges(GivenLaw(1140, 1.6), 10, {100}, Scaling::SquareRoot, refusal).size(), 1u);
+  EXPECT_EQ(refusal, "");
+}
+
 // The bound is a hyperbola over the line: with few or scattered events it
 // widens faster than the line falls and never comes down to the target; a
 // line that does not fall gives no design at all.

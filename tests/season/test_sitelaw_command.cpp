@@ -1,5 +1,6 @@
 // gvx sitelaw on tables of the example and real records.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -267,4 +268,130 @@ TEST_F(Sitelaw, ExampleTable) {
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("Site law of 6 events"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("       150.0            19.3                  13.2\n"), std::string::npos) << r.out;
+}
+
+// Every file the table names is an input, on a row used or left out (before
+// or after its record was read), and the table too: no chart replaces one,
+// even through a link (status 2, nothing written).
+TEST_F(Sitelaw, OutputsNeverReplaceAFileTheTableNames) {
+  fs::copy_file(Example("quarry_blast_1024hz.gvx"), folder_ / "q.gvx");
+  fs::copy_file(Example("tunnel_blast_accel_4096hz.gvx"), folder_ / "t.gvx");
+  gvxtest::EcritOctets(folder_ / "m.gvx", "kept");
+  fs::create_symlink("m.gvx", folder_ / "link.png");
+  const std::string table = Table(
+      "file,distance_m,charge_kg,ppv_mm_s\n"
+      "q.gvx,100,10,\n"
+      "m.gvx,,10,\n"       // left out: no distance
+      "t.gvx,100,10,\n"    // left out: equipment 106
+      ",100,10,5\n,200,10,2\n,300,10,1\n");
+  const auto before = [&] {
+    std::vector<std::string> files;
+    for (const auto& f : fs::directory_iterator(folder_)) files.push_back(f.path().filename().string() + ":" +
+                                                                        gvxtest::FileText(f.path()));
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto files = before();
+  const struct {
+    const char* option;
+    const char* out;
+  } cas[] = {{"--png", "q.gvx"}, {"--png", "m.gvx"}, {"--pdf", "t.gvx"}, {"--png", "link.png"}, {"--pdf", "blasts.csv"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.out);
+    const auto r = Gvx("sitelaw", {table, c.option, (folder_ / c.out).string()});
+    if (r.status == 2 && r.err.find("not built") != std::string::npos) GTEST_SKIP() << "built without Qt";
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("is the same file as the "), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(before(), files);
+  }
+}
+
+// A table that is a FIFO is refused at once, never waited on.
+TEST_F(Sitelaw, FifoTableRefusedAtOnce) {
+  const fs::path fifo = folder_ / "blasts.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto r = Gvx("sitelaw", {fifo.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+}
+
+// Nothing that is not a finite number is printed: a table whose scaled
+// distances are one within its digits, a law beyond doubles, a subnormal
+// peak, a design beyond doubles. Extreme but sound values keep their columns apart.
+TEST_F(Sitelaw, NoResultBeyondFiniteNumbers) {
+  const struct {
+    std::string table;
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+    const char* shown;  // in the output, when there is one
+  } cas[] = {
+      {"file,distance_m,charge_kg,ppv_mm_s\n,100.000000001,10,5\n,100.000000002,10,3\n,100.000000003,10,2\n", {}, 1,
+       "within the precision of the distances and charges given: no fit", nullptr},
+      {"file,distance_m,charge_kg,ppv_mm_s\n,100,10,5\n,100.0001,10,3\n,100.0002,10,2\n", {}, 1,
+       "is beyond the numbers that can be computed with: no fit", nullptr},
+      {"file,distance_m,charge_kg,ppv_mm_s\n,100.0,10,5\n,100.4,10.1,3\n,100.8,10,2\n", {}, 1,
+       "within the precision of the distances and charges given: no fit", nullptr},
+      {"file,distance_m,charge_kg,ppv_mm_s\n,100,10,5\n,200,10,4.9e-324\n,300,10,2\n,400,10,1\n", {}, 1,
+       "line 3: ppv_mm_s '4.9e-324' is too small to compute with", "Site law of 3 events"},
+      {"", {"--law", "1,1e-300", "--target", "10", "--distance", "100"}, 1,
+       "the charge per delay on the line at 100 m is not a finite number above 0: no design", "Site law given"},
+      {"file,distance_m,charge_kg,ppv_mm_s\n,100,10,5\n,1e9,1,2\n,1,0.000001,3\n", {}, 0, "",
+       "3 1000000000.0       1.00 1000000000.00         2.00"},
+      {"file,distance_m,charge_kg,ppv_mm_s\n,100,10,5\n,1e9,1,2\n,1,0.000001,3\n", {}, 0, "", " 0.00000100 "},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = c.args;
+    if (!c.table.empty()) args.insert(args.begin(), Table(c.table));
+    const auto r = Gvx("sitelaw", args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    if (c.shown) EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
+    else EXPECT_EQ(r.out, "");
+    for (const char* word : {"INF", "NAN", "inf", "nan"}) EXPECT_EQ(r.out.find(word), std::string::npos) << r.out;
+  }
+}
+
+// A table saved by a spreadsheet in a decimal-comma locale reads as the
+// same table with commas and points, said once; --ppv vector says that the
+// peaks a table gives are taken as they stand.
+TEST_F(Sitelaw, SemicolonTableWithDecimalCommas) {
+  const auto comma = Gvx("sitelaw", {Table("file,distance_m,charge_kg,ppv_mm_s\n,100,12.5,5.2\n,200,10,2.5\n,400,10,1.1\n"), "--json"});
+  ASSERT_EQ(comma.status, 0) << comma.err;
+  const auto semi = Gvx("sitelaw", {Table("file;distance_m;charge_kg;ppv_mm_s\r\n;100;12,5;5,2\r\n;200;10;2,5\r\n;400;10;1,1\r\n"), "--json"});
+  ASSERT_EQ(semi.status, 0) << semi.err;
+  EXPECT_EQ(semi.out, comma.out);
+  EXPECT_EQ(semi.err, "gvx sitelaw: " + (folder_ / "blasts.csv").string() +
+                          ": columns separated by ';': numbers read with a decimal comma\n");
+  const auto vector = Gvx("sitelaw", {(folder_ / "blasts.csv").string(), "--ppv", "vector"});
+  EXPECT_NE(vector.err.find("--ppv vector: the ppv_mm_s of 3 rows (line 2 first) taken as the table gives it"),
+            std::string::npos) << vector.err;
+}
+
+// A record file that two rows name, by its path or through a link: the same
+// distance and charge are one blast, counted once; another distance or
+// charge keeps both rows. Each repeat is named.
+TEST_F(Sitelaw, RecordNamedByTwoRows) {
+  fs::copy_file(Example("quarry_blast_1024hz.gvx"), folder_ / "q.gvx");
+  fs::create_symlink("q.gvx", folder_ / "link.gvx");
+  const std::string table = Table(
+      "file,distance_m,charge_kg,ppv_mm_s\n"
+      "q.gvx,100,10,\n"
+      "link.gvx,100,10.0,\n"   // 3: the same blast
+      "q.gvx,150,10,\n"        // 4: another distance
+      ",200,10,2\n,300,10,1\n");
+  const auto r = Gvx("sitelaw", {table, "--json"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("line 3: the record \"" + (folder_ / "link.gvx").string() +
+                       "\" is on line 2 too, at the same distance and charge: one blast, counted once"),
+            std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 4: the record \"" + (folder_ / "q.gvx").string() +
+                       "\" is on line 2 too, at another distance or charge: both rows kept"),
+            std::string::npos) << r.err;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["events"], 4);
+  ASSERT_EQ(j["rows"].size(), 4u);
+  EXPECT_EQ(j["rows"][1]["line"], 4);
 }

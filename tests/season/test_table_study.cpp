@@ -191,6 +191,14 @@ TEST(EventCells, NumbersAsGvxSitelawWritesThem) {
             (EventCells{"(mm/s given)", "220.0", "45.00", "32.80", "4.68", "4.28", "-"}));
   e.file = "a.gvx";
   EXPECT_EQ(CellsOf(e, law, PeakKind::Component)[0], "a.gvx");
+  // Values that would read as 0 get three significant digits; one beyond
+  // the doubles is "-".
+  e.charge = 1e-6;
+  e.distance = 1e-12;
+  EXPECT_EQ(CellsOf(e, law, PeakKind::Component)[2], "0.00000100");
+  EXPECT_EQ(CellsOf(e, law, PeakKind::Component)[1], "1.00E-12");
+  e.scaledDistance = 1e-300;
+  EXPECT_EQ(CellsOf(e, law, PeakKind::Component)[5], "-");
 }
 
 TEST(DesignInput, TypedTargetsAndDistances) {
