@@ -89,8 +89,8 @@ std::string ScanWorkProblem(int64_t trials, size_t delays) {
   const double work = static_cast<double>(trials) * static_cast<double>(delays);
   if (work <= static_cast<double>(kMostScanTrials)) return {};
   const std::string all = work < 9e18 ? IntToStr(trials * static_cast<int64_t>(delays)) : ShortestDouble(work);
-  return std::to_string(trials) + " trials at each of " + std::to_string(delays) + " delays make " + all + " trials; a scan runs at most " + IntToStr(kMostScanTrials) +
-         " (fewer trials or fewer delays)";
+  return std::to_string(trials) + " trials at each of " + std::to_string(delays) + " delays make " + all +
+         " trials; a scan runs at most " + IntToStr(kMostScanTrials) + " (fewer trials or fewer delays)";
 }
 
 std::string ReachProblem(int32_t samples, double rate, const std::vector<double>& times, double scatterMs,

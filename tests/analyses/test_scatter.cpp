@@ -185,15 +185,19 @@ TEST_F(Scatter, AHoleIsOutsideExactlyWhenItAddsNothingToThePeaks) {
 
 TEST_F(Scatter, StopsWhenTheProgressSaysSo) {
   const Signature sig = Radial(std::vector<int32_t>(1000, 1));
-  int64_t seenTotal = 0, calls = 0;
-  const auto d = RunTrials(sig, {0, 10}, Settings{1, 1000, 1, 2}, [&](int64_t done, int64_t total) {
-    seenTotal = total;
-    EXPECT_LE(done, total);
-    return ++calls < 3;
-  });
-  EXPECT_FALSE(d);
-  EXPECT_EQ(seenTotal, 1000);
-  EXPECT_EQ(calls, 3);
+  // One worker stops at the third call. With two, the other may end every
+  // trial before the caller's second call, so the run stops at the first.
+  for (const auto& [workers, stopAt] : {std::pair{1, 3}, std::pair{2, 1}}) {
+    int64_t seenTotal = 0, calls = 0;
+    const auto d = RunTrials(sig, {0, 10}, Settings{1, 1000, 1, workers}, [&](int64_t done, int64_t total) {
+      seenTotal = total;
+      EXPECT_LE(done, total);
+      return ++calls < stopAt;
+    });
+    EXPECT_FALSE(d) << workers << " workers";
+    EXPECT_EQ(seenTotal, 1000);
+    EXPECT_EQ(calls, stopAt) << workers << " workers";
+  }
 }
 
 TEST_F(Scatter, PercentilesByLinearInterpolation) {
@@ -244,7 +248,8 @@ TEST_F(Scatter, DelayScanRows) {
     const char* shortest;
   };
   for (const Decimal& c : {Decimal{10, 40, 0.3, 77, "33.1"}, Decimal{0, 1, 0.1, 3, "0.3"},
-                           Decimal{0.05, 2, 0.15, 5, "0.8"}, Decimal{1e-20, 1e-19, 1e-20, 2, "2.9999999999999997e-20"}}) {
+                           Decimal{0.05, 2, 0.15, 5, "0.8"},
+                           Decimal{1e-20, 1e-19, 1e-20, 2, "2.9999999999999997e-20"}}) {
     const std::vector<double> d = ScanDelays(c.from, c.to, c.step);
     ASSERT_GT(d.size(), c.index);
     EXPECT_EQ(ShortestDouble(d[c.index]), c.shortest) << c.from << ":" << c.to << ":" << c.step;

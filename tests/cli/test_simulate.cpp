@@ -124,8 +124,8 @@ TEST_F(GvxSimulate, SameSeedSameNumbersWhateverTheThreads) {
   const nlohmann::json j = nlohmann::json::parse(first);
   std::set<std::string> keys;
   for (const auto& [k, v] : j.items()) keys.insert(k);
-  EXPECT_EQ(keys, (std::set<std::string>{"trials", "trials_with_holes_outside", "ppv_mm_s", "vector_sum_mm_s", "channels", "over_limit_percent",
-                                         "delay_scan", "best_delay_ms"}));
+  EXPECT_EQ(keys, (std::set<std::string>{"trials", "trials_with_holes_outside", "ppv_mm_s", "vector_sum_mm_s",
+                                         "channels", "over_limit_percent", "delay_scan", "best_delay_ms"}));
   EXPECT_EQ(j["trials"], 120);
   for (const char* c : {"radial", "transverse", "vertical"})
     for (const char* p : {"p5", "p50", "p95", "max"}) EXPECT_TRUE(j["channels"][c][p].is_number()) << c << p;
