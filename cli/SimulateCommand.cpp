@@ -346,7 +346,7 @@ void NoteHolesOutside(const Signature& sig, const Distribution& d, const std::op
   }
   if (first)
     Diagnostic("gvx simulate", "in the delay scan, " + std::to_string(lost) + " trials at " + std::to_string(delays) +
-                                   (delays == 1 ? " delay" : " delays") + " (the first " +
+                                   (delays == 1 ? " delay (" : " delays (the first ") +
                                    fixed(first->delayMs, 15, 2) + " ms)" + where);
 }
 
