@@ -1,5 +1,6 @@
 #include "analyses/ScatterInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/Conversions.h"
@@ -76,8 +77,51 @@ Request ReadRequest(const InputTexts& in) {
     r.problem = "The scan's first delay is after its last";
   else if ((to - from) / step >= static_cast<double>(kMostScanDelays))
     r.problem = "The scan holds more than " + IntToStr(static_cast<int64_t>(kMostScanDelays)) + " delays";
-  if (r.problem.empty()) r.delays = ScanDelays(from, to, step);
+  if (r.problem.empty()) {
+    r.delays = ScanDelays(from, to, step);
+    r.problem = ScanWorkProblem(r.trials, r.delays->size());
+    if (!r.problem.empty()) r.delays.reset();
+  }
   return r;
+}
+
+std::string ScanWorkProblem(int64_t trials, size_t delays) {
+  const double work = static_cast<double>(trials) * static_cast<double>(delays);
+  if (work <= static_cast<double>(kMostScanTrials)) return {};
+  const std::string all = work < 9e18 ? IntToStr(trials * static_cast<int64_t>(delays)) : ShortestDouble(work);
+  return std::to_string(trials) + " trials at each of " + std::to_string(delays) + " delays make " + all +
+         " trials; a scan runs at most " + IntToStr(kMostScanTrials) + " (fewer trials or fewer delays)";
+}
+
+std::string ReachProblem(int32_t samples, double rate, const std::vector<double>& times, double scatterMs,
+                         const std::optional<std::vector<double>>& delaysMs) {
+  if (times.empty() || !(rate > 0)) return {};
+  const double spread = 3 * scatterMs * rate / 1000;  // in samples
+  const auto ms = [rate](double samples) { return fixed(samples * 1000 / rate, 15, 2) + " ms"; };
+  const auto check = [&](const std::vector<double>& t, const std::string& where) -> std::string {
+    const auto [first, last] = std::minmax_element(t.begin(), t.end());
+    std::string what;
+    if (!FiresInsideExamined(*last + spread, samples))
+      what = "the last hole fires at " + ms(*last) +
+             (spread > 0 ? ", and three standard deviations of scatter (" + ms(spread) + ") later is" : ",") +
+             " past " + ms(samples - kExaminedEdge - 1) + ", the last sample the peaks examine (sample " +
+             std::to_string(samples - kExaminedEdge - 1) + " of " + std::to_string(samples) + ")";
+    else if (!FiresInsideExamined(*first - spread, samples))
+      what = "the first hole fires at " + ms(*first) + ", and three standard deviations of scatter (" + ms(spread) +
+             ") earlier its motion would be over before the first sample the peaks examine (sample " +
+             std::to_string(kExaminedEdge) + ")";
+    if (what.empty()) return {};
+    return where + what +
+           ": a hole fired there adds nothing to the peaks. Use less scatter, earlier firing times or a longer "
+           "signature record";
+  };
+  std::string problem = check(times, "");
+  if (problem.empty() && delaysMs && !delaysMs->empty()) {
+    const double largest = *std::max_element(delaysMs->begin(), delaysMs->end());
+    problem = check(EvenTimes(static_cast<int32_t>(times.size()), largest, rate),
+                    "at the scan's largest delay, " + fixed(largest, 15, 2) + " ms, ");
+  }
+  return problem;
 }
 
 }  // namespace gvx::scatter

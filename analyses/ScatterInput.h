@@ -13,6 +13,19 @@ namespace gvx::scatter {
 // Bounds that keep a mistyped number from running for days or filling memory.
 constexpr int64_t kMostDialogTrials = 1'000'000;
 constexpr size_t kMostScanDelays = 10'000;
+// A scan runs its trials at every delay: trials × delays is bounded too.
+constexpr int64_t kMostScanTrials = 10'000'000;
+
+// Why `trials` at each of `delays` delays are too much work; empty when they are not.
+std::string ScanWorkProblem(int64_t trials, size_t delays);
+
+// Why the firing times may leave the samples the peaks examine (100 to
+// N-101) of a signature of `samples` samples at `rate`: the last nominal
+// time plus three standard deviations of scatter at or after sample N-100,
+// or the first minus them before sample 100 - N (with a scan, the holes fired
+// at its largest delay too). Empty when every time stays inside.
+std::string ReachProblem(int32_t samples, double rate, const std::vector<double>& times, double scatterMs,
+                         const std::optional<std::vector<double>>& delaysMs);
 
 // Why the loaded record (Etat) cannot be a signature: equipment 106, whose
 // motion channels hold accelerations, 200 samples or fewer, or a velocity

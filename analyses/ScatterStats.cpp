@@ -16,12 +16,16 @@ double Percentile(const std::vector<double>& sorted, double p) {
 
 Spread SpreadOf(std::vector<double> values) {
   std::sort(values.begin(), values.end());
+  return SpreadOfSorted(values);
+}
+
+Spread SpreadOfSorted(const std::vector<double>& sorted) {
   Spread s;
-  if (values.empty()) return s;
-  s.p5 = Percentile(values, 5);
-  s.p50 = Percentile(values, 50);
-  s.p95 = Percentile(values, 95);
-  s.max = values.back();
+  if (sorted.empty()) return s;
+  s.p5 = Percentile(sorted, 5);
+  s.p50 = Percentile(sorted, 50);
+  s.p95 = Percentile(sorted, 95);
+  s.max = sorted.back();
   return s;
 }
 

@@ -15,6 +15,8 @@ struct Spread {
   double p5 = 0, p50 = 0, p95 = 0, max = 0;
 };
 Spread SpreadOf(std::vector<double> values);
+// The same of values already sorted ascending.
+Spread SpreadOfSorted(const std::vector<double>& sorted);
 
 // The share of trials strictly above a limit, in percent, with its 95 %
 // Wilson score interval (which stays inside 0 .. 100 and is sound for a

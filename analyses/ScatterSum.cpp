@@ -14,8 +14,7 @@ namespace {
 // Samples summed at once: three channels of this many doubles stay in the
 // first-level cache while every hole is added to them.
 constexpr int64_t kTile = 1024;
-// Samples the peaks leave out at each end, as ValeurMax does.
-constexpr int32_t kEdge = 100;
+constexpr int32_t kEdge = kExaminedEdge;
 
 struct TileMaxima {
   std::array<double, kChannels> channel{};
@@ -168,6 +167,10 @@ bool Weights(double tau, int32_t n, HoleWeights& w) {
 
 }  // namespace
 
+bool FiresInsideExamined(double tau, int32_t n) {
+  return tau > static_cast<double>(kEdge - n) && tau < static_cast<double>(n - kEdge);
+}
+
 std::vector<double> SumChannel(const Signature& sig, int channel, const std::vector<double>& taus) {
   std::vector<double> out(static_cast<size_t>(sig.n), 0.0);
   const double* voie = sig.padded[static_cast<size_t>(channel)].data() + sig.offset;
@@ -186,15 +189,18 @@ TrialWorkspace::TrialWorkspace() : tile_(static_cast<size_t>(kChannels * kTile))
 TrialPeaks TrialWorkspace::Peaks(const Signature& sig, const std::vector<double>& taus) {
   static const TileRoutine tileRoutine = BestTile();
   holes_.clear();
+  int32_t outside = 0;
   for (double tau : taus) {
     HoleWeights w{};
     if (Weights(tau, sig.n, w)) holes_.push_back(w);
+    if (!FiresInsideExamined(tau, sig.n)) ++outside;
   }
   TileMaxima m;
   const int64_t first = kEdge, last = static_cast<int64_t>(sig.n) - kEdge;  // samples 100 .. n-101
   for (int64_t t0 = first; t0 < last; t0 += kTile)
     tileRoutine(sig, holes_.data(), holes_.size(), t0, std::min(last, t0 + kTile), tile_.data(), m);
   TrialPeaks r;
+  r.holesOutside = outside;
   for (int c = 0; c < kChannels; ++c) {
     r.channel[static_cast<size_t>(c)] = MmPerSecondPanel(m.channel[static_cast<size_t>(c)], sig.coefVitesse);
     r.ppv = std::max(r.ppv, r.channel[static_cast<size_t>(c)]);

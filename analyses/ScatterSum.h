@@ -11,6 +11,8 @@ namespace gvx::scatter {
 
 // Radial, transverse, vertical: the order of every per-channel array here.
 constexpr int kChannels = 3;
+// Samples the peaks leave out at each end of the record, as ValeurMax does.
+constexpr int32_t kExaminedEdge = 100;
 
 // The single-hole record the trials add up: its velocity channels as doubles
 // between n + 2 zeros on each side, so that any firing time that touches the
@@ -34,7 +36,14 @@ struct TrialPeaks {
   std::array<double, kChannels> channel{};  // largest magnitude per channel
   double ppv = 0;                           // the largest of the three
   double vectorSum = 0;                     // largest sqrt(R² + T² + V²)
+  int32_t holesOutside = 0;                 // holes that add nothing to those samples
 };
+
+// Whether a hole fired at `tau` (in samples) can add to samples 100 .. n-101,
+// those the peaks examine: false when it fires after the last of them
+// (tau >= n - 100), so early that its whole signal is over before the first
+// (tau <= 100 - n), or at a time that is not a number.
+bool FiresInsideExamined(double tau, int32_t n);
 
 // The sum of one channel at the firing times `taus` (in samples, any real
 // value): out[i] = sum over the times, in their order, of

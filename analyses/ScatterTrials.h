@@ -24,12 +24,16 @@ struct Settings {
 // trials of the whole run; returning false stops the run.
 using Progress = std::function<bool(int64_t done, int64_t total)>;
 
-// The trials' peaks, in trial order, and their spread.
+// The spread of the trials' peaks. Only the PPV of each trial is kept (8
+// bytes a trial); while the run lasts each trial's three channel peaks and
+// vector sum are held (32 bytes a trial), since exact percentiles need them all.
 struct Distribution {
-  std::vector<TrialPeaks> trials;
+  int64_t trials = 0;
   Spread ppv, vectorSum;
   std::array<Spread, kChannels> channels;
-  std::vector<double> Ppv() const;  // each trial's PPV
+  std::vector<double> ppvSorted;       // each trial's PPV, ascending
+  int64_t trialsWithHolesOutside = 0;  // trials in which a hole added nothing to the samples examined
+  const std::vector<double>& Ppv() const { return ppvSorted; }
 };
 
 // The trials of the firing times `times` (in samples, whole or not): trial k
@@ -38,17 +42,24 @@ struct Distribution {
 std::optional<Distribution> RunTrials(const Signature& sig, const std::vector<double>& times, const Settings& settings,
                                       const Progress& progress = {});
 
+// The same trials' peaks one by one, in trial order (48 bytes a trial).
+std::optional<std::vector<TrialPeaks>> EachTrial(const Signature& sig, const std::vector<double>& times,
+                                                 const Settings& settings, const Progress& progress = {});
+
 // The firing times of `holes` holes fired every `delayMs` milliseconds from 0,
 // in samples at `rate`.
 std::vector<double> EvenTimes(int32_t holes, double delayMs, double rate);
 
 // The delays FROM, FROM + STEP, ... up to TO (with TO kept when a rounding
-// error would drop it), in milliseconds.
+// error would drop it), in milliseconds. Each is the double nearest to its
+// decimal value when FROM and STEP are short decimals (10 + 77·0.3 gives
+// 33.1, not 33.099999999999994).
 std::vector<double> ScanDelays(double from, double to, double step);
 
 struct ScanRow {
   double delayMs = 0;
   Spread ppv;
+  int64_t trialsWithHolesOutside = 0;
 };
 struct Scan {
   std::vector<ScanRow> rows;
@@ -56,7 +67,8 @@ struct Scan {
 };
 
 // Each delay's trials (the same draws for every delay, so that delays are
-// compared on equal terms); progress counts over the whole scan.
+// compared on equal terms); progress counts over the whole scan. Each
+// delay's PPV is held while its trials run (8 bytes a trial).
 std::optional<Scan> DelayScan(const Signature& sig, int32_t holes, const std::vector<double>& delaysMs,
                               const Settings& settings, const Progress& progress = {});
 

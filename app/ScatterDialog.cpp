@@ -172,6 +172,10 @@ void ScatterDialog::RunClick() {
        ScanBox->isChecked(), FromEdit->text().toStdString(), ToEdit->text().toStdString(),
        StepEdit->text().toStdString()});
   if (!request.problem.empty()) return Refuse(request.problem);
+  if (const std::string problem = scatter::ReachProblem(Etat.NombreEchantillons, Etat.FrequenceEchantillonnage, times,
+                                                        request.scatterMs, request.delays);
+      !problem.empty())
+    return Refuse(FileName(Etat.CheminEnregistrement) + ": " + problem);
 
   scatter::Settings settings;
   settings.scatterMs = request.scatterMs;

@@ -19,6 +19,7 @@
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/Paths.h"
+#include "cli/ProgressLine.h"
 #include "cli/SequenceNote.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
@@ -59,7 +60,9 @@ const char* const kHelp =
     "  --sequence SEQ.txt  the firing sequence (required)\n"
     "  --scatter-ms S      the standard deviation of every firing time, in\n"
     "                      milliseconds (default 0)\n"
-    "  --trials N          trials (default 1000, at most 10000000)\n"
+    "  --trials N          trials (default 1000, at most 10000000); exact\n"
+    "                      percentiles need every trial's peaks: about 32 MB of\n"
+    "                      memory for each million trials\n"
     "  --seed S            a whole number from 0 to 2^64-1 (default 1); the same\n"
     "                      seed gives the same numbers on the same build. Trial k\n"
     "                      draws from std::mt19937_64 seeded with SplitMix64's\n"
@@ -70,14 +73,17 @@ const char* const kHelp =
     "                      also fire the sequence's number of holes at k·d ms for\n"
     "                      each delay d from FROM to TO by STEP (ms), the same\n"
     "                      trials for each delay; one row per delay with the PPV's\n"
-    "                      P50 and P95, and the delay with the lowest P95\n"
+    "                      P50 and P95, and the delay with the lowest P95;\n"
+    "                      trials times delays at most 10000000\n"
     "  -j N                threads (default: the processors this process may use);\n"
     "                      every trial has its own draws, so N changes no number\n"
-    "  --json              one JSON object: trials, ppv_mm_s and vector_sum_mm_s\n"
-    "                      (each p5, p50, p95, max), channels (radial, transverse,\n"
-    "                      vertical, the same), over_limit_percent (value, low,\n"
-    "                      high) with --limit, delay_scan (rows of delay_ms, p50,\n"
-    "                      p95) and best_delay_ms with --delay-scan\n"
+    "  --json              one JSON object: trials, trials_with_holes_outside,\n"
+    "                      ppv_mm_s and vector_sum_mm_s (each p5, p50, p95, max),\n"
+    "                      channels (radial, transverse, vertical, the same),\n"
+    "                      over_limit_percent (value, low, high) with --limit,\n"
+    "                      delay_scan (rows of delay_ms, p50, p95,\n"
+    "                      trials_with_holes_outside) and best_delay_ms with\n"
+    "                      --delay-scan\n"
     "  --png OUT           also draw the chart into a PNG image: the histogram of\n"
     "                      the trials' PPV with P50 and P95 marked (and the\n"
     "                      limit), or with --delay-scan P50 and P95 against the\n"
@@ -94,10 +100,17 @@ const char* const kHelp =
     "  -h, --help          this text\n"
     "  --version           the version of gvx\n"
     "\n"
+    "A hole fired after sample N-101, or so early that its signal is over before\n"
+    "sample 100, adds nothing to the peaks: the trials that lost a hole so are\n"
+    "counted on standard error, and a run whose last firing time plus three\n"
+    "standard deviations of scatter (with --delay-scan, at its largest delay)\n"
+    "lies there is refused. On a terminal, a run longer than a second shows its\n"
+    "progress on standard error.\n"
+    "\n"
     "Exit status: 0 done; 1 the record or the sequence cannot be used (cannot be\n"
     "read, equipment 106 whose channels hold accelerations, no firing time, 200\n"
     "samples or fewer, a velocity factor that is not above 0); 2 bad usage, before\n"
-    "anything is read.\n";
+    "anything is read, or firing times that may leave the record.\n";
 
 struct Options {
   std::string record, sequence;
@@ -223,6 +236,10 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
     if (!refusal.empty()) return Usage(refusal);
   }
   if (!o.png.empty() && MemeFichier(o.png, o.pdf)) return Usage("--png and --pdf name the same file");
+  if (o.delays) {
+    const std::string work = ScanWorkProblem(o.settings.trials, o.delays->size());
+    if (!work.empty()) return Usage(work);
+  }
   if (o.settings.workers == 0) o.settings.workers = AvailableProcessors();
   return 0;
 }
@@ -291,6 +308,7 @@ nlohmann::ordered_json SpreadJson(const Spread& p) {
 std::string Json(const Result& r) {
   nlohmann::ordered_json j;
   j["trials"] = r.o.settings.trials;
+  j["trials_with_holes_outside"] = r.d.trialsWithHolesOutside;
   j["ppv_mm_s"] = SpreadJson(r.d.ppv);
   j["vector_sum_mm_s"] = SpreadJson(r.d.vectorSum);
   for (int c = 0; c < kChannels; ++c) j["channels"][kChannelNames[c]] = SpreadJson(r.d.channels[static_cast<size_t>(c)]);
@@ -302,12 +320,37 @@ std::string Json(const Result& r) {
       k["delay_ms"] = row.delayMs;
       k["p50"] = row.ppv.p50;
       k["p95"] = row.ppv.p95;
+      k["trials_with_holes_outside"] = row.trialsWithHolesOutside;
       j["delay_scan"].push_back(k);
     }
     j["best_delay_ms"] = r.scan->rows.empty() ? nlohmann::ordered_json(nullptr)
                                               : nlohmann::ordered_json(r.scan->rows[r.scan->best].delayMs);
   }
   return j.dump() + "\n";
+}
+
+// The trials that lost a hole outside the samples examined, on standard error.
+void NoteHolesOutside(const Signature& sig, const Distribution& d, const std::optional<scatter::Scan>& scan) {
+  const std::string where = " lost a hole outside the record: scattered after sample " +
+                            std::to_string(sig.n - kExaminedEdge - 1) +
+                            " (the last the peaks examine), or so early that its motion was over before sample " +
+                            std::to_string(kExaminedEdge) + ", it added nothing to that trial's peaks";
+  if (d.trialsWithHolesOutside > 0)
+    Diagnostic("gvx simulate", std::to_string(d.trialsWithHolesOutside) + " of " + std::to_string(d.trials) +
+                                   (d.trials == 1 ? " trial" : " trials") + where);
+  if (!scan) return;
+  int64_t lost = 0, delays = 0;
+  const ScanRow* first = nullptr;
+  for (const ScanRow& row : scan->rows) {
+    if (row.trialsWithHolesOutside == 0) continue;
+    lost += row.trialsWithHolesOutside;
+    ++delays;
+    if (!first) first = &row;
+  }
+  if (first)
+    Diagnostic("gvx simulate", "in the delay scan, " + std::to_string(lost) + " trials at " + std::to_string(delays) +
+                                   (delays == 1 ? " delay (" : " delays (the first ") +
+                                   fixed(first->delayMs, 15, 2) + " ms)" + where);
 }
 
 // The signature loaded and checked; raises Error naming what cannot be used.
@@ -356,9 +399,27 @@ int RunSimulate(const std::vector<std::string>& args) {
     Diagnostic("gvx simulate", message.find(o.record) != std::string::npos ? message : o.record + ": " + message);
     return 1;
   }
-  const std::optional<Distribution> d = RunTrials(sig, times, o.settings);
+  if (const std::string problem = ReachProblem(sig.n, sig.rate, times, o.settings.scatterMs, o.delays);
+      !problem.empty()) {
+    Diagnostic("gvx simulate", o.record + ": " + problem);
+    return 2;
+  }
+  const int64_t total = o.settings.trials * (1 + static_cast<int64_t>(o.delays ? o.delays->size() : 0));
+  std::optional<Distribution> d;
   std::optional<scatter::Scan> scan;
-  if (o.delays) scan = DelayScan(sig, static_cast<int32_t>(times.size()), *o.delays, o.settings);
+  {
+    ProgressLine line("gvx simulate", "trials");
+    const auto progress = [&](int64_t before) {
+      return [&, before](int64_t done, int64_t) {
+        line.Show(before + done, total);
+        return true;
+      };
+    };
+    d = RunTrials(sig, times, o.settings, progress(0));
+    if (o.delays)
+      scan = DelayScan(sig, static_cast<int32_t>(times.size()), *o.delays, o.settings, progress(o.settings.trials));
+  }
+  NoteHolesOutside(sig, *d, scan);
   std::optional<Share> share;
   if (o.limit) share = ShareOver(d->Ppv(), *o.limit);
   const Result r{o, times.size(), *d, share, scan};
@@ -366,7 +427,7 @@ int RunSimulate(const std::vector<std::string>& args) {
   WriteCommandText(out, PictureOnStandardOutput(o.png) || PictureOnStandardOutput(o.pdf));
 #ifdef GVX_SIMULATE_CHARTS
   if (!o.png.empty() || !o.pdf.empty()) {
-    scatter::ChartData chart{d->Ppv(), d->ppv, o.limit, share, scan, ChartTitle(r)};
+    scatter::ChartData chart{std::move(d->ppvSorted), d->ppv, o.limit, share, scan, ChartTitle(r)};
     try {
       if (!o.png.empty()) WriteScatterPng(chart, o.png);
       if (!o.pdf.empty())

@@ -7,8 +7,10 @@
 #include "analyses/FiringSequence.h"
 #include "analyses/Peaks.h"
 #include "analyses/ScatterDraws.h"
+#include "analyses/ScatterInput.h"
 #include "analyses/ScatterTrials.h"
 #include "analyses/Simulation.h"
+#include "common/Conversions.h"
 #include "records/Quantities.h"
 
 namespace gvx::testing {
@@ -55,9 +57,9 @@ TEST_F(Scatter, NoScatterIsTheSimulationSumOfTheExample) {
     expected.channel[static_cast<size_t>(c)] = MmPerSecondPanel(ValeurMax(simulated[c]), Etat.CoefVitesse);
   }
   const SommeVectorielle s = SommeVectorielleMax(simulated[0], simulated[1], simulated[2]);
-  const auto d = RunTrials(sig, times, Settings{0, 3, 1, 2});
+  const auto d = EachTrial(sig, times, Settings{0, 3, 1, 2});
   ASSERT_TRUE(d);
-  for (const TrialPeaks& p : d->trials) {
+  for (const TrialPeaks& p : *d) {
     for (size_t c = 0; c < kChannels; ++c) EXPECT_EQ(p.channel[c], expected.channel[c]) << c;
     EXPECT_EQ(p.ppv, *std::max_element(expected.channel.begin(), expected.channel.end()));
     EXPECT_EQ(p.vectorSum, MmPerSecond(std::sqrt(static_cast<double>(s.carre)), Etat.CoefVitesse));
@@ -103,10 +105,10 @@ TEST_F(Scatter, SameSeedSameNumbersWhateverTheWorkers) {
   const Signature sig = Radial(v);
   const std::vector<double> times = {0, 25, 50, 75, 100};
   auto run = [&](uint64_t seed, int workers) {
-    const auto d = RunTrials(sig, times, Settings{3, 101, seed, workers});
+    const auto d = EachTrial(sig, times, Settings{3, 101, seed, workers});
     EXPECT_TRUE(d);
     std::vector<double> r;
-    for (const TrialPeaks& p : d->trials) r.insert(r.end(), {p.channel[0], p.ppv, p.vectorSum});
+    for (const TrialPeaks& p : *d) r.insert(r.end(), {p.channel[0], p.ppv, p.vectorSum});
     return r;
   };
   const std::vector<double> one = run(7, 1);
@@ -119,17 +121,83 @@ TEST_F(Scatter, SameSeedSameNumbersWhateverTheWorkers) {
   EXPECT_NE(first, c.Normal());
 }
 
+TEST_F(Scatter, SpreadsAndLostHolesAreThoseOfEachTrial) {
+  // The run keeps columns, not trials: its numbers must be those of the
+  // trials one by one, bit for bit.
+  std::vector<int32_t> v(600);
+  for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<int32_t>(std::lround(900 * std::sin(0.07 * i)));
+  static TableauSignalsismique r, t, z;
+  r.fill(0), t.fill(0), z.fill(0);
+  for (size_t i = 0; i < v.size(); ++i) r[i] = v[i], t[i] = v[(i * 7) % v.size()] / 2, z[i] = v[v.size() - 1 - i];
+  const Signature sig = MakeSignature(r, t, z, static_cast<int32_t>(v.size()), 1000, 0.5);
+  struct Case {
+    std::vector<double> times;
+    double scatterMs;
+  };
+  // Holes near the end of the samples examined (100 .. 499) leave them in some trials.
+  for (const Case& c : {Case{{0, 30, 60}, 2}, Case{{0, 200, 470}, 15}, Case{{0, 510}, 0}, Case{{0, 40}, 0}}) {
+    const Settings settings{c.scatterMs, 257, 3, 3};
+    const auto d = RunTrials(sig, c.times, settings);
+    const auto each = EachTrial(sig, c.times, settings);
+    ASSERT_TRUE(d && each);
+    std::vector<double> ppv, vectorSum;
+    std::array<std::vector<double>, kChannels> channel;
+    int64_t lost = 0;
+    for (const TrialPeaks& p : *each) {
+      ppv.push_back(p.ppv);
+      vectorSum.push_back(p.vectorSum);
+      for (size_t k = 0; k < kChannels; ++k) channel[k].push_back(p.channel[k]);
+      lost += p.holesOutside > 0;
+    }
+    const std::string what = ::testing::PrintToString(c.times) + " scatter " + std::to_string(c.scatterMs);
+    auto same = [&](const Spread& a, const Spread& b) {
+      EXPECT_EQ(a.p5, b.p5) << what;
+      EXPECT_EQ(a.p50, b.p50) << what;
+      EXPECT_EQ(a.p95, b.p95) << what;
+      EXPECT_EQ(a.max, b.max) << what;
+    };
+    same(d->ppv, SpreadOf(ppv));
+    same(d->vectorSum, SpreadOf(vectorSum));
+    for (size_t k = 0; k < kChannels; ++k) same(d->channels[k], SpreadOf(channel[k]));
+    std::sort(ppv.begin(), ppv.end());
+    EXPECT_EQ(d->Ppv(), ppv) << what;
+    EXPECT_EQ(d->trials, 257);
+    EXPECT_EQ(d->trialsWithHolesOutside, lost) << what;
+  }
+  // The cases above lose a hole in some trials, in all, or in none.
+  EXPECT_GT(RunTrials(sig, {0, 200, 470}, Settings{15, 257, 3, 1})->trialsWithHolesOutside, 0);
+  EXPECT_LT(RunTrials(sig, {0, 200, 470}, Settings{15, 257, 3, 1})->trialsWithHolesOutside, 257);
+  EXPECT_EQ(RunTrials(sig, {0, 510}, Settings{0, 257, 3, 1})->trialsWithHolesOutside, 257);
+}
+
+TEST_F(Scatter, AHoleIsOutsideExactlyWhenItAddsNothingToThePeaks) {
+  // Every sample 1: a hole adds to samples 100 .. 899 of 1,000 unless it
+  // fires at 900 or later, or at -900 or earlier.
+  const Signature sig = Radial(std::vector<int32_t>(1000, 1));
+  TrialWorkspace w;
+  for (double tau : {0.0, 899.0, 899.999, 900.0, 900.5, 1e9, -899.5, -899.999, -900.0, -900.5, -1e9, double(NAN)}) {
+    const TrialPeaks p = w.Peaks(sig, {tau});
+    EXPECT_EQ(p.holesOutside == 1, p.ppv == 0) << tau;
+    EXPECT_EQ(p.holesOutside == 1, !FiresInsideExamined(tau, sig.n)) << tau;
+  }
+  EXPECT_EQ(w.Peaks(sig, {0, 950, -2000, 10}).holesOutside, 2);
+}
+
 TEST_F(Scatter, StopsWhenTheProgressSaysSo) {
   const Signature sig = Radial(std::vector<int32_t>(1000, 1));
-  int64_t seenTotal = 0, calls = 0;
-  const auto d = RunTrials(sig, {0, 10}, Settings{1, 1000, 1, 2}, [&](int64_t done, int64_t total) {
-    seenTotal = total;
-    EXPECT_LE(done, total);
-    return ++calls < 3;
-  });
-  EXPECT_FALSE(d);
-  EXPECT_EQ(seenTotal, 1000);
-  EXPECT_EQ(calls, 3);
+  // One worker stops at the third call. With two, the other may end every
+  // trial before the caller's second call, so the run stops at the first.
+  for (const auto& [workers, stopAt] : {std::pair{1, 3}, std::pair{2, 1}}) {
+    int64_t seenTotal = 0, calls = 0;
+    const auto d = RunTrials(sig, {0, 10}, Settings{1, 1000, 1, workers}, [&](int64_t done, int64_t total) {
+      seenTotal = total;
+      EXPECT_LE(done, total);
+      return ++calls < stopAt;
+    });
+    EXPECT_FALSE(d) << workers << " workers";
+    EXPECT_EQ(seenTotal, 1000);
+    EXPECT_EQ(calls, stopAt) << workers << " workers";
+  }
 }
 
 TEST_F(Scatter, PercentilesByLinearInterpolation) {
@@ -173,6 +241,19 @@ TEST_F(Scatter, DelayScanRows) {
   EXPECT_EQ(ScanDelays(5, 5, 1), (std::vector<double>{5}));
   EXPECT_TRUE(ScanDelays(6, 5, 1).empty());
   EXPECT_EQ(EvenTimes(3, 12.5, 2000), (std::vector<double>{0, 25, 50}));
+  // Each delay is the double nearest to its decimal value, so it prints short.
+  struct Decimal {
+    double from, to, step;
+    size_t index;
+    const char* shortest;
+  };
+  for (const Decimal& c : {Decimal{10, 40, 0.3, 77, "33.1"}, Decimal{0, 1, 0.1, 3, "0.3"},
+                           Decimal{0.05, 2, 0.15, 5, "0.8"},
+                           Decimal{1e-20, 1e-19, 1e-20, 2, "2.9999999999999997e-20"}}) {
+    const std::vector<double> d = ScanDelays(c.from, c.to, c.step);
+    ASSERT_GT(d.size(), c.index);
+    EXPECT_EQ(ShortestDouble(d[c.index]), c.shortest) << c.from << ":" << c.to << ":" << c.step;
+  }
   // Two holes of a single pulse: any delay that keeps the pulses apart gives
   // its height, a delay of 0 twice it (in mm/s); the first lowest P95 is named.
   std::vector<int32_t> v(400, 0);
@@ -183,6 +264,41 @@ TEST_F(Scatter, DelayScanRows) {
   EXPECT_EQ(scan->rows[0].ppv.p95, MmPerSecondPanel(20, 1));
   EXPECT_EQ(scan->rows[1].ppv.p95, MmPerSecondPanel(10, 1));
   EXPECT_EQ(scan->best, 1u);
+}
+
+TEST_F(Scatter, RunsThatWouldLoseHolesOrLastForeverAreRefused) {
+  // 1,000 samples at 1,000 per second: the peaks examine samples 100 .. 899,
+  // so a hole must fire before 900 ms and after -900 ms.
+  struct Case {
+    std::vector<double> times;  // in samples
+    double scatterMs;
+    std::optional<std::vector<double>> delays;
+    std::string problem;  // the start of the refusal; empty when none
+  };
+  const std::vector<Case> cases = {
+      {{0, 800}, 33, std::nullopt, ""},
+      {{0, 800}, 33.4, std::nullopt, "the last hole fires at 800.00 ms, and three standard deviations of scatter "
+                                     "(100.20 ms) later is past 899.00 ms, the last sample the peaks examine "
+                                     "(sample 899 of 1000)"},
+      {{0, 900}, 0, std::nullopt, "the last hole fires at 900.00 ms, past 899.00 ms"},
+      {{-850, 0}, 16, std::nullopt, ""},
+      {{-850, 0}, 17, std::nullopt, "the first hole fires at -850.00 ms"},
+      {{0, 100, 200}, 2, std::vector<double>{100, 440}, ""},
+      {{0, 100, 200}, 2, std::vector<double>{100, 450}, "at the scan's largest delay, 450.00 ms, the last hole"},
+      {{0, 100, 200}, 1e300, std::nullopt, "the last hole"},
+  };
+  for (const Case& c : cases) {
+    const std::string problem = ReachProblem(1000, 1000, c.times, c.scatterMs, c.delays);
+    EXPECT_EQ(problem.substr(0, c.problem.size()), c.problem) << problem;
+    EXPECT_EQ(problem.empty(), c.problem.empty()) << problem;
+  }
+  EXPECT_EQ(ScanWorkProblem(1000, 10000), "");
+  EXPECT_EQ(ScanWorkProblem(10000000, 10000),
+            "10000000 trials at each of 10000 delays make 100000000000 trials; a scan runs at most 10000000 (fewer "
+            "trials or fewer delays)");
+  const Request r = ReadRequest({"1", "100000", "", true, "0", "100", "1"});
+  EXPECT_EQ(r.problem.substr(0, 49), "100000 trials at each of 101 delays make 10100000");
+  EXPECT_FALSE(r.delays);
 }
 
 }  // namespace

@@ -255,6 +255,12 @@ class ScatterTest : public QObject {
                                      << "The scan's first delay '' is not";
     QTest::newRow("scan too long") << quarry << true << "." << QStringList{"1", "100", "", "0", "100000", "1"}
                                    << "The scan holds more than 10000 delays";
+    QTest::newRow("scan too much work") << quarry << true << "." << QStringList{"1", "100000", "", "0", "100", "1"}
+                                        << "100000 trials at each of 101 delays make 10100000 trials";
+    QTest::newRow("holes would leave the record")
+        << quarry << true << "," << QStringList{"1300", "100", "", "", "", ""}
+        << "quarry_blast_1024hz.gvx: the last hole fires at 200,20 ms, and three standard deviations of scatter "
+           "(3900,00 ms) later is past 3901,37 ms";
   }
   void refusals() {
     QFETCH(QString, record);

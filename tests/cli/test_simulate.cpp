@@ -83,6 +83,17 @@ TEST_F(GvxSimulate, BadInputIsRefusedAndNothingWritten) {
       {{"--sequence", seq}, 2, "no signature record given"},
       {{sig, sig, "--sequence", seq}, 2, "one signature record at a time"},
       {{sig, "--sequence", seq, "--frobnicate"}, 2, "unknown option '--frobnicate'"},
+      // Work beyond the bound, whatever the order of the options.
+      {{sig, "--sequence", seq, "--trials", "10000000", "--delay-scan", "0:9999:1"}, 2,
+       "10000000 trials at each of 10000 delays make 100000000000 trials; a scan runs at most 10000000"},
+      {{sig, "--sequence", seq, "--delay-scan", "0:100:0.1", "--trials", "9991"}, 2,
+       "9991 trials at each of 1001 delays make 10000991 trials"},
+      // Holes that would fire past the samples the peaks examine (8091 of 8192 at 1024 Hz).
+      {{sig, "--sequence", seq, "--scatter-ms", "1e9"}, 2,
+       "single_charge_1024hz.gvx: the last hole fires at 200.20 ms, and three standard deviations of scatter "
+       "(3000000000.00 ms) later is past 7901.37 ms"},
+      {{sig, "--sequence", seq, "--scatter-ms", "2", "--delay-scan", "10:2000:10"}, 2,
+       "at the scan's largest delay, 2000.00 ms, the last hole fires at 16000.00 ms"},
   };
   const std::set<std::string> before = Names(root_);
   for (const Case& c : cases) {
@@ -113,8 +124,8 @@ TEST_F(GvxSimulate, SameSeedSameNumbersWhateverTheThreads) {
   const nlohmann::json j = nlohmann::json::parse(first);
   std::set<std::string> keys;
   for (const auto& [k, v] : j.items()) keys.insert(k);
-  EXPECT_EQ(keys, (std::set<std::string>{"trials", "ppv_mm_s", "vector_sum_mm_s", "channels", "over_limit_percent",
-                                         "delay_scan", "best_delay_ms"}));
+  EXPECT_EQ(keys, (std::set<std::string>{"trials", "trials_with_holes_outside", "ppv_mm_s", "vector_sum_mm_s",
+                                         "channels", "over_limit_percent", "delay_scan", "best_delay_ms"}));
   EXPECT_EQ(j["trials"], 120);
   for (const char* c : {"radial", "transverse", "vertical"})
     for (const char* p : {"p5", "p50", "p95", "max"}) EXPECT_TRUE(j["channels"][c][p].is_number()) << c << p;
@@ -131,6 +142,35 @@ TEST_F(GvxSimulate, SameSeedSameNumbersWhateverTheThreads) {
   std::vector<std::string> other = common;
   other[8] = "43";
   EXPECT_NE(Run(other).out, first);
+}
+
+TEST_F(GvxSimulate, TrialsThatLostAHoleAreCountedAndDelaysPrintShort) {
+  // 2.5 s of scatter keeps three standard deviations inside the record, but
+  // a few trials still fire a hole past its end.
+  const gvxtest::ProgramRun lost = Run({"single_charge_1024hz.gvx", "--sequence", "sequence.txt", "--scatter-ms",
+                                        "2500", "--trials", "300", "--json"});
+  ASSERT_EQ(lost.status, 0) << lost.err;
+  const int64_t count = nlohmann::json::parse(lost.out)["trials_with_holes_outside"].get<int64_t>();
+  EXPECT_GT(count, 0);
+  EXPECT_LT(count, 300);
+  EXPECT_EQ(lost.err.rfind("gvx simulate: " + std::to_string(count) +
+                               " of 300 trials lost a hole outside the record: scattered after sample 8091",
+                           0),
+            0u)
+      << lost.err;
+
+  // Delays in their shortest form, and no word when no hole was lost.
+  const gvxtest::ProgramRun scan = Run({"single_charge_1024hz.gvx", "--sequence", "sequence.txt", "--scatter-ms",
+                                        "1", "--trials", "3", "--delay-scan", "10:40:0.3", "--json"});
+  ASSERT_EQ(scan.status, 0) << scan.err;
+  EXPECT_EQ(scan.err, "");
+  EXPECT_NE(scan.out.find("{\"delay_ms\":33.1,"), std::string::npos) << scan.out;
+  EXPECT_EQ(scan.out.find("0000000"), std::string::npos) << scan.out;
+  EXPECT_EQ(scan.out.find("9999999"), std::string::npos) << scan.out;
+  const nlohmann::json j = nlohmann::json::parse(scan.out);
+  EXPECT_EQ(j["trials_with_holes_outside"], 0);
+  ASSERT_EQ(j["delay_scan"].size(), 101u);
+  for (const auto& row : j["delay_scan"]) EXPECT_EQ(row["trials_with_holes_outside"], 0);
 }
 
 TEST_F(GvxSimulate, NoScatterGivesOnePeakForEveryTrial) {
