@@ -15,8 +15,9 @@ constexpr int64_t kMostDialogTrials = 1'000'000;
 constexpr size_t kMostScanDelays = 10'000;
 
 // Why the loaded record (Etat) cannot be a signature: equipment 106, whose
-// motion channels hold accelerations, 200 samples or fewer, or a velocity
-// factor that is not above 0. Empty when it can.
+// motion channels hold accelerations, 200 samples or fewer, a velocity
+// factor that is not above 0, velocities that are not finite numbers, or no
+// motion recorded. Empty when it can.
 std::string LoadedSignatureProblem();
 
 // The loaded sequence's firing times in samples, up to the first negative one.

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analyses/FiringSequence.h"
+#include "analyses/Measurable.h"
 #include "analyses/ScatterInput.h"
 #include "analyses/ScatterTrials.h"
 #include "cli/Launcher.h"
@@ -84,7 +85,8 @@ const char* const kHelp =
     "  --pdf OUT           also print the results and the chart on one A4 page\n"
     "                      into a PDF\n"
     "  --lenient           read a record whose header fields do not convert, whose\n"
-    "                      sampling rate is below 1024 or that is cut short as the\n"
+    "                      sampling rate is below 1024, whose sample lines do not\n"
+    "                      convert or that is cut short as the\n"
     "                      window reads it, with a line on standard error naming\n"
     "                      the fields\n"
     "  --                  what follows is the record, even if it starts with -\n"
@@ -351,6 +353,11 @@ int RunSimulate(const std::vector<std::string>& args) {
     const std::string message = e.what();
     // The load's own messages name the file already.
     Diagnostic("gvx simulate", message.find(o.record) != std::string::npos ? message : o.record + ": " + message);
+    return 1;
+  }
+  // Every hole at the record's largest velocity must still sum to a number.
+  if (const std::string probleme = NonFiniteVelocities(static_cast<int64_t>(times.size())); !probleme.empty()) {
+    Diagnostic("gvx simulate", o.record + ": " + probleme);
     return 1;
   }
   const std::optional<Distribution> d = RunTrials(sig, times, o.settings);
