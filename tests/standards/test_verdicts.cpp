@@ -334,6 +334,8 @@ TEST_F(Verdicts, NothingToMeasureIsRefused) {
       {"no motion, airblast", 4096, "0.0625", "30cfr816.67-airblast", nullptr, Voie{}},
       {"a factor of 1e308", 4096, "1e308", "din4150-3-line3", "not finite"},
       {"a factor of 1e308, a peak rule", 4096, "1e308", "30cfr816.67-distance", "not finite"},
+      // The velocities are numbers, but not the margin against a limit of a few mm/s.
+      {"a factor of 1e305", 4096, "1e305", "din4150-3-line3", "gives a value that is not a finite number"},
       {"200 samples", 200, "0.0625", "din4150-3-line3", "holds 200 samples"},
       {"200 samples, airblast", 200, "0.0625", "30cfr816.67-airblast", "holds 200 samples"},
       {"201 samples", 201, "0.0625", "din4150-3-line3", nullptr},
