@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analyses/Measurable.h"
 #include "common/Conversions.h"
 #include "common/Fixed.h"
 #include "records/AnalysisState.h"
@@ -27,6 +28,9 @@ std::string LoadedSignatureProblem() {
   if (!(std::isfinite(Etat.CoefVitesse) && Etat.CoefVitesse > 0))
     return "the record's velocity factor is " + ShortestDouble(Etat.CoefVitesse) + " (sensitivity \"" +
            Etat.Sensibilite + "\" on line 7): velocities would be wrong";
+  if (std::string infinies = NonFiniteVelocities(); !infinies.empty()) return infinies;
+  // A blast of zeros sums to zeros whatever the delays.
+  if (NoMotionRecorded()) return kNoMotionRecorded;
   return {};
 }
 

@@ -28,8 +28,9 @@ std::string ReachProblem(int32_t samples, double rate, const std::vector<double>
                          const std::optional<std::vector<double>>& delaysMs);
 
 // Why the loaded record (Etat) cannot be a signature: equipment 106, whose
-// motion channels hold accelerations, 200 samples or fewer, or a velocity
-// factor that is not above 0. Empty when it can.
+// motion channels hold accelerations, 200 samples or fewer, a velocity
+// factor that is not above 0, velocities that are not finite numbers, or no
+// motion recorded. Empty when it can.
 std::string LoadedSignatureProblem();
 
 // The loaded sequence's firing times in samples, up to the first negative one.

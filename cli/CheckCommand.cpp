@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analyses/Measurable.h"
 #include "cli/Blasts.h"
 #include "cli/Csv.h"
 #include "cli/Load.h"
@@ -87,7 +88,8 @@ const char* const kHelp =
     "                      the number of processors); the output of each record\n"
     "                      stays together and in the order given\n"
     "  --lenient           check a record whose header fields do not convert, whose\n"
-    "                      sampling rate is below 1024 or that is cut short as the\n"
+    "                      sampling rate is below 1024, whose sample lines do not\n"
+    "                      convert or that is cut short as the\n"
     "                      window reads it (default values and zeros), with a line\n"
     "                      on standard error naming the fields; without it such a\n"
     "                      record is refused\n"
@@ -323,7 +325,7 @@ std::string TextLine(const Verdict& v) {
   char ligne[512];
   std::snprintf(ligne, sizeof ligne, "  %-22s %-9s %-11s %s %s of %s %s, margin %s %%, %s Hz at %s s\n",
                 v.rule.c_str(), VerdictWord(v), v.channel.c_str(), fixed(v.measured, 6, d).c_str(), v.unit.c_str(),
-                fixed(v.allowed, 6, d).c_str(), v.unit.c_str(), fixed(v.margin, 6, 1).c_str(),
+                fixed(v.allowed, 6, d).c_str(), v.unit.c_str(), standards::MarginText(v, 6, 1).c_str(),
                 fixed(v.frequency, 5, 1).c_str(), fixed(v.time, 6, 4).c_str());
   return ligne + ("      " + v.method + "\n");
 }
@@ -360,8 +362,8 @@ int CheckRecord(const Options& o, const std::string& chemin) {
   }
   if (o.format == Format::Text && !sortie.empty()) sortie = Printable(chemin) + "\n" + sortie;
   WriteRecordText(sortie);
-  // Motion the verdicts did not see is said beside them.
-  if (!sortie.empty()) {
+  // Motion the verdicts did not see is said beside them, or beside "no motion recorded".
+  if (!sortie.empty() || (Etat.NumeroAppareil != 106 && NoMotionRecorded())) {
     FlushOutput();
     for (const std::string& note : standards::IgnoredMargins(o.rules)) Diagnostic("gvx check", chemin + ": " + note);
   }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "analyses/Commands.h"
+#include "analyses/Measurable.h"
 #include "cli/Terminal.h"
 #include "common/Errors.h"
 #include "records/AnalysisState.h"
@@ -16,15 +17,24 @@ namespace gvx::cli {
 // `tolerant` (--lenient) it is read as the window reads it, and one line on
 // standard error after `programme` names the fields. Returns the load's
 // result: its refusal ("Incorrect Signal ...") is the caller's to print.
+// Sample lines that do not convert are such fallbacks. A record whose
+// velocities are not finite numbers is refused either way.
 inline CommandResult LoadStrict(const std::string& chemin, bool tolerant = false, const char* programme = "gvx") {
   CommandResult r = ChargeEnregistrement(chemin);
-  if (!Etat.SignalCharge || Etat.DefautsEnTete.empty()) return r;
-  if (!tolerant) {
-    Etat.SignalCharge = false;
-    throw Error(FallbackRefusal(chemin, Etat.DefautsEnTete) + "; --lenient reads it so");
+  if (!Etat.SignalCharge) return r;
+  if (!Etat.DefautsEnTete.empty()) {
+    if (!tolerant) {
+      Etat.SignalCharge = false;
+      throw Error(FallbackRefusal(chemin, Etat.DefautsEnTete) + "; --lenient reads it so");
+    }
+    Etat.DefautsAcceptes = true;
+    Diagnostic(programme, AcceptedFallbackText(chemin, Etat.DefautsEnTete));
   }
-  Etat.DefautsAcceptes = true;
-  Diagnostic(programme, AcceptedFallbackText(chemin, Etat.DefautsEnTete));
+  // Infinite velocities are no reading of the record at all, lenient or not.
+  if (const std::string probleme = NonFiniteVelocities(); !probleme.empty()) {
+    Etat.SignalCharge = false;
+    throw Error("Record \"" + chemin + "\": " + probleme);
+  }
   return r;
 }
 

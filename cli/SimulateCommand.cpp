@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analyses/FiringSequence.h"
+#include "analyses/Measurable.h"
 #include "analyses/ScatterInput.h"
 #include "analyses/ScatterTrials.h"
 #include "cli/Launcher.h"
@@ -93,7 +94,8 @@ const char* const kHelp =
     "                      (OUT - for standard output, which then carries the\n"
     "                      picture alone: the text goes to standard error)\n"
     "  --lenient           read a record whose header fields do not convert, whose\n"
-    "                      sampling rate is below 1024 or that is cut short as the\n"
+    "                      sampling rate is below 1024, whose sample lines do not\n"
+    "                      convert or that is cut short as the\n"
     "                      window reads it, with a line on standard error naming\n"
     "                      the fields\n"
     "  --                  what follows is the record, even if it starts with -\n"
@@ -403,6 +405,11 @@ int RunSimulate(const std::vector<std::string>& args) {
       !problem.empty()) {
     Diagnostic("gvx simulate", o.record + ": " + problem);
     return 2;
+  }
+  // Every hole at the record's largest velocity must still sum to a number.
+  if (const std::string probleme = NonFiniteVelocities(static_cast<int64_t>(times.size())); !probleme.empty()) {
+    Diagnostic("gvx simulate", o.record + ": " + probleme);
+    return 1;
   }
   const int64_t total = o.settings.trials * (1 + static_cast<int64_t>(o.delays ? o.delays->size() : 0));
   std::optional<Distribution> d;

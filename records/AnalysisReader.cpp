@@ -102,19 +102,26 @@ void Read(EtatAnalyse& e, detail::LineSource& fichier) {
 
   // Samples; equipment 0 has no microphone: its acoustic column is discarded.
   const bool sansAcoustique = e.NumeroAppareil == 0;
+  // Sample lines that do not convert read as zeros, as the window always read
+  // them; they are named, since zeros at a peak change every verdict.
+  Fallback illisibles{HeaderField::SampleLines, {}, 0, 0};
   int32_t i = 0;
   for (; i < nombre && !fichier.AtEnd(); ++i) {
     int32_t v[4];
     const std::string_view ligne = fichier.Next();
     // The empty text past the last line end is no sample line.
     if (ligne.empty() && fichier.AtEnd()) break;
-    detail::SampleFields(ligne, v);
+    if (!detail::SampleFields(ligne, v) && illisibles.taken++ == 0) {
+      illisibles.stated = i + 8;  // seven header lines come first
+      illisibles.text.assign(ligne.substr(0, 40));
+    }
     const auto k = static_cast<size_t>(i);
     e.VoieAcoustique[k] = sansAcoustique ? 0 : v[0];
     e.VoieRadiale[k] = v[1];
     e.VoieVerticale[k] = v[2];
     e.VoieTransverse[k] = v[3];
   }
+  if (illisibles.taken > 0) ajoute(std::move(illisibles));
   // A file cut short (a copy still running, a full card) reads as zeros in
   // the window; gvx is told so it derives nothing from a half record.
   if (i < nombre && nombreLu)

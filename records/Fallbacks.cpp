@@ -17,6 +17,11 @@ std::string Item(const Fallback& f) {
     case HeaderField::SampleCount:
       return "line 4 (sample count): " + IntToStr(f.stated) + " announced, the file holds " + IntToStr(f.taken) +
              " sample lines (cut short)";
+    case HeaderField::SampleLines:
+      return "line " + IntToStr(f.stated) + " (samples): " +
+             (f.taken == 1 ? std::string("1 sample line does not convert: '")
+                           : IntToStr(f.taken) + " sample lines do not convert, the first: '") +
+             Quotable(f.text) + "'";
   }
   return {};
 }

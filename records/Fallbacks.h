@@ -15,18 +15,21 @@ enum class HeaderField : uint8_t {
   SamplingRate,   // line 4 field 3 below 1024: 1024 taken
   Sensitivity,    // line 7 neither converts nor is a usual text: 0.0625 taken
   SampleCount,    // fewer sample lines than line 4 announces: the rest read as zeros
+  SampleLines,    // sample lines whose four fields do not all convert: read as zeros
 };
 
 struct Fallback {
   HeaderField field;
   // What the record holds there, for the fields that did not convert: the
-  // first 40 bytes of line 3 or 4, or the sensitivity field.
+  // first 40 bytes of line 3 or 4, the sensitivity field, or the first sample
+  // line that does not convert.
   std::string text;
   // For the numbers that converted but were not kept: the rate stated, or the
-  // sample count announced.
+  // sample count announced. For sample lines: the file's line number of the
+  // first that does not convert.
   int32_t stated = 0;
   // What was taken instead: 1024 for the rate, the sample lines the file holds
-  // for the count.
+  // for the count. For sample lines: how many do not convert.
   int32_t taken = 0;
 
   bool operator==(const Fallback&) const = default;

@@ -34,15 +34,16 @@ inline int32_t AfterBlanks(std::string_view ligne) {
 }
 
 // Sample-line rule: four fields converted in order; an empty line or any
-// field that fails gives four zeros.
-inline void SampleFields(std::string_view ligne, int32_t (&v)[4]) {
+// field that fails gives four zeros, and false.
+inline bool SampleFields(std::string_view ligne, int32_t (&v)[4]) {
   int32_t pos = 1;
   for (int k = 0; k < 4; ++k) {
     if (!TryStrToInt(CutField(ligne, pos), v[k])) {
       v[0] = v[1] = v[2] = v[3] = 0;
-      return;
+      return false;
     }
   }
+  return true;
 }
 
 }  // namespace gvx::detail

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <optional>
 
+#include "analyses/Measurable.h"
 #include "analyses/Peaks.h"
 #include "analyses/RegulatoryCurve.h"
 #include "analyses/WeightedSignals.h"
 #include "common/Conversions.h"
 #include "common/Errors.h"
+#include "common/Fixed.h"
 #include "common/Round.h"
 #include "dsp/VelocityFrequency.h"
 #include "records/AnalysisState.h"
@@ -301,6 +303,9 @@ void CheckMeasurable(const std::vector<const Rule*>& regles) {
   if (LimitsVelocity(regles) && !(std::isfinite(Etat.CoefVitesse) && Etat.CoefVitesse > 0))
     throw Error("the record's velocity factor is " + ShortestDouble(Etat.CoefVitesse) + " (sensitivity \"" +
                 Etat.Sensibilite + "\" on line 7): velocities, and so verdicts, would be wrong");
+  // One so large that the velocities overflow gives INF and NaN, not a verdict.
+  if (LimitsVelocity(regles))
+    if (const std::string infinies = NonFiniteVelocities(); !infinies.empty()) throw Error(infinies);
 }
 
 std::vector<std::string> IgnoredMargins(const std::vector<const Rule*>& regles) {
@@ -355,10 +360,9 @@ std::string MissingSettings(const std::vector<const Rule*>& regles, const Settin
   return {};
 }
 
-Verdict VerdictOf(const Rule& r, const Settings& p) {
-  if (r.quantity != Quantity::Overpressure && Etat.NumeroAppareil == 106)
-    throw Error("the motion channels of equipment 106 hold accelerations (mg), and rule " + r.name +
-                " limits velocities");
+namespace {
+
+Verdict Judged(const Rule& r, const Settings& p) {
   switch (r.quantity) {
     case Quantity::WeightedVelocity: return Weighted(r);
     case Quantity::HalfPeriodVelocity: return HalfPeriods(r);
@@ -366,6 +370,32 @@ Verdict VerdictOf(const Rule& r, const Settings& p) {
     case Quantity::Overpressure: return Overpressure(r, p);
   }
   throw Error("rule " + r.name + " limits no known quantity");
+}
+
+}  // namespace
+
+Verdict VerdictOf(const Rule& r, const Settings& p) {
+  if (r.quantity != Quantity::Overpressure) {
+    if (Etat.NumeroAppareil == 106)
+      throw Error("the motion channels of equipment 106 hold accelerations (mg), and rule " + r.name +
+                  " limits velocities");
+    // Zeros everywhere "comply" with any limit: a record that recorded nothing
+    // (or whose lines were read as zeros) gets no verdict.
+    if (NoMotionRecorded()) throw Error(std::string(kNoMotionRecorded) + ": rule " + r.name + " cannot be checked");
+  }
+  const Verdict v = Judged(r, p);
+  for (const double x : {v.measured, v.allowed, v.margin, v.frequency, v.time, v.worstRatio})
+    if (!std::isfinite(x))
+      throw Error("rule " + r.name + " gives a value that is not a finite number (velocity factor " +
+                  ShortestDouble(Etat.CoefVitesse) + ", sensitivity \"" + Etat.Sensibilite + "\" on line 7)");
+  return v;
+}
+
+std::string MarginText(const Verdict& v, int P, int D) {
+  std::string texte = fixed(v.margin, P, D);
+  // Over the limit by less than the last decimal still reads as over it.
+  if (!v.complies && texte.find_first_not_of("0.,") == std::string::npos) texte.insert(0, "-");
+  return texte;
 }
 
 std::vector<Verdict> VerdictsOf(const std::vector<const Rule*>& regles, const Settings& p) {

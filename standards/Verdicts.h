@@ -40,7 +40,8 @@ void CheckStatedRate();
 
 // Raises gvx::Error when the loaded record gives nothing to measure under
 // these rules: 200 samples or fewer (only samples 100 to N-101 are examined),
-// or, for a velocity rule, a velocity factor that is not above 0.
+// or, for a velocity rule, a velocity factor that is not above 0 or one that
+// makes the velocities infinite.
 void CheckMeasurable(const std::vector<const Rule*>& regles);
 
 // One text per channel these rules look at whose first or last 100 samples,
@@ -49,10 +50,16 @@ std::vector<std::string> IgnoredMargins(const std::vector<const Rule*>& regles);
 
 // The verdict of the loaded record under one rule, once CheckStatedRate and
 // CheckMeasurable have passed. Raises gvx::Error when the record cannot be
-// checked under it (motion channels holding accelerations, no overpressure).
+// checked under it (motion channels holding accelerations, no motion or no
+// overpressure recorded, a value that is not a finite number).
 // A value equal to the limit complies: measured and allowed values are taken
 // as the decimals they stand for.
 Verdict VerdictOf(const Rule& r, const Settings& p);
+
+// The margin as `gvx check` writes it, fixed(margin, P, D), with a minus sign
+// when the record exceeds the limit by less than the last decimal shown: an
+// exceeding record never reads "0.0 %".
+std::string MarginText(const Verdict& v, int P, int D);
 
 // The record checks, then the verdict under each rule, in their order.
 std::vector<Verdict> VerdictsOf(const std::vector<const Rule*>& regles, const Settings& p);

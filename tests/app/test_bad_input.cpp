@@ -101,7 +101,7 @@ class BadInputTest : public QObject {
       if (!c.refusVues.empty()) {
         QCOMPARE(f->messages.size(), size_t{1});
         QVERIFY2(f->messages[0].find(c.refusVues) != std::string::npos, f->messages[0].c_str());
-      } else if (c.statut != 0) {
+      } else if (c.statut != 0 && c.tolere) {
         // Loaded as it reads, then named with what fell back, as gvx names it.
         QCOMPARE(f->messages, std::vector<std::string>{FallbackRefusal(chemin.string(), Etat.DefautsEnTete)});
         for (const auto& cause : c.cause)
@@ -113,7 +113,7 @@ class BadInputTest : public QObject {
       QCOMPARE(Etat.CheminEnregistrement, chemin.string());
       QCOMPARE(Etat.TypeAffichage, int32_t{VueSignalBrut});
       // What gvx refuses is named for it, while the window loads it as before.
-      QCOMPARE(Etat.DefautsEnTete.empty(), c.statut == 0);
+      QCOMPARE(Etat.DefautsEnTete.empty(), c.statut == 0 || !c.tolere);
     }
     ToutesLesCommandes();
     if (c.fenetre == gvxtest::Fenetre::Refuse) {

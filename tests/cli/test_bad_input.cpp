@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -136,6 +137,75 @@ TEST_F(GvxBadInput, EachCommandNamesTheFileAndTheCauseAndWritesNothingBesideIt) 
       EXPECT_EQ(liste.err, "");
     }
     EXPECT_EQ(Noms(rec), avant) << "a file was written beside the record";
+  }
+}
+
+// Records that give nothing to measure: sample lines that do not convert
+// (read as zeros), a record of zeros, and velocities that are not finite.
+// No command prints a verdict, a peak, a law or a percentile from them:
+// each is refused with its cause (a record of zeros still shows its zeros).
+TEST_F(GvxBadInput, RecordsThatCannotBeMeasuredGiveNoResult) {
+  const auto [rec, out] = Dossiers("unmeasurable");
+  const std::string sequence = (rec / "sequence.txt").string();
+  EcritOctets(sequence, "Hole;Time\r\n1;0\r\n2;25\r\n3;50\r\n");
+  auto lignes = [](const std::function<std::string(int)>& ligne) {
+    gvxtest::Modele m;
+    for (int i = 0; i < 2048; ++i) m.echantillons.push_back(ligne(i));
+    return m;
+  };
+  auto sinus = [](int i, const char* sep, const char* fin) {
+    std::string l;
+    for (int c = 0; c < 4; ++c) l += std::to_string(std::lround(300 * std::sin(0.05 * i + c))) + (c < 3 ? sep : fin);
+    return l;
+  };
+  const std::string nonLues = "line 8 (samples): 2048 sample lines do not convert, the first: '";
+  const std::string sansMouvement = "no motion recorded (peak 0)";
+  const std::string infinies = "velocity factor is 1e+308 (sensitivity \"1e308\" on line 7): its velocities are not";
+  const struct {
+    const char* nom;
+    gvxtest::Modele modele;
+    std::string cause;
+    int info;  // its status; the other commands refuse every case
+  } cas[] = {
+      {"semicolons", lignes([&](int i) { return sinus(i, ";", ""); }), nonLues + "0;252;273;42'", 1},
+      {"tabs", lignes([&](int i) { return sinus(i, "\t", ""); }), nonLues + "0\\x09252\\x09273\\x0942'", 1},
+      {"decimals", lignes([&](int i) { return sinus(i, ".0,", ".0"); }), nonLues + "0.0,252.0,273.0,42.0'", 1},
+      {"zeros", lignes([](int) { return "0,0,0,0"; }), sansMouvement, 0},
+      {"sensitivity_1e308", gvxtest::Avec([](gvxtest::Modele& m) { m.sensibilite = "1e308"; }), infinies, 1},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::string nom = std::string(c.nom) + ".gvx";
+    const std::string chemin = (rec / nom).string();
+    EcritOctets(chemin, Texte(c.modele));
+    const std::string table = (rec / (std::string(c.nom) + ".csv")).string();
+    EcritOctets(table, "file,distance_m,charge_kg,ppv_mm_s\n" + nom + ",220,45,\n,120,30,11.2\n,400,80,2.6\n,260,50,4.9\n");
+    const struct {
+      const char* sub;
+      std::vector<std::string> args;
+      int statut;
+    } commandes[] = {
+        {"check", {"--standard", "din4150-3-line3,30cfr816.67-distance", "--distance", "100", chemin}, 1},
+        {"info", {chemin}, c.info},
+        {"simulate", {chemin, "--sequence", sequence}, 1},
+        // The other rows still give their law; the record's row is named.
+        {"sitelaw", {table}, 1},
+    };
+    for (const auto& k : commandes) {
+      SCOPED_TRACE(k.sub);
+      const auto r = Lance(k.sub, k.args);
+      EXPECT_EQ(r.status, k.statut) << r.err;
+      for (const char* faux : {"complies", "exceeds", "INF", "NAN"})
+        EXPECT_EQ(r.out.find(faux), std::string::npos) << faux << " in: " << r.out;
+      if (k.statut == 0) continue;
+      EXPECT_NE(r.err.find(nom), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(c.cause), std::string::npos) << "'" << c.cause << "' not in: " << r.err;
+      if (std::string(k.sub) == "sitelaw") {
+        EXPECT_NE(r.err.find("line 2: "), std::string::npos) << r.err;
+      } else {
+        EXPECT_EQ(r.out, "");
+      }
+    }
   }
 }
 

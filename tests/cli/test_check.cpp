@@ -307,12 +307,15 @@ TEST_F(GvxCheck, RecordsWithNothingToMeasureAreRefused) {
 }
 
 // Motion only in the first 100 samples, which the verdicts do not examine, is
-// said on standard error beside the verdict.
+// said on standard error: the samples examined hold none, so no verdict.
 TEST_F(GvxCheck, MotionInTheIgnoredMarginsIsSaid) {
   const std::string r = Enregistrement("debut.gvx", 800, 1024, 4096, "0.0625", 10);
   const auto run = Lance("check", {"--standard", "din4150-3-line3", r});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("complies"), std::string::npos) << run.out;
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(r + ": no motion recorded (peak 0): rule din4150-3-line3 cannot be checked"),
+            std::string::npos)
+      << run.err;
   EXPECT_NE(run.err.find(r + ": the radial channel holds 12.70 mm/s at 0.0293 s, in its first 100 samples"),
             std::string::npos)
       << run.err;

@@ -61,7 +61,7 @@ TEST_F(GvxLenient, ReadsWhatTheWindowLoadsAndNamesTheFields) {
     const std::string nom = std::string(c.nom) + ".gvx";
     const std::string chemin = (dossier / nom).string();
     c.cree(chemin);
-    const bool lu = c.fenetre == gvxtest::Fenetre::Charge;
+    const bool lu = c.fenetre == gvxtest::Fenetre::Charge && c.tolere;
     const struct {
       const char* sub;
       std::vector<std::string> args;
@@ -75,7 +75,7 @@ TEST_F(GvxLenient, ReadsWhatTheWindowLoadsAndNamesTheFields) {
       SCOPED_TRACE(k.sub);
       const auto r = Lance(k.sub, k.args);
       if (r.status == 2 && r.err.find("not built") != std::string::npos) continue;
-      if (!lu) {
+        if (!lu) {
         EXPECT_EQ(r.status, 1) << r.err;
         continue;
       }
@@ -124,4 +124,38 @@ TEST_F(GvxLenient, ReplacedSamplingRateIsRefusedAlikeAndCheckedAtTheWindowsRate)
   j.erase("file");
   k.erase("file");
   EXPECT_EQ(j, k);
+}
+
+// One sample line that does not convert, at the record's peak: refused by
+// default, naming the line; read as the window reads it with --lenient, one
+// line on standard error naming it, and the peak is then the next largest.
+TEST_F(GvxLenient, ABadLineAtThePeakIsNamedNotHidden) {
+  auto record = [](const char* pic) {
+    gvxtest::Modele m;
+    for (int i = 0; i < 2048; ++i) m.echantillons.push_back(i == 1000 ? pic : "0,300,-200,100");
+    return gvxtest::Texte(m);
+  };
+  const std::string sain = (racine_ / "sound.gvx").string(), abime = (racine_ / "bad.gvx").string();
+  gvxtest::EcritOctets(sain, record("0,1000,-200,100"));
+  gvxtest::EcritOctets(abime, record("0;1000;-200;100"));
+  const std::string cause = "line 1008 (samples): 1 sample line does not convert: '0;1000;-200;100'";
+  auto radial = [](const std::string& json) { return nlohmann::json::parse(json)["channels"]["radial"]["peak"]; };
+
+  const auto r = Lance("info", {"--json", sain});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(radial(r.out), 1000 * 0.254 * 0.0625);
+  for (const auto& [sub, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"info", {"--json", abime}}, {"check", {"--standard", "din4150-3-line3", abime}}}) {
+    SCOPED_TRACE(sub);
+    const auto refus = Lance(sub, args);
+    EXPECT_EQ(refus.status, 1);
+    EXPECT_EQ(refus.out, "");
+    EXPECT_NE(refus.err.find(cause), std::string::npos) << refus.err;
+    EXPECT_NE(refus.err.find("--lenient reads it so"), std::string::npos) << refus.err;
+  }
+  const auto lu = Lance("info", {"--json", "--lenient", abime});
+  EXPECT_EQ(lu.status, 0) << lu.err;
+  EXPECT_EQ(Lignes(lu.err), 1u) << lu.err;
+  EXPECT_NE(lu.err.find(cause), std::string::npos) << lu.err;
+  EXPECT_EQ(radial(lu.out), 300 * 0.254 * 0.0625);
 }

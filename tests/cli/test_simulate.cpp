@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,7 +95,18 @@ TEST_F(GvxSimulate, BadInputIsRefusedAndNothingWritten) {
        "(3000000000.00 ms) later is past 7901.37 ms"},
       {{sig, "--sequence", seq, "--scatter-ms", "2", "--delay-scan", "10:2000:10"}, 2,
        "at the scan's largest delay, 2000.00 ms, the last hole fires at 16000.00 ms"},
+      // Each velocity is a number, but not the sum of the sequence's 9 holes.
+      {{"huge.gvx", "--sequence", seq}, 1,
+       "huge.gvx: the record's velocity factor is 1e+305 (sensitivity \"1e305\" on line 7): the sum of 9 holes' "
+       "velocities is not a finite number"},
   };
+  {
+    std::ifstream in(root_ / sig, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t line7 = text.find("0.0625");
+    ASSERT_NE(line7, std::string::npos);
+    std::ofstream(root_ / "huge.gvx", std::ios::binary) << text.replace(line7, 6, "1e305");
+  }
   const std::set<std::string> before = Names(root_);
   for (const Case& c : cases) {
     const gvxtest::ProgramRun r = Run(c.args);

@@ -86,6 +86,48 @@ TEST_F(AnalysisReader, SampleLineRuleMapsColumnsByName) {
   EXPECT_EQ(Etat.CoefAcoustique, 1.0);
 }
 
+// A sample line converts when its first four fields are whole numbers ended
+// by a blank, a comma, a slash or the line's end; any other line reads as
+// zeros and is named: the first one's line number and text, and how many.
+TEST_F(AnalysisReader, NamesTheSampleLinesThatDoNotConvert) {
+  const struct {
+    const char* ligne;  // the third of four sample lines (line 10 of the file)
+    bool convertie;
+  } cas[] = {
+      {"1,2,3,4", true},
+      {"1 2 3 4", true},
+      {"1/2/3/4", true},
+      {"1, 2, 3, 4", true},
+      {"+1,-2,3,4,99", true},  // a fifth field is not read
+      {"1;2;3;4", false},
+      {"1\t2\t3\t4", false},
+      {"146.0,2,3,4", false},
+      {"1,2,3,4.0", false},
+      {"1,2,3", false},
+      {"2147483648,2,3,4", false},  // beyond 32 bits
+      {"", false},
+      {"garbage", false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.ligne);
+    Charge(InMemory("l.gvx", AvecEchantillons(HeaderLines(), {"5,6,7,8", "5,6,7,8", c.ligne, "5,6,7,8"})));
+    const std::vector<Fallback> attendus =
+        c.convertie ? std::vector<Fallback>{} : std::vector<Fallback>{{HeaderField::SampleLines, c.ligne, 10, 1}};
+    EXPECT_EQ(Etat.Fallbacks.items, attendus);
+    if (!c.convertie) {
+      EXPECT_EQ(A(2), (Echantillon{0, 0, 0, 0}));
+      EXPECT_EQ(Etat.DefautsEnTete, "line 10 (samples): 1 sample line does not convert: '" + std::string(c.ligne) + "'");
+    }
+    EXPECT_EQ(A(3), (Echantillon{5, 6, 7, 8}));
+  }
+  // Every line: the first is named (its first 40 bytes) with the count.
+  const std::string longue = std::string(50, '7') + ";1;2;3";
+  Charge(InMemory("n.gvx", AvecEchantillons(HeaderLines(), {longue, "1;2;3;4", "1,2,3,4", "1;2;3;4"})));
+  EXPECT_EQ(Etat.Fallbacks.items, (std::vector<Fallback>{{HeaderField::SampleLines, longue.substr(0, 40), 8, 3}}));
+  EXPECT_EQ(Etat.DefautsEnTete,
+            "line 8 (samples): 3 sample lines do not convert, the first: '" + longue.substr(0, 40) + "'");
+}
+
 TEST_F(AnalysisReader, HeaderDefaults) {
   const struct {
     const char* identification;
@@ -285,7 +327,9 @@ TEST_F(AnalysisReader, NamesTheHeaderFieldsThatTookTheirDefaults) {
     std::string attendu;
   } echantillons[] = {
       {AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,1024,3"), {"1,2,3,4"}), tronque},
-      {AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,1024,3"), {"1,2,3,4", "", ""}), ""},
+      // Blank lines where samples belong are sample lines that do not convert.
+      {AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,1024,3"), {"1,2,3,4", "", ""}),
+       "line 9 (samples): 2 sample lines do not convert, the first: ''"},
       {AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,1024,1"), {"1,2,3,4"}), ""},
       {AvecEchantillons(HeaderLines("7,25,18,14,32,12,5", "0,0,1024,x"), {}),
        "line 4 (sampling rate and sample count): '0,0,1024,x'"},

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -316,7 +317,8 @@ TEST_F(Verdicts, DistanceTextAgreesWithTheBand) {
 }
 
 // No verdict without a measurement: a record of 200 samples or fewer (none is
-// examined) or, under a velocity rule, a velocity factor that is not above 0.
+// examined) or, under a velocity rule, a velocity factor that is not above 0,
+// no motion among the samples examined, or velocities that are not finite.
 TEST_F(Verdicts, NothingToMeasureIsRefused) {
   const struct {
     const char* nom;
@@ -324,7 +326,16 @@ TEST_F(Verdicts, NothingToMeasureIsRefused) {
     const char* sensibilite;
     const char* regle;
     const char* message;  // nullptr: checked
+    std::optional<Voie> radiale = std::nullopt;  // none: 800 counts at the middle
   } cas[] = {
+      {"no motion", 4096, "0.0625", "din4150-3-line3", "no motion recorded (peak 0)", Voie{}},
+      {"no motion, a peak rule", 4096, "0.0625", "30cfr816.67-distance", "no motion recorded (peak 0)", Voie{}},
+      {"motion only where none is examined", 4096, "0.0625", "fr1994", "no motion recorded", Voie{{50, 800}}},
+      {"no motion, airblast", 4096, "0.0625", "30cfr816.67-airblast", nullptr, Voie{}},
+      {"a factor of 1e308", 4096, "1e308", "din4150-3-line3", "not finite"},
+      {"a factor of 1e308, a peak rule", 4096, "1e308", "30cfr816.67-distance", "not finite"},
+      // The velocities are numbers, but not the margin against a limit of a few mm/s.
+      {"a factor of 1e305", 4096, "1e305", "din4150-3-line3", "gives a value that is not a finite number"},
       {"200 samples", 200, "0.0625", "din4150-3-line3", "holds 200 samples"},
       {"200 samples, airblast", 200, "0.0625", "30cfr816.67-airblast", "holds 200 samples"},
       {"201 samples", 201, "0.0625", "din4150-3-line3", nullptr},
@@ -335,7 +346,7 @@ TEST_F(Verdicts, NothingToMeasureIsRefused) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
-    Charge({{c.n / 2, 200}}, {{c.n / 2, 800}}, {}, {}, 1024, c.n, 5, c.sensibilite);
+    Charge({{c.n / 2, 200}}, c.radiale.value_or(Voie{{c.n / 2, 800}}), {}, {}, 1024, c.n, 5, c.sensibilite);
     const Settings p{100.0, 2.0};
     if (!c.message) {
       EXPECT_NO_THROW(VerdictsOf({FindRule(c.regle)}, p));
@@ -347,6 +358,25 @@ TEST_F(Verdicts, NothingToMeasureIsRefused) {
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+  }
+}
+
+// An exceeding record's margin never reads as a compliant one's, however
+// little it is over; a compliant one's is written as it rounds.
+TEST(MarginText, OverTheLimitAlwaysReadsNegative) {
+  const struct {
+    bool complies;
+    double margin;
+    const char* texte;
+  } cas[] = {
+      {false, -0.04, "-0.0"}, {false, -1e-13, "-0.0"}, {false, -0.05, "-0.1"}, {false, -41.42, "-41.4"},
+      {true, 0.0, "0.0"},     {true, 0.04, "0.0"},     {true, 12.36, "12.4"},
+  };
+  for (const auto& c : cas) {
+    Verdict v;
+    v.complies = c.complies;
+    v.margin = c.margin;
+    EXPECT_EQ(MarginText(v, 6, 1), c.texte) << c.margin;
   }
 }
 

@@ -77,6 +77,9 @@ struct CasIncorrect {
   bool listee = true;        // gvx list has a row for it (only regular files are records)
   bool permissions = false;  // its reader must not be its owner (root reads every file)
   std::string refusVues;  // read, but its views cannot be drawn, for this cause (window and gvx report)
+  // gvx --lenient reads what gvx refuses (what the reader fell back on), as
+  // the window does; false for a record gvx refuses whatever it is told.
+  bool tolere = true;
 };
 
 inline std::vector<CasIncorrect> CasIncorrects() {
@@ -88,6 +91,10 @@ inline std::vector<CasIncorrect> CasIncorrects() {
   auto ligne4 = [](const char* texte) { return Avec([texte](Modele& m) { m.echantillonnage = texte; }); };
   const std::string ligne3 = "line 3 (record and equipment numbers): ''";
   const auto C = Fenetre::Charge, R = Fenetre::Refuse;
+  auto strict = [](CasIncorrect c) {
+    c.tolere = false;
+    return c;
+  };
   return {
       {"valid", record({}), 0, {}, C},
       {"empty", brut(""), 1, {ligne3, "line 4 (sampling rate and sample count): ''", "line 7"}, C},
@@ -105,12 +112,14 @@ inline std::vector<CasIncorrect> CasIncorrects() {
          m.sensibilite = "\0"s;
        })),
        1, {"line 3 (record and equipment numbers): '7,25,18,14,32,\\x00x,5'", "line 7 (sensitivity): '\\x00'"}, C},
-      // A sample line that does not convert reads as zeros, whatever its length.
+      // A sample line that does not convert reads as zeros, whatever its length; gvx names it.
       {"megabyte_sample_line", brut([] {
          std::string t = Texte({});
          return t.insert(t.find("\r\n", t.size() / 2) + 2, std::string(1 << 20, '9') + "\r\n");
        }()),
-       0, {}, C},
+       1, {"(samples): 1 sample line does not convert: '" + std::string(40, '9') + "'"}, C},
+      {"sample_semicolons", record(Avec([](Modele& m) { m.echantillons.assign(2048, "12;-40;7;3"); })), 1,
+       {"line 8 (samples): 2048 sample lines do not convert, the first: '12;-40;7;3'"}, C},
       {"megabyte_header_line", record(Avec([](Modele& m) { m.echantillonnage = std::string(1 << 20, 'A'); })), 1,
        {"line 4 (sampling rate and sample count): 'AAAA"}, C},
       {"no_line_ends", record(Avec([](Modele& m) { m.fin = ""; })), 1, {ligne3}, C},
@@ -128,18 +137,22 @@ inline std::vector<CasIncorrect> CasIncorrects() {
       {"count_int32_min", record(ligne4("0,0,1024,-2147483648")), 1, {"sample count -2147483648 is outside"}, R},
       {"rate_above_int32", record(ligne4("0,0,2147483648,2048")), 1,
        {"line 4 (sampling rate and sample count): '0,0,2147483648,2048'"}, C},
+      // A count beyond 32 bits does not convert: its line reads as zeros.
       {"fields_int32_limits", record(Avec([](Modele& m) {
          m.identification = "2147483647,-2147483648,2147483647,-2147483648,2147483647,-2147483648,2147483647";
          for (int i = 0; i < 2048; ++i)
            m.echantillons.push_back(i % 2 ? "2147483647,-2147483648,2147483647,-2147483648" : "2147483648,0,0,0");
        })),
-       0, {}, C},
+       1, {"line 8 (samples): 1024 sample lines do not convert, the first: '2147483648,0,0,0'"}, C},
       // Cut at the comma, as it always was: a sensitivity of 0, which no scale can show.
       {"sensitivity_comma", record(Avec([](Modele& m) { m.sensibilite = "0,0625"; })), 0, {}, C, true, false,
        "velocity factor is 0"},
       {"sensitivity_abc", record(Avec([](Modele& m) { m.sensibilite = "abc"; })), 1, {"line 7 (sensitivity): 'abc'"},
        C},
-      {"sensitivity_1e308", record(Avec([](Modele& m) { m.sensibilite = "1e308"; })), 0, {}, C},
+      // Read as written, but no velocity is a number: gvx refuses it, --lenient or not.
+      strict({"sensitivity_1e308", record(Avec([](Modele& m) { m.sensibilite = "1e308"; })), 1,
+              {"velocity factor is 1e+308 (sensitivity \"1e308\" on line 7): its velocities are not finite numbers"},
+              C}),
       {"missing_columns", record(Avec([](Modele& m) {
          m.identification = "7,25,18";
          m.echantillonnage = "0,0,1024";
