@@ -5,10 +5,11 @@ namespace gvx {
 
 // The words for a record read with fallbacks: the file and what fell back to
 // defaults or is missing (the analysis state's DefautsEnTete). gvx refuses
-// such a record with this text; the window loads it and shows the same text.
-inline std::string FallbackRefusal(const std::string& chemin, const std::string& defauts) {
+// such a record with this text; the window, which has `loaded` it, says so.
+inline std::string FallbackRefusal(const std::string& chemin, const std::string& defauts, bool loaded = false) {
   return "Record \"" + chemin + "\": header fields that do not convert or samples that are missing: " + defauts +
-         " (the window would load it with default values and zeros)";
+         (loaded ? " (loaded with default values for those fields and zeros for the missing samples)"
+                 : " (the window would load it with default values and zeros)");
 }
 
 // The note of gvx --lenient for such a record, which it then reads as the
