@@ -186,7 +186,12 @@ void TFAnalyseGeovex::ConstruitMenu() {
   QuitShortcut = new QAction(QStringLiteral("Quit"), this);
   QuitShortcut->setObjectName(QStringLiteral("QuitShortcut"));
   QuitShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  connect(QuitShortcut, &QAction::triggered, this, &QWidget::close);
+  // The program ends: its other windows close with this one (a scatter run is given up).
+  connect(QuitShortcut, &QAction::triggered, this, [this] {
+    ScatterForm->close();
+    SiteLawForm->close();
+    close();
+  });
   addAction(QuitShortcut);
 }
 

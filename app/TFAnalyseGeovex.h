@@ -67,7 +67,7 @@ class TFAnalyseGeovex : public QMainWindow {
   // first, kept between runs; one of them chosen is loaded again.
   QMenu* RecentMenu;
   // Keyboard commands without a menu item of their own: Ctrl+P prints the
-  // view shown, Ctrl+Q closes the window (and ends the program).
+  // view shown, Ctrl+Q closes the windows (and ends the program).
   QAction *PrintShortcut, *QuitShortcut;
   // The status line's text: the loaded record's path.
   QLabel* RecordPath;

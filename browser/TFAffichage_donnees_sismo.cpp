@@ -266,7 +266,9 @@ void TFAffichage_donnees_sismo::FormShow() {
   if (!largeursPosees_) {
     largeursPosees_ = true;
     static const int largeurs[kTableColumns] = {100, 50, 50, 80, 80, 50, 50, 50, 50, 50, 50, 50, 50, 50};
-    for (int c = 0; c < kTableColumns; ++c) StringGrid->setColumnWidth(c, std::max(largeurs[c], StringGrid->TitleWidth(c)));
+    for (int c = 0; c < kTableColumns; ++c)
+      StringGrid->setColumnWidth(
+          c, std::max(largeurs[c], StringGrid->TitleWidth(Texte(ColumnTitles()[static_cast<size_t>(c)]))));
   }
   // A record loaded since the last showing (through this window, the command
   // line or the file manager): the browser opens on its folder.

@@ -239,8 +239,7 @@ void TextGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
 
 namespace gvx {
 
-int TextGrid::TitleWidth(int colonne) const {
-  const QString texte = model_->headerData(colonne, Qt::Horizontal).toString();
+int TextGrid::TitleWidth(const QString& texte) const {
   const int marge = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
   return QFontMetrics(horizontalHeader()->font()).horizontalAdvance(texte) + 2 * marge + 2;
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "WindowFixture.h"
+#include "app/ScatterDialog.h"
 #include "canvas/RecordingCanvas.h"
 #include "records/LoadDefaults.h"
 #include "views/AfficheInfos.h"
@@ -590,9 +591,12 @@ class WindowTest : public QObject {
     QCOMPARE(f->navigateurMontre, 0);
 
     W().show();
+    W().ScatterMenu->trigger();
+    W().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&W()));
     QTest::keyClick(&W(), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!W().isVisible());
+    QVERIFY(!W().ScatterForm->isVisible());
   }
 
   // A file that is not a sequence (the spectrum file beside the record):

@@ -150,12 +150,11 @@ TEST_F(BrowserWindow, ControlsAtTheirPlaces) {
   EXPECT_EQ(w_->StringGrid->geometry(), QRect(1, 1, 682, 473));
   EXPECT_EQ(w_->PaintBoxAfficheSignal->geometry(), QRect(1, 474, 682, 200));
 
-  // Each column at least its first width and wide enough for its whole title.
+  // Each column at least its first width and wide enough for its whole
+  // title ("Equipment Number" is not cut to "Equip…").
   const int largeurs[] = {100, 50, 50, 80, 80, 50, 50, 50, 50, 50, 50, 50, 50, 50};
-  for (int c = 0; c < 14; ++c) {
-    EXPECT_GE(w_->StringGrid->columnWidth(c), largeurs[c]) << c;
-    EXPECT_EQ(w_->StringGrid->TitleTooltip(c), "") << c;
-  }
+  for (int c = 0; c < 14; ++c) EXPECT_GE(w_->StringGrid->columnWidth(c), largeurs[c]) << c;
+  EXPECT_GT(w_->StringGrid->columnWidth(1), 50);
   EXPECT_EQ(w_->StringGrid->columnWidth(13), 50);
   // A column the user widened keeps its width for the session.
   w_->StringGrid->setColumnWidth(3, 300);
@@ -166,6 +165,9 @@ TEST_F(BrowserWindow, ControlsAtTheirPlaces) {
   EXPECT_EQ(w_->StringGrid->font().family(), "Arial");
   EXPECT_EQ(w_->StringGrid->font().pointSize(), 8);
   EXPECT_EQ(w_->Table().size(), 1u);  // one empty row at start
+  w_->ChoisitDossier(a_);
+  Liste();
+  for (int c = 0; c < 14; ++c) EXPECT_EQ(w_->StringGrid->TitleTooltip(c), "") << c;
 }
 
 // The first column stays in place when the table scrolls sideways.
@@ -491,7 +493,9 @@ TEST_F(BrowserWindow, TitleRowTooltipsAndWiderNames) {
     int colonne;
     QString titre;  // tooltip of the title, empty when it fits
   };
-  for (const Cas& c : {Cas{1, "Equipment Number"}, Cas{2, "Record Number"}, Cas{3, ""}, Cas{9, ""}})
+  // Every title fits its first width; one its column cuts shows whole in the tooltip.
+  g->setColumnWidth(2, 40);
+  for (const Cas& c : {Cas{1, ""}, Cas{2, "Record Number"}, Cas{3, ""}, Cas{9, ""}})
     EXPECT_EQ(g->TitleTooltip(c.colonne), c.titre) << c.colonne;
   const QModelIndex cellule = g->model()->index(1, 0);
   EXPECT_EQ(g->CellTooltip(cellule).toStdString(), "100" + nom);
