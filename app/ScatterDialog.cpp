@@ -148,6 +148,10 @@ void ScatterDialog::SetRunning(bool running) {
 }
 
 void ScatterDialog::Refuse(const std::string& words) {
+  // A request refused shows no result: the one before would read as its answer.
+  result_.reset();
+  Words->clear();
+  DrawChart();
   Status->setText(Text(words));
   emit RunEnded();
 }
@@ -156,10 +160,8 @@ void ScatterDialog::Refuse(const std::string& words) {
 // run's thread reads nothing that a command of the analysis window writes.
 void ScatterDialog::RunClick() {
   if (Running()) return;
-  result_.reset();
-  Words->clear();
+  // The result before stays on show until this run gives one: a run stopped keeps it.
   Progress->setValue(0);
-  DrawChart();
   if (!Etat.SignalCharge) return Refuse("No record loaded: open one with \"Sismic Signal\" first");
   if (!Etat.SequenceChargee)
     return Refuse("No firing sequence loaded: choose one with \"Séquence de tir\" first");
@@ -181,13 +183,19 @@ void ScatterDialog::RunClick() {
   settings.scatterMs = request.scatterMs;
   settings.trials = request.trials;
   settings.workers = std::max(1, QThread::idealThreadCount());
-  heading_ = FileName(Etat.CheminEnregistrement) + " with " + FileName(Etat.FichierSequence);
+  runHeading_ = FileName(Etat.CheminEnregistrement) + " with " + FileName(Etat.FichierSequence);
   const std::string title = scatter::RunTitle(times.size(), settings);
   const int64_t total = request.trials * (1 + static_cast<int64_t>(request.delays ? request.delays->size() : 0));
   stop_ = false;
   const int run = ++run_;
   SetRunning(true);
-  Status->setText(QStringLiteral("Running %1 trials...").arg(total));
+  // The trials as typed: a scan runs as many again at each of its delays.
+  if (request.delays)
+    Status->setText(QStringLiteral("Running %1 trials, then %1 at each of %2 delays...")
+                        .arg(request.trials)
+                        .arg(request.delays->size()));
+  else
+    Status->setText(QStringLiteral("Running %1 trials...").arg(request.trials));
 
   try {
     worker_ = std::thread([this, sig = scatter::SignatureOfLoadedRecord(), times = std::move(times), settings, request,
@@ -240,12 +248,16 @@ void ScatterDialog::Finished(int run, const std::shared_ptr<Outcome>& outcome) {
   SetRunning(false);
   if (!outcome->failure.empty()) {
     Progress->setValue(0);
+    result_.reset();
+    Words->clear();
     Status->setText(Text(outcome->failure));
   } else if (!outcome->chart) {
     Progress->setValue(0);
-    Status->setText(QStringLiteral("Stopped: no result"));
+    Status->setText(result_ ? Text("Stopped: the result before stays (" + heading_ + ")")
+                            : QStringLiteral("Stopped: no result"));
   } else {
     result_ = std::move(outcome->chart);
+    heading_ = runHeading_;
     Progress->setValue(kSteps);
     std::string words;
     for (const std::string& line : scatter::ResultsInWords(*result_)) words += line + "\n";

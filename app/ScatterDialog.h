@@ -43,8 +43,8 @@ class ScatterDialog : public QDialog {
 
   // True from "Run" until the run's thread has ended and been joined.
   bool Running() const { return worker_.joinable(); }
-  // The last run's chart and words; nothing before a run, after a stopped
-  // one or after a refusal.
+  // The last result's chart and words: a run stopped keeps the one before;
+  // nothing before a run, after a refusal or after a failed run.
   const std::optional<scatter::ChartData>& Result() const { return result_; }
 
   QLineEdit *ScatterEdit, *TrialsEdit, *LimitEdit;
@@ -82,6 +82,7 @@ class ScatterDialog : public QDialog {
   Dialogs dialogs_;
   std::optional<scatter::ChartData> result_;
   std::string heading_;  // the record and the sequence of the result
+  std::string runHeading_;  // those of the run under way
   std::thread worker_;
   std::atomic<bool> stop_{false};
   int run_ = 0;  // the run whose end is awaited; a run given up is not shown

@@ -1,5 +1,6 @@
 #include "app/SiteLawWindow.h"
 
+#include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -16,12 +17,17 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 #include "app/Application.h"
 #include "app/ZoneDessin.h"
@@ -43,6 +49,14 @@ constexpr double kConfidence = 0.95;
 constexpr int kChartLeft = 64, kChartTop = 30, kChartRight = 16, kChartBottom = 48;
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+void LookOf(QTableView* t) {
+  t->verticalHeader()->hide();
+  t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->setSelectionMode(QAbstractItemView::SingleSelection);
+}
 
 QTableWidget* NewTable(const QStringList& titles, QWidget* parent) {
   auto* t = new QTableWidget(0, static_cast<int>(titles.size()), parent);
@@ -66,7 +80,57 @@ void SetRow(QTableWidget* t, int row, const auto& cells, bool named) {
   }
 }
 
+// The events' rows, handed over whole: a table of thousands of events is
+// shown at once, without an item per cell or a column sized per row.
+class EventsModel : public QAbstractTableModel {
+ public:
+  EventsModel(QStringList titles, QObject* parent) : QAbstractTableModel(parent), titles_(std::move(titles)) {}
+  void Reset(std::vector<season::EventCells> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(titles_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+    const std::string& cell = rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
+    if (role == Qt::DisplayRole) return Text(cell);
+    // The record's name on the left, the numbers lined up on the right.
+    if (role == Qt::TextAlignmentRole)
+      return index.column() == 0 ? QVariant() : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+    if (role == Qt::ToolTipRole && index.column() == 0) return Text(cell);
+    return {};
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles_.size())
+      return titles_[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+
+ private:
+  QStringList titles_;
+  std::vector<season::EventCells> rows_;
+};
+
 }  // namespace
+
+// What a reading's thread and the window share: the progress handed over one
+// record at a time (the thread waits until the window has taken it, so that
+// "Stop" answered there ends the reading before the next record), and the result.
+struct SiteLawWindow::Reading {
+  std::mutex mutex;
+  std::condition_variable answered;
+  int posted = 0, taken = 0;
+  bool abandoned = false;  // the window goes: nobody takes the progress any more
+  bool finished = false;
+  season::TableStudy study;
+  std::string failure;
+};
 
 SiteLawWindow::SiteLawWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("SiteLawWindow"));
@@ -78,11 +142,19 @@ SiteLawWindow::SiteLawWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   TableLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   // Units under the titles: the seven columns then fit beside the chart.
-  Events = NewTable({QStringLiteral("Record"), QStringLiteral("Distance\nm"), QStringLiteral("Charge\nkg"),
-                     QStringLiteral("SD\nm/kg^1/2"), QStringLiteral("PPV\nmm/s"), QStringLiteral("Predicted\nmm/s"),
-                     QStringLiteral("Bound\nmm/s")},
-                    this);
+  Events = new QTableView(this);
+  Events->setModel(new EventsModel({QStringLiteral("Record"), QStringLiteral("Distance\nm"),
+                                    QStringLiteral("Charge\nkg"), QStringLiteral("SD\nm/kg^1/2"),
+                                    QStringLiteral("PPV\nmm/s"), QStringLiteral("Predicted\nmm/s"),
+                                    QStringLiteral("Bound\nmm/s")},
+                                   Events));
+  LookOf(Events);
   Events->setObjectName(QStringLiteral("Events"));
+  Events->setWordWrap(false);
+  Events->setTextElideMode(Qt::ElideMiddle);
+  // Sized once per table (over its first rows), never per row shown.
+  Events->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  Events->horizontalHeader()->setResizeContentsPrecision(200);
   Events->horizontalHeader()->setStretchLastSection(false);
   Events->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   Events->setToolTip(QStringLiteral("Double click an event to open its record in the analysis window"));
@@ -138,7 +210,7 @@ SiteLawWindow::SiteLawWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(PrintButton, &QPushButton::clicked, this, &SiteLawWindow::PrintClick);
   connect(TargetEdit, &QLineEdit::textChanged, this, [this] { UpdateDesign(); });
   connect(DistancesEdit, &QLineEdit::textChanged, this, [this] { UpdateDesign(); });
-  connect(Events, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { EventDoubleClicked(row); });
+  connect(Events, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { EventDoubleClicked(i.row()); });
 
   dialogs_.Message = [this](const std::string& text) {
     QMessageBox::information(this, QString::fromLatin1(kTitreApplication), Text(text));
@@ -159,6 +231,16 @@ SiteLawWindow::SiteLawWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   ShowStudy();
 }
 
+SiteLawWindow::~SiteLawWindow() {
+  stop_ = true;
+  if (current_) {
+    const std::lock_guard lock(current_->mutex);
+    current_->abandoned = true;
+  }
+  if (current_) current_->answered.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
 void SiteLawWindow::Tell(const std::string& text) {
   if (dialogs_.Message) dialogs_.Message(text);
 }
@@ -169,20 +251,25 @@ void SiteLawWindow::OpenClick() {
   if (path) OpenTable(*path);
 }
 
-// The records are read through the analysis reader on this thread, the
-// analysis window's record set aside meanwhile: the progress box is modal, so
-// no command of that window can run on a record of the table.
+// The records are read through the analysis reader on a thread of its own,
+// the analysis window's record set aside meanwhile. This thread turns its
+// event loop until the reading ends, without the user's input at first and
+// then behind the modal progress box: no command of the analysis window can
+// run on the state the reader writes.
 void SiteLawWindow::OpenTable(const std::string& path) {
   if (reading_) return;
   reading_ = true;
   stop_ = false;
+  auto reading = std::make_shared<Reading>();
+  current_ = reading;
   QElapsedTimer clock;
   clock.start();
   std::unique_ptr<QProgressDialog> progress;
-  const auto told = [&](size_t done, size_t total) {
-    if (!progress && done < total && clock.elapsed() >= ProgressDelayMs) {
+  int shown = -1, total = 0;
+  const auto showProgress = [&] {
+    if (!progress && shown < total && clock.elapsed() >= ProgressDelayMs) {
       progress = std::make_unique<QProgressDialog>(QStringLiteral("Reading the records of the table"),
-                                                   QStringLiteral("Stop"), 0, static_cast<int>(total), this);
+                                                   QStringLiteral("Stop"), 0, total, this);
       progress->setWindowTitle(QStringLiteral("Site law"));
       progress->setWindowModality(Qt::ApplicationModal);
       progress->setMinimumDuration(0);
@@ -191,23 +278,79 @@ void SiteLawWindow::OpenTable(const std::string& path) {
       connect(progress.get(), &QProgressDialog::canceled, this, [this] { stop_ = true; });
       progress->show();
     }
-    if (progress) {
-      progress->setLabelText(QStringLiteral("Reading records: %1 of %2").arg(done).arg(total));
-      progress->setValue(static_cast<int>(done));
-      QCoreApplication::processEvents();
+    if (progress && shown >= 0) {
+      progress->setMaximum(total);
+      progress->setLabelText(QStringLiteral("Reading records: %1 of %2").arg(shown).arg(total));
+      progress->setValue(shown);
     }
-    emit ReadProgress(static_cast<int>(done), static_cast<int>(total));
-    return !stop_;
   };
-  season::TableStudy study;
-  std::string failure;
+  const auto told = [this, reading](size_t done, size_t all) {
+    int number = 0;
+    {
+      const std::lock_guard lock(reading->mutex);
+      number = ++reading->posted;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, reading, number, d = static_cast<int>(done), a = static_cast<int>(all)] {
+          emit ReadProgress(d, a);
+          {
+            const std::lock_guard lock(reading->mutex);
+            reading->taken = number;
+          }
+          reading->answered.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(reading->mutex);
+    reading->answered.wait(lock, [&] { return reading->taken >= number || reading->abandoned; });
+    return !stop_ && !reading->abandoned;
+  };
   try {
-    study = season::StudyTable(path, season::PeakKind::Component, kConfidence, told);
+    worker_ = std::thread([reading, path, told] {
+      season::TableStudy study;
+      std::string failure;
+      try {
+        study = season::StudyTable(path, season::PeakKind::Component, kConfidence, told);
+      } catch (const std::exception& e) {
+        failure = e.what();
+      }
+      const std::lock_guard lock(reading->mutex);
+      reading->study = std::move(study);
+      reading->failure = std::move(failure);
+      reading->finished = true;
+    });
   } catch (const std::exception& e) {
-    failure = e.what();
+    // No thread to be had: nothing is read, and the window can try again.
+    current_.reset();
+    reading_ = false;
+    Tell(std::string("The table could not be read: ") + e.what());
+    return;
   }
+  // Wakes the loop below to show the progress on time and to see the end.
+  QTimer tick;
+  tick.setInterval(20);
+  tick.start();
+  const auto ended = [&] {
+    const std::lock_guard lock(reading->mutex);
+    return reading->finished;
+  };
+  const auto onProgress = connect(this, &SiteLawWindow::ReadProgress, this, [&](int done, int all) {
+    shown = done;
+    total = all;
+    showProgress();
+  });
+  while (!ended()) {
+    showProgress();
+    QCoreApplication::processEvents(progress ? QEventLoop::WaitForMoreEvents
+                                             : QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+  }
+  worker_.join();
+  disconnect(onProgress);
+  current_.reset();
   progress.reset();
   reading_ = false;
+  season::TableStudy study = std::move(reading->study);
+  std::string failure = std::move(reading->failure);
   if (failure.empty() && !study.error.empty()) failure = path + ": " + study.error;
   if (!failure.empty()) {
     Tell(failure);
@@ -219,28 +362,38 @@ void SiteLawWindow::OpenTable(const std::string& path) {
   }
   tablePath_ = path;
   study_ = std::move(study);
+  QSettings(QStringLiteral("gvx"), QStringLiteral("gvx-app"))
+      .setValue(QStringLiteral("siteLawTable"), QFile::decodeName(QByteArray::fromStdString(path)));
   ShowStudy();
+}
+
+std::string SiteLawWindow::RememberedTable() {
+  const QString t = QSettings(QStringLiteral("gvx"), QStringLiteral("gvx-app")).value(QStringLiteral("siteLawTable")).toString();
+  return t.isEmpty() || !QFile::exists(t) ? std::string() : QFile::encodeName(t).toStdString();
 }
 
 void SiteLawWindow::ShowStudy() {
   const auto& events = study_.events.events;
   if (!tablePath_.empty()) {
-    std::string words = tablePath_ + ": " + std::to_string(events.size()) + " events";
-    if (!study_.events.problems.empty())
-      words += ", " + std::to_string(study_.events.problems.size()) + " rows left out";
+    std::string words = tablePath_ + ": " + std::to_string(events.size()) + (events.size() == 1 ? " event" : " events");
+    const size_t out = study_.events.problems.size();
+    if (out > 0) words += ", " + std::to_string(out) + (out == 1 ? " row left out" : " rows left out");
     TableLabel->setText(Text(words));
   }
-  Events->setRowCount(static_cast<int>(events.size()));
   const season::SiteLaw law = study_.law.value_or(season::SiteLaw{});
-  for (size_t i = 0; i < events.size(); ++i) {
-    season::EventCells cells = season::CellsOf(events[i], law, season::PeakKind::Component);
+  std::vector<season::EventCells> rows;
+  rows.reserve(events.size());
+  for (const season::BlastEvent& e : events) {
+    season::EventCells cells = season::CellsOf(e, law, season::PeakKind::Component);
     // Without a law nothing is predicted.
     if (!study_.law) {
       cells[5].assign(1, '-');
       cells[6].assign(1, '-');
     }
-    SetRow(Events, static_cast<int>(i), cells, true);
+    rows.push_back(std::move(cells));
   }
+  static_cast<EventsModel*>(Events->model())->Reset(std::move(rows));
+  for (int c = 1; c < Events->model()->columnCount(); ++c) Events->resizeColumnToContents(c);
 
   std::string words;
   if (study_.law) {
@@ -327,7 +480,7 @@ void SiteLawWindow::PrintClick() {
     const bool ok = dialogs_.Print ? dialogs_.Print(printer, this) : QtPrintDialog(printer, this);
     if (!ok) return;
     PaintDeviceJob job(printer);
-    season::PrintSiteLawPage(job, ChartData(), design_, tablePath_);
+    season::PrintSiteLawPage(job, ChartData(), design_, tablePath_, &study_.events.problems);
     if (printer.printerState() == QPrinter::Error) throw Error("The printer refused the job");
   } catch (const std::exception& e) {
     Tell(e.what());

@@ -1,8 +1,11 @@
 #pragma once
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "print/PrintCommand.h"
@@ -15,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 
 namespace gvx {
@@ -29,6 +33,8 @@ class SiteLawWindow : public QWidget {
   Q_OBJECT
  public:
   explicit SiteLawWindow(QWidget* parent = nullptr);
+  // Stops a reading and waits for its thread.
+  ~SiteLawWindow() override;
 
   // What the window asks of the user, behind functions a test can replace.
   struct Dialogs {
@@ -46,18 +52,23 @@ class SiteLawWindow : public QWidget {
   // How long a reading runs before its progress and "Stop" are shown.
   int ProgressDelayMs = 300;
 
-  // Reads the table at `path` and its records and shows them. A table that
-  // cannot be used is named in a message and the one shown before stays, as
-  // it does when the user stops the reading.
+  // Reads the table at `path` and its records and shows them. The records are
+  // read on a thread of their own while this one keeps turning its event
+  // loop; the call returns when the reading has ended. A table that cannot be
+  // used is named in a message and the one shown before stays, as it does
+  // when the user stops the reading.
   void OpenTable(const std::string& path);
   // The table shown (empty before the first), what was read of it and the design's rows.
   const std::string& TablePath() const { return tablePath_; }
+  // The last table this window read, in this run or an earlier one; empty
+  // when there is none or its file has gone.
+  static std::string RememberedTable();
   const season::TableStudy& Study() const { return study_; }
   const std::vector<season::DesignRow>& Design() const { return design_; }
 
   QPushButton *OpenButton, *PrintButton;
   QLabel* TableLabel;
-  QTableWidget* Events;
+  QTableView* Events;  // one row an event, through a model filled at once
   ZoneDessin* Chart;
   QPlainTextEdit* LawText;
   QGroupBox* DesignBox;
@@ -83,6 +94,7 @@ class SiteLawWindow : public QWidget {
   void UpdateDesign();
   void DrawChart();
   void EventDoubleClicked(int row);
+  struct Reading;
   season::SiteLawChartData ChartData() const;
   void Tell(const std::string& text);
 
@@ -92,7 +104,9 @@ class SiteLawWindow : public QWidget {
   std::optional<double> target_;  // the design's target, when the box holds one
   std::vector<season::DesignRow> design_;
   bool reading_ = false;
-  bool stop_ = false;
+  std::atomic<bool> stop_{false};
+  std::shared_ptr<Reading> current_;  // the reading under way, if any
+  std::thread worker_;
 };
 
 }  // namespace gvx

@@ -9,9 +9,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
+#include <QSettings>
+#include <QStatusBar>
 #include <QSpacerItem>
 #include <exception>
 #include <filesystem>
+#include <memory>
 
 #include "app/Application.h"
 #include "app/ScatterDialog.h"
@@ -32,6 +35,23 @@ namespace gvx {
 namespace {
 constexpr int kLargeurClient = 984, kHauteurClient = 596;
 constexpr int kLargeurPanneau = 250;
+constexpr int kRecents = 8;
+
+// The program's settings, kept in the user's configuration folder.
+std::unique_ptr<QSettings> Reglages() {
+  return std::make_unique<QSettings>(QStringLiteral("gvx"), QStringLiteral("gvx-app"));
+}
+
+QStringList Recents() { return Reglages()->value(QStringLiteral("recentRecords")).toStringList(); }
+
+// Puts `chemin` first in the recent records, once, keeping the last few.
+void AjouteRecent(const QString& chemin) {
+  QStringList liste = Recents();
+  liste.removeAll(chemin);
+  liste.prepend(chemin);
+  while (liste.size() > kRecents) liste.removeLast();
+  Reglages()->setValue(QStringLiteral("recentRecords"), liste);
+}
 }  // namespace
 
 TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
@@ -112,38 +132,81 @@ TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
 
   ScatterForm = new ScatterDialog(this);
 
-  resize(kLargeurClient, kHauteurClient + menuBar()->sizeHint().height());
+  // The loaded record's path, in full, on the status line.
+  RecordPath = new QLabel(this);
+  RecordPath->setObjectName(QStringLiteral("RecordPath"));
+  RecordPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  statusBar()->addWidget(RecordPath, 1);
+  statusBar()->setSizeGripEnabled(false);
+
+  resize(kLargeurClient, kHauteurClient + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
   PlaceControles();
 }
 
 void TFAnalyseGeovex::ConstruitMenu() {
   QMenuBar* barre = menuBar();
   barre->setObjectName(QStringLiteral("MainMenu1"));
+  // Captions as they have always read; the '&' marks each one's Alt key.
   const auto commande = [&](const char* nom, const char* titre, void (TFAnalyseGeovex::*handler)()) {
     QAction* a = barre->addAction(QString::fromUtf8(titre));
     a->setObjectName(QString::fromLatin1(nom));
     connect(a, &QAction::triggered, this, handler);
     return a;
   };
-  Signalsismique = commande("Signalsismique", "Sismic Signal", &TFAnalyseGeovex::SignalsismiqueClick);
-  CourbeVitesseFrequenceMenu = commande("CourbeVitesseFrequenceMenu", "Velocity Frecuency Curve",
+  Signalsismique = commande("Signalsismique", "&Sismic Signal", &TFAnalyseGeovex::SignalsismiqueClick);
+  Signalsismique->setShortcut(QKeySequence::Open);
+  CourbeVitesseFrequenceMenu = commande("CourbeVitesseFrequenceMenu", "&Velocity Frecuency Curve",
                                         &TFAnalyseGeovex::CourbeVitesseFrequenceMenuClick);
-  FFT = commande("FFT", "Frecuency Analysis", &TFAnalyseGeovex::FFTClick);
-  Ponderation = commande("Ponderation", "Weighting", &TFAnalyseGeovex::PonderationClick);
-  Filtre = commande("Filtre", "Filter Signal", &TFAnalyseGeovex::FiltreClick);
-  Acceleration = commande("Acceleration", "Acceleration", &TFAnalyseGeovex::AccelerationClick);
-  Deplacement = commande("Deplacement", "Displacement", &TFAnalyseGeovex::DeplacementClick);
-  Simulationdusignal = commande("Simulationdusignal", "Signal Simulation", &TFAnalyseGeovex::SimulationdusignalClick);
-  Parametrage = barre->addMenu(QStringLiteral("Settings"));
+  FFT = commande("FFT", "&Frecuency Analysis", &TFAnalyseGeovex::FFTClick);
+  Ponderation = commande("Ponderation", "&Weighting", &TFAnalyseGeovex::PonderationClick);
+  Filtre = commande("Filtre", "Fi&lter Signal", &TFAnalyseGeovex::FiltreClick);
+  Acceleration = commande("Acceleration", "&Acceleration", &TFAnalyseGeovex::AccelerationClick);
+  Deplacement = commande("Deplacement", "&Displacement", &TFAnalyseGeovex::DeplacementClick);
+  Simulationdusignal = commande("Simulationdusignal", "Signal Si&mulation", &TFAnalyseGeovex::SimulationdusignalClick);
+  Parametrage = barre->addMenu(QStringLiteral("Se&ttings"));
   Parametrage->setObjectName(QStringLiteral("Parametrage"));
-  Squencedetir1 = Parametrage->addAction(QStringLiteral("Séquence de tir"));
+  Squencedetir1 = Parametrage->addAction(QStringLiteral("Sé&quence de tir"));
   Squencedetir1->setObjectName(QStringLiteral("Squencedetir1"));
   connect(Squencedetir1, &QAction::triggered, this, &TFAnalyseGeovex::Squencedetir1Click);
-  ScatterMenu = Parametrage->addAction(QStringLiteral("Scatter…"));
+  ScatterMenu = Parametrage->addAction(QStringLiteral("S&catter…"));
   ScatterMenu->setObjectName(QStringLiteral("ScatterMenu"));
   connect(ScatterMenu, &QAction::triggered, this, &TFAnalyseGeovex::ScatterClick);
-  Recalagezero1 = commande("Recalagezero1", "Setting Zero", &TFAnalyseGeovex::Recalagezero1Click);
-  SiteLawMenu = commande("SiteLawMenu", "Site law", &TFAnalyseGeovex::SiteLawClick);
+  RecentMenu = Parametrage->addMenu(QStringLiteral("&Recent records"));
+  RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+  connect(RecentMenu, &QMenu::aboutToShow, this, &TFAnalyseGeovex::RemplitRecents);
+  RemplitRecents();
+  Recalagezero1 = commande("Recalagezero1", "Setting &Zero", &TFAnalyseGeovex::Recalagezero1Click);
+  SiteLawMenu = commande("SiteLawMenu", "S&ite law", &TFAnalyseGeovex::SiteLawClick);
+
+  PrintShortcut = new QAction(QStringLiteral("Print"), this);
+  PrintShortcut->setObjectName(QStringLiteral("PrintShortcut"));
+  PrintShortcut->setShortcut(QKeySequence::Print);
+  connect(PrintShortcut, &QAction::triggered, this, &TFAnalyseGeovex::BtbnImprimeClick);
+  addAction(PrintShortcut);
+  QuitShortcut = new QAction(QStringLiteral("Quit"), this);
+  QuitShortcut->setObjectName(QStringLiteral("QuitShortcut"));
+  QuitShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  // The program ends: its other windows close with this one (a scatter run is given up).
+  connect(QuitShortcut, &QAction::triggered, this, [this] {
+    ScatterForm->close();
+    SiteLawForm->close();
+    close();
+  });
+  addAction(QuitShortcut);
+}
+
+// The recent records, newest first; one whose file has gone is shown greyed.
+void TFAnalyseGeovex::RemplitRecents() {
+  RecentMenu->clear();
+  const QStringList liste = Recents();
+  for (int i = 0; i < liste.size(); ++i) {
+    const QString& chemin = liste[i];
+    // Numbered for the keyboard; a '&' in a path is not a mnemonic.
+    QAction* a = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString(chemin).replace('&', "&&")));
+    a->setEnabled(QFile::exists(chemin));
+    connect(a, &QAction::triggered, this, [this, chemin] { OuvreEnregistrement(QFile::encodeName(chemin).toStdString()); });
+  }
+  if (liste.isEmpty()) RecentMenu->addAction(QStringLiteral("(none yet)"))->setEnabled(false);
 }
 
 // The panel keeps its width and the paint box takes the rest, both inside a
@@ -197,10 +260,14 @@ void TFAnalyseGeovex::OuvreEnregistrement(const std::string& chemin) {
     charge = Etat.SignalCharge;
     return r;
   });
+  // The status line names what is loaded now: a refused record leaves the one before.
+  RecordPath->setText(Etat.SignalCharge ? QFile::decodeName(QByteArray::fromStdString(Etat.CheminEnregistrement))
+                                        : QString());
+  if (charge && Etat.CheminEnregistrement == chemin) AjouteRecent(QFile::decodeName(QByteArray::fromStdString(chemin)));
   // A damaged record is shown as read (defaults and zeros), then named with
   // what fell back or is missing, in gvx's words, once the panel is filled.
   if (charge && !Etat.DefautsEnTete.empty() && dialogues_.Message)
-    dialogues_.Message(FallbackRefusal(chemin, Etat.DefautsEnTete));
+    dialogues_.Message(FallbackRefusal(chemin, Etat.DefautsEnTete, true));
 }
 
 void TFAnalyseGeovex::SignalsismiqueClick() {
@@ -221,12 +288,19 @@ void TFAnalyseGeovex::Recalagezero1Click() { Execute(gvx::Recalagezero1Click); }
 void TFAnalyseGeovex::BtnRedessineClick() { Execute(gvx::BtnRedessineClick); }
 void TFAnalyseGeovex::BtnSignalBrutClick() { Execute(gvx::BtnSignalBrutClick); }
 
-// Shows the site-law window; its first showing asks for a table, later ones
-// read the last table again (the user may have added blasts to it since).
+// Shows the site-law window; its first showing reads the table of an earlier
+// run, or asks for one; later ones read the last table again (the user may
+// have added blasts to it since).
 void TFAnalyseGeovex::SiteLawClick() {
   if (SiteLawForm->isVisible()) {
     SiteLawForm->raise();
     SiteLawForm->activateWindow();
+    return;
+  }
+  // The table of an earlier run, as it stands now.
+  if (SiteLawForm->TablePath().empty() && !SiteLawWindow::RememberedTable().empty()) {
+    SiteLawForm->show();
+    SiteLawForm->OpenTable(SiteLawWindow::RememberedTable());
     return;
   }
   if (SiteLawForm->TablePath().empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAction>
+#include <QLabel>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
@@ -62,6 +63,14 @@ class TFAnalyseGeovex : public QMainWindow {
   QAction *Signalsismique, *CourbeVitesseFrequenceMenu, *FFT, *Ponderation, *Filtre, *Acceleration, *Deplacement,
       *Simulationdusignal, *Squencedetir1, *Recalagezero1;
   QMenu* Parametrage;
+  // "Recent records" under "Settings": the last records loaded, newest
+  // first, kept between runs; one of them chosen is loaded again.
+  QMenu* RecentMenu;
+  // Keyboard commands without a menu item of their own: Ctrl+P prints the
+  // view shown, Ctrl+Q closes the windows (and ends the program).
+  QAction *PrintShortcut, *QuitShortcut;
+  // The status line's text: the loaded record's path.
+  QLabel* RecordPath;
   QFileDialog* OpenDialogPonderation;
   QAction* SiteLawMenu;
   // The "Site law" window, kept for the session with the last table it read.
@@ -95,6 +104,7 @@ class TFAnalyseGeovex : public QMainWindow {
 
  private:
   void ConstruitMenu();
+  void RemplitRecents();
   void PlaceControles();
   // Runs a command between the boxes and the routines' texts, then does what
   // its result asks: the panel filled, the view drawn, the refusal shown. A

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -185,13 +186,27 @@ TFAffichage_donnees_sismo::TFAffichage_donnees_sismo(QWidget* parent)
   connect(Liste_des_tirs, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::Liste_des_tirsClick);
   connect(Charger_tir, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::Charger_tirClick);
   connect(Btnexportdonnees, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::BtnexportdonneesClick);
-  connect(StringGrid, &QTableView::clicked, this, &TFAffichage_donnees_sismo::StringGridClick);
-  connect(StringGrid->ColonneFixe(), &QTableView::clicked, this, &TFAffichage_donnees_sismo::StringGridClick);
-  // A double click on a record row hands it over, as "Show and analyse a record" does.
-  for (QTableView* vue : {static_cast<QTableView*>(StringGrid), StringGrid->ColonneFixe()})
+  // A click previews the row's record. A record the preview cannot read is
+  // named once the time of a double click has passed: the double click then
+  // reaches the table and hands the record over, as "Show and analyse a
+  // record" does, and the analysis window loads it with its own message.
+  messageApercu_ = new QTimer(this);
+  messageApercu_->setSingleShot(true);
+  connect(messageApercu_, &QTimer::timeout, this, [this] {
+    if (!erreurApercu_.isEmpty()) dialogs_.Message(erreurApercu_);
+    erreurApercu_.clear();
+  });
+  for (QTableView* vue : {static_cast<QTableView*>(StringGrid), StringGrid->ColonneFixe()}) {
+    connect(vue, &QTableView::clicked, this, [this] {
+      erreurApercu_ = Previsualise(false);
+      if (!erreurApercu_.isEmpty()) messageApercu_->start(QApplication::doubleClickInterval());
+    });
     connect(vue, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+      messageApercu_->stop();
+      erreurApercu_.clear();
       if (i.isValid() && i.row() > 0) Charger_tirClick();
     });
+  }
   connect(BoutonArret, &QPushButton::clicked, this, &TFAffichage_donnees_sismo::ArreteListe);
 
   // The tree starts on the working folder, under the mount that holds it.
@@ -242,12 +257,19 @@ void TFAffichage_donnees_sismo::showEvent(QShowEvent* event) {
   FormShow();
 }
 
-// On each showing: the drive list, no record handed over, the column widths.
+// On each showing: the drive list, no record handed over; at the first, the
+// column widths, each wide enough for its whole title. A column the user
+// widened keeps its width for the session.
 void TFAffichage_donnees_sismo::FormShow() {
   Mise_a_jour_lecteurs();
   cheminEnregistrement_.clear();
-  static const int largeurs[kTableColumns] = {100, 50, 50, 80, 80, 50, 50, 50, 50, 50, 50, 50, 50, 50};
-  for (int c = 0; c < kTableColumns; ++c) StringGrid->setColumnWidth(c, largeurs[c]);
+  if (!largeursPosees_) {
+    largeursPosees_ = true;
+    static const int largeurs[kTableColumns] = {100, 50, 50, 80, 80, 50, 50, 50, 50, 50, 50, 50, 50, 50};
+    for (int c = 0; c < kTableColumns; ++c)
+      StringGrid->setColumnWidth(
+          c, std::max(largeurs[c], StringGrid->TitleWidth(Texte(ColumnTitles()[static_cast<size_t>(c)]))));
+  }
   // A record loaded since the last showing (through this window, the command
   // line or the file manager): the browser opens on its folder.
   const std::string charge = Etat.CheminEnregistrement;
@@ -407,6 +429,8 @@ void TFAffichage_donnees_sismo::ReceiveBatch(uint64_t generation, std::shared_pt
     StringGrid->setCurrentIndex(i);
     StringGrid->scrollTo(i);
     nomARetrouver_.clear();
+    // The preview shows the row selected, not the record previewed before.
+    Previsualise(true);
   }
   BarreProgression->setRange(0, total);
   BarreProgression->setValue(fait);
@@ -448,17 +472,27 @@ void TFAffichage_donnees_sismo::Charger_tirClick() {
 // bands. A stale list, the title row or a record that cannot be read leaves
 // the strip as it was.
 void TFAffichage_donnees_sismo::StringGridClick() {
-  if (!ListIsFresh(RepertoireEnregistrements, DossierCourant())) return;
+  const QString erreur = Previsualise(false);
+  if (!erreur.isEmpty()) dialogs_.Message(erreur);
+}
+
+QString TFAffichage_donnees_sismo::Previsualise(bool efface) {
+  if (!ListIsFresh(RepertoireEnregistrements, DossierCourant())) return {};
   const int ligne = StringGrid->LigneCourante();
   const auto& table = Table();
-  if (ligne < 1 || ligne >= static_cast<int>(table.size()) || table[static_cast<size_t>(ligne)][0].empty()) return;
+  if (ligne < 1 || ligne >= static_cast<int>(table.size()) || table[static_cast<size_t>(ligne)][0].empty()) return {};
   try {
     LectureTotaleFichierSismique(RepertoireEnregistrements + table[static_cast<size_t>(ligne)][0], *apercu_);
   } catch (const std::exception& e) {
-    dialogs_.Message(Texte(e.what()));
-    return;
+    if (efface) {
+      // Nothing of another record stays on show for this one.
+      apercu_ = std::make_unique<ApercuEnregistrement>();
+      PaintBoxAfficheSignal->Dessine(*apercu_);
+    }
+    return Texte(e.what());
   }
   PaintBoxAfficheSignal->Dessine(*apercu_);
+  return {};
 }
 
 std::string TFAffichage_donnees_sismo::DocumentsFolder() const {

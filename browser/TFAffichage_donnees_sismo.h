@@ -18,6 +18,7 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 class QTreeView;
 class QWidget;
 
@@ -122,6 +123,9 @@ class TFAffichage_donnees_sismo : public QDialog {
 
  private:
   void Place();
+  // Previews the current row's record and gives why it cannot, if so; the
+  // strip then keeps what it showed, or is cleared when `efface`.
+  QString Previsualise(bool efface);
   // The mount point that holds `chemin`.
   std::string MountOf(const std::string& chemin) const;
   // Shows and lists the folder of the record `chemin`, its row current.
@@ -137,6 +141,9 @@ class TFAffichage_donnees_sismo : public QDialog {
   std::string racine_;
   std::string dossierCourant_;
   std::string nomARetrouver_;  // the current record of a folder being listed again
+  QTimer* messageApercu_;  // names a preview's failure after a double click's time
+  QString erreurApercu_;
+  bool largeursPosees_ = false;  // the columns' first widths are set
   std::string lastLoaded_;  // the loaded record at the last showing
   bool revealPending_ = false;      // the tree's current folder is still to be brought into view
   std::unique_ptr<ApercuEnregistrement> apercu_;

@@ -123,6 +123,8 @@ void PrepareVue(TextGrid* grille, QTableView* v) {
   v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   v->setWordWrap(false);
+  // Records derived from one blast differ only at the end of their names.
+  v->setTextElideMode(Qt::ElideMiddle);
 }
 }  // namespace
 
@@ -231,6 +233,15 @@ QModelIndex TextGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifier
 void TextGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
   if (index.column() > 0) QTableView::scrollTo(index, hint);
   else QTableView::scrollTo(index.siblingAtColumn(std::max(0, columnAt(columnWidth(0)))), hint);
+}
+
+}  // namespace gvx
+
+namespace gvx {
+
+int TextGrid::TitleWidth(const QString& texte) const {
+  const int marge = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+  return QFontMetrics(horizontalHeader()->font()).horizontalAdvance(texte) + 2 * marge + 2;
 }
 
 }  // namespace gvx

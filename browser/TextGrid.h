@@ -52,6 +52,8 @@ class TextGrid : public QTableView {
   QString CellTooltip(const QModelIndex& index) const;
   // The tooltip of a title: the whole title when its column cuts it.
   QString TitleTooltip(int colonne) const;
+  // The width a column needs to show the whole title `texte`.
+  int TitleWidth(const QString& texte) const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "canvas/DeferredCanvas.h"
 #include "print/PrintJob.h"
@@ -9,8 +10,8 @@ class QPagedPaintDevice;
 namespace gvx {
 
 // A print job on a Qt paged device: a QPrinter (a print queue, or a PDF file
-// chosen in the print dialog) or a QPdfWriter. The report draws its page on a
-// deferred canvas with the device's size and resolution; the page reaches the
+// chosen in the print dialog) or a QPdfWriter. The report draws its pages on
+// deferred canvases with the device's size and resolution; they reach the
 // device only when the job ends, so an abandoned report sends nothing at all.
 class PaintDeviceJob : public PrintJob {
  public:
@@ -19,12 +20,13 @@ class PaintDeviceJob : public PrintJob {
 
   void SetPortrait() override;
   Canvas& Begin() override;
+  Canvas& NewPage() override;
   void End() override;
   void Abandon() override;
 
  private:
   QPagedPaintDevice& device_;
-  std::unique_ptr<DeferredCanvas> page_;
+  std::vector<std::unique_ptr<DeferredCanvas>> pages_;
 };
 
 }  // namespace gvx

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analyses/Peaks.h"
@@ -38,6 +39,11 @@ struct Line {
 // (counts * CoefVitesse * 0.254 / divisor), frequency.
 std::string ChannelLine(const char* title, const TableauSignalsismique& channel, int decimals, const char* unit,
                         double divisor = 1) {
+  // Equipment 106's ground channels are accelerations: a line in mm/s says mg.
+  const std::string_view velocity = " mm/s ";
+  if (Etat.NumeroAppareil == 106 && std::string_view(unit).starts_with(velocity))
+    return title + fixed(Milligals(ValeurMax(channel), Etat.CoefVitesse), 4, decimals) + " mg " +
+           std::string(unit + velocity.size()) + fixed(FrequenceduMax(channel) / 10.0, 4, 1) + " Hz";
   return title + fixed(MmPerSecond(ValeurMax(channel), Etat.CoefVitesse) / divisor, 4, decimals) + unit +
          fixed(FrequenceduMax(channel) / 10.0, 4, 1) + " Hz";
 }

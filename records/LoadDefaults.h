@@ -9,11 +9,12 @@ inline constexpr const char* kFallbackWords =
 
 // The words for a record read with fallbacks: the file and what fell back to
 // defaults, read as zeros or is missing (the analysis state's DefautsEnTete).
-// gvx refuses such a record with this text; the window loads it and shows the
-// same text.
-inline std::string FallbackRefusal(const std::string& chemin, const std::string& defauts) {
+// gvx refuses such a record with this text; the window, which has `loaded` it,
+// says so.
+inline std::string FallbackRefusal(const std::string& chemin, const std::string& defauts, bool loaded = false) {
   return "Record \"" + chemin + "\": " + kFallbackWords + defauts +
-         " (the window would load it with default values and zeros)";
+         (loaded ? " (loaded with default values for those fields and zeros for the unread or missing samples)"
+                 : " (the window would load it with default values and zeros)");
 }
 
 // The note of gvx --lenient for such a record, which it then reads as the

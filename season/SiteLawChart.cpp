@@ -178,6 +178,9 @@ std::vector<std::string> LawInWords(const SiteLawChartData& d) {
                     ", s " + fixed(law.s, 15, 4) + " in log10 units");
     lines.push_back("upper bound at " + fixed(law.confidence * 100, 15, 1) + " %: t " + fixed(law.t, 15, 3) + " with " +
                     IntToStr(law.n - 2) + " degrees of freedom");
+    // A weak fit is said in words: the line alone would look as sure as any.
+    if (law.r2 < 0.5)
+      lines.push_back("R2 below 0.5: the law explains little of the spread of these peaks; the bound matters more");
   } else {
     lines.push_back("law given, not fitted: no bound");
   }

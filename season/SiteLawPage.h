@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "print/PrintJob.h"
+#include "season/BlastTable.h"
 #include "season/ChargeDesign.h"
 #include "season/SiteLawChart.h"
 
@@ -11,8 +12,10 @@ namespace gvx::season {
 
 // One portrait page through the print job: the frame 1 cm from the paper's
 // edges, the title with the table's name, the law in words, the chart, and
-// the design's rows when there are any. Ends the job; raises what End raises.
+// the design's rows when there are any. With `leftOut`, further pages list
+// the events (as the window's table shows them) and the rows left out. Ends
+// the job; raises what End raises.
 void PrintSiteLawPage(PrintJob& job, const SiteLawChartData& data, const std::vector<DesignRow>& design,
-                      const std::string& title);
+                      const std::string& title, const std::vector<RowProblem>* leftOut = nullptr);
 
 }  // namespace gvx::season

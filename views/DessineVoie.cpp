@@ -19,6 +19,9 @@ std::string TexteEtiquette(Quantity kind, int32_t valeur, int64_t vmax, double t
   const std::string T = fixed(temps, 5, 3);
   const double pic = static_cast<double>(vmax);
   const double v = static_cast<double>(valeur);
+  // Equipment 106 records accelerations: whatever a view derives from its
+  // ground channels (filtered, weighted, simulated...) stays in mg.
+  if (kind == Quantity::Velocity && Etat.NumeroAppareil == 106) kind = Quantity::Acceleration106;
   switch (kind) {
     case Quantity::Pressure:
     case Quantity::WeightedPressure:
@@ -213,8 +216,16 @@ void DrawTrace(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismiq
 void DessineVoie(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismique& Voie, Couleur couleur,
                  int32_t PositionX, int32_t PositionY, int32_t LargeurAffichage, int32_t HauteurAffichage,
                  double Echelle, Quantity DonneeAffichee) {
+  // The trace's column: its axis and the 10-pixel margins either side, which
+  // is half the view in the two-column views; the peak label stays inside it,
+  // as on the page, instead of running off the view or into the other column.
+  const int64_t gauche = std::max<int64_t>(0, int64_t{PositionX} - 10);
+  const int64_t droite = std::min<int64_t>(canvas.Width(), int64_t{PositionX} + LargeurAffichage + 10);
+  const LabelColumn colonne{static_cast<int32_t>(gauche), static_cast<int32_t>(std::max(gauche, droite))};
+  TraceStyle style = ScreenTrace();
+  style.column = &colonne;
   DrawTrace(canvas, panneau, Voie, couleur, {PositionX, PositionY, LargeurAffichage, HauteurAffichage}, Echelle,
-            DonneeAffichee, ScreenTrace());
+            DonneeAffichee, style);
 }
 
 }  // namespace gvx

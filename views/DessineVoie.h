@@ -55,7 +55,8 @@ struct TraceStyle {
   // over a positive peak, labelBelow under a negative one.
   int32_t labelBack, labelAbove, labelBelow;
   LabelWording wording;
-  // The page keeps its labels in their column; the screen has none (null).
+  // The column the labels are kept in (null: none); DessineVoie gives the
+  // screen's traces theirs.
   const LabelColumn* column;
   // The verbs of the errors: what cannot be drawn or printed.
   const char* verb;

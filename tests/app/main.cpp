@@ -2,6 +2,10 @@
 // (Window, Program, BadInput, LongRun, SiteLaw or Scatter), or all of them
 // without CLASS.
 #include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
@@ -18,6 +22,14 @@ QObject* NewSiteLawTest();
 QObject* NewScatterTest();
 
 int main(int argc, char** argv) {
+  // The windows keep settings (recent records, the last table): the tests'
+  // go to a folder of their own, never to the user's, here and in the
+  // programs they start.
+  QTemporaryDir reglages;
+  if (!reglages.isValid()) return 1;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(reglages.path()));
+  QStandardPaths::setTestModeEnabled(true);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, reglages.path());
   QApplication app(argc, argv);
   gvx::PrepareApplication(app);
   const struct {

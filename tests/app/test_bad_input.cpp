@@ -103,7 +103,7 @@ class BadInputTest : public QObject {
         QVERIFY2(f->messages[0].find(c.refusVues) != std::string::npos, f->messages[0].c_str());
       } else if (c.statut != 0 && c.tolere) {
         // Loaded as it reads, then named with what fell back, as gvx names it.
-        QCOMPARE(f->messages, std::vector<std::string>{FallbackRefusal(chemin.string(), Etat.DefautsEnTete)});
+        QCOMPARE(f->messages, std::vector<std::string>{FallbackRefusal(chemin.string(), Etat.DefautsEnTete, true)});
         for (const auto& cause : c.cause)
           QVERIFY2(f->messages[0].find(cause) != std::string::npos, (cause + " | " + f->messages[0]).c_str());
       } else {
@@ -227,7 +227,7 @@ class BadInputTest : public QObject {
       // Loaded as it always was: missing samples (or fields) read as zeros;
       // then the message gvx gives when it refuses such a file.
       QVERIFY(!Etat.DefautsEnTete.empty());
-      QCOMPARE(f->messages, std::vector<std::string>{FallbackRefusal(chemin.string(), Etat.DefautsEnTete)});
+      QCOMPARE(f->messages, std::vector<std::string>{FallbackRefusal(chemin.string(), Etat.DefautsEnTete, true)});
       QVERIFY(Etat.SignalCharge && !Etat.PonderationCalculee);
       if (changement == "half") {
         QCOMPARE(Etat.NombreEchantillons, 2048);

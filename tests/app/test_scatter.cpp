@@ -177,6 +177,24 @@ class ScatterTest : public QObject {
     QVERIFY(RunToTheEnd());
     QVERIFY(D().Result());
     QCOMPARE(messages, std::vector<std::string>{});
+
+    // Stopped after a result, the run leaves that result on show.
+    const scatter::ChartData before = *D().Result();
+    const QString words = D().Words->toPlainText();
+    const QImage chart = D().Chart->Image();
+    Fill(QStringLiteral("2"), QStringLiteral("1000000"), QString());
+    stops = 0;
+    connect(D().Progress, &QProgressBar::valueChanged, this, [&](int value) {
+      if (value > 0 && stops++ == 0) QTest::mouseClick(D().StopButton, Qt::LeftButton);
+    });
+    QVERIFY(RunToTheEnd());
+    disconnect(D().Progress, nullptr, this, nullptr);
+    QVERIFY(D().Result());
+    QCOMPARE(D().Result()->ppv, before.ppv);
+    QCOMPARE(D().Words->toPlainText(), words);
+    QCOMPARE(D().Chart->Image(), chart);
+    QVERIFY2(D().Status->text().startsWith(QStringLiteral("Stopped: the result before stays")),
+             qPrintable(D().Status->text()));
   }
 
   // Closing the dialog during a run gives it up at once: the thread is

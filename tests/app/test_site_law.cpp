@@ -8,7 +8,10 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
+#include <QSettings>
+#include <QTimer>
 #include <QtTest>
 
 #include "WindowFixture.h"
@@ -22,10 +25,11 @@ namespace gvx::apptest {
 
 namespace {
 
-QString Cell(const QTableWidget* t, int row, int column) {
-  const QTableWidgetItem* i = t->item(row, column);
-  return i ? i->text() : QString();
+QString Cell(const QTableView* t, int row, int column) {
+  return t->model()->index(row, column).data().toString();
 }
+
+int Rows(const QTableView* t) { return t->model()->rowCount(); }
 
 }  // namespace
 
@@ -60,6 +64,7 @@ class SiteLawTest : public QObject {
 
  private slots:
   void init() {
+    QSettings(QStringLiteral("gvx"), QStringLiteral("gvx-app")).remove(QStringLiteral("siteLawTable"));
     f = std::make_unique<TestedWindow>();
     messages.clear();
     choice.reset();
@@ -106,8 +111,8 @@ class SiteLawTest : public QObject {
 
     const season::TableStudy& s = S().Study();
     QVERIFY(s.law);
-    QCOMPARE(S().Events->rowCount(), 5);
-    QCOMPARE(S().Events->columnCount(), 7);
+    QCOMPARE(Rows(S().Events), 5);
+    QCOMPARE(S().Events->model()->columnCount(), 7);
     for (int row = 0; row < 5; ++row) {
       const auto cells = season::CellsOf(s.events.events[static_cast<size_t>(row)], *s.law, season::PeakKind::Component);
       for (int c = 0; c < 7; ++c) QCOMPARE(Cell(S().Events, row, c), QString::fromStdString(cells[static_cast<size_t>(c)]));
@@ -139,7 +144,7 @@ class SiteLawTest : public QObject {
     QCOMPARE(messages.size(), size_t{1});
     QVERIFY2(messages[0].find("distance_m") != std::string::npos, messages[0].c_str());
     QCOMPARE(S().TablePath(), table);
-    QCOMPARE(S().Events->rowCount(), 5);
+    QCOMPARE(Rows(S().Events), 5);
 
     const std::string few = f->Ecrit("few.csv",
                                      "file,distance_m,charge_kg,ppv_mm_s\n"
@@ -148,7 +153,7 @@ class SiteLawTest : public QObject {
                                      ",400,,2.6\n");
     S().OpenTable(few);
     QCOMPARE(S().TablePath(), few);
-    QCOMPARE(S().Events->rowCount(), 1);
+    QCOMPARE(Rows(S().Events), 1);
     QVERIFY(!S().Study().law);
     const QString words = S().LawText->toPlainText();
     QVERIFY2(words.startsWith(QStringLiteral("No site law: ")), qPrintable(words));
@@ -227,13 +232,40 @@ class SiteLawTest : public QObject {
     QCOMPARE(S().DesignTable->rowCount(), 0);
   }
 
+  // The table is remembered between runs: a first showing reads the one an
+  // earlier run read, without asking; a table read is remembered; one whose
+  // file has gone is not read, and the window asks.
+  void tableRemembered() {
+    QSettings settings(QStringLiteral("gvx"), QStringLiteral("gvx-app"));
+    const std::string table = Table();
+    settings.setValue(QStringLiteral("siteLawTable"), QString::fromStdString(table));
+    W().SiteLawMenu->trigger();
+    QCOMPARE(asked, 0);
+    QCOMPARE(S().TablePath(), table);
+    QCOMPARE(Rows(S().Events), 5);
+    QVERIFY2(S().TableLabel->text().endsWith(QStringLiteral(": 5 events")), qPrintable(S().TableLabel->text()));
+
+    const std::string other = f->Ecrit("other.csv", "file,distance_m,charge_kg,ppv_mm_s\n,120,30,11.2\n,400,80,2.6\n"
+                                                    ",260,50,4.9\n,260,50,\n");
+    S().OpenTable(other);
+    QCOMPARE(S().TablePath(), other);
+    QCOMPARE(settings.value(QStringLiteral("siteLawTable")).toString(), QString::fromStdString(other));
+    // One row left out, in the singular.
+    QVERIFY2(S().TableLabel->text().endsWith(QStringLiteral(": 3 events, 1 row left out")),
+             qPrintable(S().TableLabel->text()));
+
+    S().hide();
+    QFile::remove(QString::fromStdString(other));
+    QCOMPARE(SiteLawWindow::RememberedTable(), std::string());
+  }
+
   // A double click on an event hands its record over to the analysis window,
   // which loads and draws it; an event without a record says so.
   void doubleClickOpensTheRecord() {
     Open(Table());
     QVERIFY(QTest::qWaitForWindowExposed(&S()));
     const auto DoubleClick = [&](int row) {
-      QTableWidget* t = S().Events;
+      QTableView* t = S().Events;
       const QRect cell = t->visualRect(t->model()->index(row, 0));
       // The view takes a double click on the item its press chose.
       QTest::mousePress(t->viewport(), Qt::LeftButton, {}, cell.center());
@@ -253,9 +285,18 @@ class SiteLawTest : public QObject {
     QVERIFY2(messages[0].find("Line 5") != std::string::npos, messages[0].c_str());
   }
 
-  // "Print": the print dialog, then one A4 page with the law and the chart.
-  void printsOnePage() {
-    Open(Table());
+  // "Print": the print dialog, then an A4 page with the law and the chart,
+  // and a page listing the events and the rows left out.
+  void printsTheLawAndItsEvents() {
+    Table();
+    Open(f->Ecrit("blasts-and-one-bad.csv",
+                  "file,distance_m,charge_kg,ppv_mm_s\n"
+                  "quarry_blast_1024hz.gvx,220,45,\n"
+                  "single_charge_1024hz.gvx,180,25,\n"
+                  ",120,30,11.2\n"
+                  ",400,80,2.6\n"
+                  ",260,50,4.9\n"
+                  ",300,40,\n"));
     QTest::keyClicks(S().TargetEdit, "5");
     QTest::keyClicks(S().DistancesEdit, "150 300");
     QTest::mouseClick(S().PrintButton, Qt::LeftButton);
@@ -265,13 +306,17 @@ class SiteLawTest : public QObject {
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QByteArray bytes = page.readAll();
     QVERIFY(bytes.startsWith("%PDF"));
-    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {page.fileName(), QStringLiteral("-")});
     if (!text.waitForFinished(60000) || text.exitCode() != 0) QSKIP("pdftotext is not there");
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(words.contains(QStringLiteral("Site law")) && words.contains(QStringLiteral("PPV = ")) &&
-                 words.contains(QStringLiteral("Charge per delay for 5.00 mm/s")),
+                 words.contains(QStringLiteral("Charge per delay for 5.00 mm/s")) &&
+                 words.contains(QStringLiteral("Site law: the events")) &&
+                 words.contains(QStringLiteral("quarry_blast_1024hz.gvx")) &&
+                 words.contains(QStringLiteral("(mm/s given)")) && words.contains(QStringLiteral("1 row left out")) &&
+                 words.contains(QStringLiteral("Line 7: ")),
              qPrintable(words));
   }
 
@@ -301,11 +346,67 @@ class SiteLawTest : public QObject {
     S().OpenTable(longer);
     QCOMPARE(seen, (std::vector<int>{0, 1}));
     QCOMPARE(S().TablePath(), table);
-    QCOMPARE(S().Events->rowCount(), 5);
+    QCOMPARE(Rows(S().Events), 5);
     QVERIFY(S().TableLabel->text().contains(QStringLiteral("stopped")));
     QVERIFY(S().findChild<QProgressDialog*>() == nullptr);
     QVERIFY(Snapshot::De(*f) == before);
     QCOMPARE(messages, std::vector<std::string>{});
+  }
+
+  // A table of 3,000 events: while its records are read the event loop keeps
+  // turning (a timer's ticks arrive), the rows appear at once, and read
+  // again, a "Stop" pressed from that timer halfway ends the reading with
+  // the rows shown before still there.
+  void longTableStaysLive() {
+    f->Exemple("quarry_blast_1024hz.gvx");
+    std::string rows = "file,distance_m,charge_kg,ppv_mm_s\n";
+    for (int i = 0; i < 3000; ++i) {
+      const std::string distance = std::to_string(100 + i) + ".5", charge = std::to_string(20 + i % 50);
+      // One row in fifty has a record to read; the others give their peak.
+      rows += i % 50 == 0 ? "quarry_blast_1024hz.gvx," + distance + "," + charge + ",\n"
+                          : "," + distance + "," + charge + "," + std::to_string(2 + i % 17) + ".25\n";
+    }
+    const std::string table = f->Ecrit("long.csv", rows);
+    S().show();
+    S().ProgressDelayMs = 0;
+    int ticks = 0, lastDone = 0, afterStop = 0;
+    bool stopped = false;
+    connect(&S(), &SiteLawWindow::ReadProgress, this, [&](int done, int) {
+      lastDone = done;
+      if (stopped) ++afterStop;
+    });
+    QTimer timer;
+    timer.setInterval(1);
+    connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+    timer.start();
+
+    S().OpenTable(table);
+    QCOMPARE(messages, std::vector<std::string>{});
+    QCOMPARE(S().TablePath(), table);
+    QCOMPARE(Rows(S().Events), 3000);
+    QVERIFY(S().Study().law);
+    QVERIFY2(ticks > 0, "the event loop stood still while the records were read");
+
+    ticks = 0;
+    QTimer stopper;
+    stopper.setInterval(1);
+    connect(&stopper, &QTimer::timeout, this, [&] {
+      auto* box = S().findChild<QProgressDialog*>();
+      if (stopped || !box || !box->isVisible() || lastDone < 1500) return;
+      for (QPushButton* b : box->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Stop")) {
+          stopped = true;
+          QTest::mouseClick(b, Qt::LeftButton);
+        }
+    });
+    stopper.start();
+    S().OpenTable(table);
+    QVERIFY(stopped);
+    QVERIFY2(afterStop <= 1, qPrintable(QString::number(afterStop)));
+    QVERIFY(lastDone < 3000);
+    QVERIFY(S().TableLabel->text().contains(QStringLiteral("stopped")));
+    QCOMPARE(Rows(S().Events), 3000);
+    QVERIFY(S().findChild<QProgressDialog*>() == nullptr);
   }
 };
 

@@ -5,6 +5,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QtTest>
@@ -12,6 +14,8 @@
 #include <algorithm>
 
 #include "WindowFixture.h"
+#include "app/ScatterDialog.h"
+#include "canvas/RecordingCanvas.h"
 #include "records/LoadDefaults.h"
 #include "views/AfficheInfos.h"
 #include "views/SignalDetail.h"
@@ -49,8 +53,12 @@ class WindowTest : public QObject {
 
     QMenuBar* barre = W().menuBar();
     QStringList titres;
+    QString touches;
     for (QAction* a : barre->actions()) {
-      titres << a->text();
+      // The captions read as they always have; each has its own Alt key.
+      QCOMPARE(a->text().count('&'), 1);
+      touches += a->text().at(a->text().indexOf('&') + 1).toLower();
+      titres << QString(a->text()).remove('&');
       // Every item on the one row of the bar, none behind the extension arrow.
       const QRect r = barre->actionGeometry(a);
       QVERIFY2(r.isValid() && r.right() < barre->width() && r.top() == barre->actionGeometry(barre->actions()[0]).top(),
@@ -59,10 +67,12 @@ class WindowTest : public QObject {
     QCOMPARE(titres, (QStringList{"Sismic Signal", "Velocity Frecuency Curve", "Frecuency Analysis", "Weighting",
                                   "Filter Signal", "Acceleration", "Displacement", "Signal Simulation", "Settings",
                                   "Setting Zero", "Site law"}));
+    for (const QChar c : touches) QCOMPARE(touches.count(c), 1);
     QVERIFY(barre->actions()[8]->menu() == W().Parametrage);
-    QCOMPARE(W().Parametrage->actions().size(), 2);
-    QCOMPARE(W().Parametrage->actions()[0]->text(), QStringLiteral("Séquence de tir"));
-    QCOMPARE(W().Parametrage->actions()[1]->text(), QStringLiteral("Scatter…"));
+    QStringList reglages;
+    for (QAction* a : W().Parametrage->actions()) reglages << QString(a->text()).remove('&');
+    QCOMPARE(reglages, (QStringList{"Séquence de tir", "Scatter…", "Recent records"}));
+    QVERIFY(W().Parametrage->actions()[2]->menu() == W().RecentMenu);
     QCOMPARE(barre->font().pointSize(), 8);
 
     // Nothing drawn yet: the paint box is white.
@@ -498,6 +508,97 @@ class WindowTest : public QObject {
     }
   }
 
+  // Equipment 106 after "Filter Signal" and "Weighting": every peak label of
+  // the view, recorded and derived channels alike, is in mg; none says mm/s.
+  void equipment106DerivedViewsInMg_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Filter Signal") << "Filtre";
+    QTest::newRow("Weighting") << "Ponderation";
+  }
+  void equipment106DerivedViewsInMg() {
+    QFETCH(QString, command);
+    f->Charge(f->Exemple("tunnel_blast_accel_4096hz.gvx"));
+    W().findChild<QAction*>(command)->trigger();
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    RecordingCanvas canvas(W().PaintBoxSignal->width(), W().PaintBoxSignal->height());
+    TextesPanneau textes = W().Textes();
+    DessineVue(canvas, textes, Etat.TypeAffichage);
+    int mg = 0;
+    const auto texts = canvas.Texts();
+    for (const auto& t : texts) {
+      QVERIFY2(t.text.find("mm/s") == std::string::npos, t.text.c_str());
+      if (t.text.find(" mg at T ") != std::string::npos) ++mg;
+    }
+    // Three ground channels, each recorded and derived.
+    QCOMPARE(mg, 6);
+    QVERIFY2(std::any_of(texts.begin(), texts.end(),
+                         [](const auto& t) { return t.text.rfind("Amax : 231.0", 0) == 0; }),
+             "the radial peak in mg");
+  }
+
+  // Ctrl+O opens a record through the browser, Ctrl+P prints the view,
+  // Ctrl+Q closes the window; the status line names the loaded record; the
+  // records loaded are offered again, newest first, in a later run too.
+  void keyboardStatusAndRecentRecords() {
+    QSettings(QStringLiteral("gvx"), QStringLiteral("gvx-app")).remove(QStringLiteral("recentRecords"));
+    f.reset();
+    f = std::make_unique<TestedWindow>();
+    f->w->show();
+    QVERIFY(QTest::qWaitForWindowActive(f->w.get()));
+    const auto Entries = [&] {
+      emit W().RecentMenu->aboutToShow();
+      QStringList out;
+      for (QAction* a : W().RecentMenu->actions()) out << a->text();
+      return out;
+    };
+    QCOMPARE(Entries(), QStringList{"(none yet)"});
+
+    // The records outlive this run's window and folder.
+    QTemporaryDir kept;
+    const auto Keep = [&](const std::string& exemple) {
+      const QString to = kept.filePath(QString::fromStdString(fs::path(exemple).filename().string()));
+      QFile::copy(QString::fromStdString(exemple), to);
+      return to.toStdString();
+    };
+    const std::string a = Keep(f->Exemple("single_charge_1024hz.gvx")), b = Keep(f->Exemple());
+    f->choixEnregistrement = a;
+    QTest::keyClick(&W(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(f->navigateurMontre, 1);
+    QCOMPARE(Etat.CheminEnregistrement, a);
+    QCOMPARE(W().RecordPath->text(), QString::fromStdString(a));
+    QVERIFY(W().statusBar()->isVisible() && W().RecordPath->isVisible());
+    f->Charge(b);
+    f->Charge(a);  // once in the list, at its top
+    QTest::keyClick(&W(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(f->impressions, 1);
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    // A record that cannot be opened is not offered again; the status line
+    // names what the window holds after it.
+    f->Charge(f->dossier.filePath(QStringLiteral("missing.gvx")).toStdString());
+    QCOMPARE(f->messages.size(), size_t{1});
+    QCOMPARE(W().RecordPath->text(), Etat.SignalCharge ? QString::fromStdString(Etat.CheminEnregistrement) : QString());
+    f->messages.clear();
+    QCOMPARE(Entries(), (QStringList{"&1 " + QString::fromStdString(a), "&2 " + QString::fromStdString(b)}));
+
+
+    // A later run offers the same records; choosing one loads it.
+    f.reset();
+    f = std::make_unique<TestedWindow>();
+    QCOMPARE(Entries().size(), 2);
+    W().RecentMenu->actions()[1]->trigger();
+    QCOMPARE(Etat.CheminEnregistrement, b);
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    QCOMPARE(f->navigateurMontre, 0);
+
+    W().show();
+    W().ScatterMenu->trigger();
+    W().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&W()));
+    QTest::keyClick(&W(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!W().isVisible());
+    QVERIFY(!W().ScatterForm->isVisible());
+  }
+
   // A file that is not a sequence (the spectrum file beside the record):
   // its message, and no sequence is loaded, even after a good one, so
   // "Signal Simulation" refuses instead of writing a record of zeros.
@@ -568,7 +669,10 @@ class WindowTest : public QObject {
     f->messages.clear();
     f->Charge(chemin);
     QCOMPARE(f->messages.size(), size_t{1});
-    QCOMPARE(f->messages[0], FallbackRefusal(chemin, Etat.DefautsEnTete));
+    QCOMPARE(f->messages[0], FallbackRefusal(chemin, Etat.DefautsEnTete, true));
+    // It says what was loaded, not what would be.
+    QVERIFY2(f->messages[0].ends_with("(loaded with default values for those fields and zeros for the unread or missing samples)"),
+             f->messages[0].c_str());
     QVERIFY2(f->messages[0].find(cause.toStdString()) != std::string::npos, f->messages[0].c_str());
     // Loaded and drawn before the word.
     QVERIFY(Etat.SignalCharge);

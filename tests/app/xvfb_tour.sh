@@ -16,12 +16,13 @@ cp "$here"/examples/*.gvx "$here"/examples/sequence.txt "$work/"
 cat >"$work/tour.sh" <<'TOUR'
 set -euo pipefail
 app="$1"; work="$2"; shots="$3"
-"$app" "$work/quarry_blast_1024hz.gvx" 2>"$work/app.err" &
+# Its settings (recent records) in the tour's folder, not the user's.
+XDG_CONFIG_HOME="$work/config" "$app" "$work/quarry_blast_1024hz.gvx" 2>"$work/app.err" &
 pid=$!
 win=$(xdotool search --sync --name "Analyse sismique Geovex 5.1")
 sleep 1
 n=0
-shot() { n=$((n + 1)); sleep 0.6; import -window root -crop 984x620+0+0 "$shots/$(printf %02d $n)-$1.png"; }
+shot() { n=$((n + 1)); sleep 0.6; import -window root -crop 984x645+0+0 "$shots/$(printf %02d $n)-$1.png"; }
 alive() { kill -0 "$pid" 2>/dev/null || { echo "gvx-app ended during: $1" >&2; cat "$work/app.err" >&2; exit 1; }; }
 # Menu bar items by their centres in Tahoma 8 (y = 8).
 menu() { xdotool mousemove "$1" 8 click 1; }

@@ -150,15 +150,24 @@ TEST_F(BrowserWindow, ControlsAtTheirPlaces) {
   EXPECT_EQ(w_->StringGrid->geometry(), QRect(1, 1, 682, 473));
   EXPECT_EQ(w_->PaintBoxAfficheSignal->geometry(), QRect(1, 474, 682, 200));
 
+  // Each column at least its first width and wide enough for its whole
+  // title ("Equipment Number" is not cut to "Equip…").
   const int largeurs[] = {100, 50, 50, 80, 80, 50, 50, 50, 50, 50, 50, 50, 50, 50};
+  for (int c = 0; c < 14; ++c) EXPECT_GE(w_->StringGrid->columnWidth(c), largeurs[c]) << c;
+  EXPECT_GT(w_->StringGrid->columnWidth(1), 50);
+  EXPECT_EQ(w_->StringGrid->columnWidth(13), 50);
+  // A column the user widened keeps its width for the session.
   w_->StringGrid->setColumnWidth(3, 300);
   w_->hide();
-  w_->show();  // widths set again at each showing
-  for (int c = 0; c < 14; ++c) EXPECT_EQ(w_->StringGrid->columnWidth(c), largeurs[c]) << c;
+  w_->show();
+  EXPECT_EQ(w_->StringGrid->columnWidth(3), 300);
   EXPECT_EQ(w_->StringGrid->verticalHeader()->defaultSectionSize(), 20);
   EXPECT_EQ(w_->StringGrid->font().family(), "Arial");
   EXPECT_EQ(w_->StringGrid->font().pointSize(), 8);
   EXPECT_EQ(w_->Table().size(), 1u);  // one empty row at start
+  w_->ChoisitDossier(a_);
+  Liste();
+  for (int c = 0; c < 14; ++c) EXPECT_EQ(w_->StringGrid->TitleTooltip(c), "") << c;
 }
 
 // The first column stays in place when the table scrolls sideways.
@@ -484,7 +493,9 @@ TEST_F(BrowserWindow, TitleRowTooltipsAndWiderNames) {
     int colonne;
     QString titre;  // tooltip of the title, empty when it fits
   };
-  for (const Cas& c : {Cas{1, "Equipment Number"}, Cas{2, "Record Number"}, Cas{3, ""}, Cas{9, ""}})
+  // Every title fits its first width; one its column cuts shows whole in the tooltip.
+  g->setColumnWidth(2, 40);
+  for (const Cas& c : {Cas{1, ""}, Cas{2, "Record Number"}, Cas{3, ""}, Cas{9, ""}})
     EXPECT_EQ(g->TitleTooltip(c.colonne), c.titre) << c.colonne;
   const QModelIndex cellule = g->model()->index(1, 0);
   EXPECT_EQ(g->CellTooltip(cellule).toStdString(), "100" + nom);
@@ -529,6 +540,35 @@ TEST_F(BrowserWindow, DoubleClickHandsTheRecordOver) {
   QTest::mouseRelease(fixe->viewport(), Qt::LeftButton, {}, p);
   EXPECT_EQ(w_->CheminEnregistrement(), a_ + "/two.gvx");
   EXPECT_FALSE(w_->isVisible());
+  EXPECT_TRUE(messages_.empty());
+}
+
+// A record the preview cannot read (its sample count does not convert): a
+// double click on its row still hands it over, and the preview's message is
+// not shown; a single click names it once a double click's time has passed.
+TEST_F(BrowserWindow, DoubleClickHandsADamagedRecordOver) {
+  std::vector<std::string> lignes = test::HeaderLines("7,25,18,14,32,12,5", "0,0,1024,x12", "0.0625");
+  lignes.push_back("5,1,-3,2");
+  dossier_.Write("a/zz_damaged.gvx", lignes);
+  w_->show();
+  w_->ChoisitDossier(a_);
+  Liste();
+  ASSERT_EQ(w_->Table().size(), 4u);
+  QTableView* fixe = w_->StringGrid->ColonneFixe();
+  const QPoint p = fixe->visualRect(fixe->model()->index(3, 0)).center();
+  QTest::mouseClick(fixe->viewport(), Qt::LeftButton, {}, p);
+  EXPECT_TRUE(messages_.empty());
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("zz_damaged.gvx"), std::string::npos);
+
+  messages_.clear();
+  QTest::mouseClick(fixe->viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseDClick(fixe->viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseRelease(fixe->viewport(), Qt::LeftButton, {}, p);
+  EXPECT_EQ(w_->CheminEnregistrement(), a_ + "/zz_damaged.gvx");
+  EXPECT_FALSE(w_->isVisible());
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -580,5 +620,30 @@ TEST_F(BrowserWindow, OpensOnTheLoadedRecordsFolder) {
   w_->show();
   EXPECT_EQ(w_->DossierCourant(), a_);
   EXPECT_EQ(w_->RepertoireEnregistrements, a_ + "/");
+}
+// A record handed over from elsewhere (the site-law window loads one): the
+// browser, opened again, selects its row and previews that record, not the
+// one previewed before.
+TEST_F(BrowserWindow, PreviewFollowsTheSelectionAfterAHandOver) {
+  w_->show();
+  w_->ChoisitDossier(a_);
+  Liste();
+  ChoisitLigne(1);
+  w_->StringGridClick();
+  ASSERT_EQ(w_->Apercu().NombreEchantillonsApercu, 400);  // one.gvx
+  const QImage avant = w_->PaintBoxAfficheSignal->Image();
+  w_->hide();
+
+  Etat.CheminEnregistrement = b_ + "/three.gvx";
+  QSignalSpy fin(w_.get(), &TFAffichage_donnees_sismo::ListeTerminee);
+  w_->show();
+  if (w_->ListeEnCours()) {
+    ASSERT_TRUE(fin.wait(20000));
+  }
+  EXPECT_EQ(w_->StringGrid->LigneCourante(), 1);
+  EXPECT_EQ(w_->Apercu().NombreEchantillonsApercu, 300);
+  EXPECT_TRUE(NonBlanche(w_->PaintBoxAfficheSignal->Image()));
+  EXPECT_NE(w_->PaintBoxAfficheSignal->Image(), avant);
+  EXPECT_TRUE(messages_.empty());
 }
 #endif

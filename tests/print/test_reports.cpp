@@ -226,3 +226,37 @@ TEST_F(Report, TwoColumnScales) {
     EXPECT_EQ(blues[1].points.at(1 + 2000).y, 2953 - Round(c.derivedPeak * 650 / c.right));
   }
 }
+
+// Equipment 106 records accelerations: every report that shows its ground
+// channels or what is derived from them in mm/s says mg instead, with the mg
+// value; nothing of it is printed under a velocity unit.
+TEST_F(Report, Equipment106PrintsMgOnEveryVelocityPage) {
+  struct Case {
+    const char* name;
+    void (*print)(PrintJob&, TextesPanneau&);
+    TableauSignalsismique* derivedRadial;
+    std::string line;  // the derived radial channel's report line, without its frequency
+  };
+  auto& e = Etat;
+  const Case cases[] = {
+      {"raw", ImprimeSignal, nullptr, ""},
+      {"weighted", ImprimeValeurponderee, &e.VoiePondereeRadiale, "Radial weighted : 50.0 mg à "},
+      {"filtered", Imprimesignalfiltre, &e.VoieFiltreeRadiale, "Radial filtered : 50.0 mg at "},
+      {"simulated", ImprimesignalSimule, &e.VoieSimuleeRadiale, "Radial Simulated Velocity : 50.0 mg at "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Etat.NumeroAppareil = 106;
+    Etat.VoieRadiale[1000] = 400;
+    if (c.derivedRadial) (*c.derivedRadial)[1000] = 500;
+    c.print(job, p);
+    bool peak = false, line = c.line.empty();
+    for (const auto& t : Page().Texts()) {
+      EXPECT_EQ(t.text.find("mm/s"), std::string::npos) << t.text;
+      if (t.text == "Amax : 40.0 mg à T 0.977") peak = true;
+      if (!c.line.empty() && t.text.rfind(c.line, 0) == 0) line = true;
+    }
+    EXPECT_TRUE(peak);
+    EXPECT_TRUE(line) << c.line;
+  }
+}

@@ -95,4 +95,18 @@ TEST(SiteLawChart, LawInWords) {
   EXPECT_EQ(words[0], "PPV = 6310 x SD^-0.820 mm/s");
   EXPECT_EQ(words[1], "4 events, R2 0.9976, s 0.0632 in log10 units");
   EXPECT_EQ(words[2], "upper bound at 95.0 %: t 2.920 with 2 degrees of freedom");
+
+  // Below an R2 of 0.5 the words say the law explains little; at 0.5 and
+  // for an undefined R2 (every peak equal) they do not.
+  const struct {
+    double r2;
+    bool weak;
+  } cases[] = {{0.49, true}, {0.5, false}, {std::nan(""), false}};
+  for (const auto& c : cases) {
+    SiteLawChartData d = HandChart();
+    d.law.r2 = c.r2;
+    const auto w = LawInWords(d);
+    ASSERT_EQ(w.size(), c.weak ? 4u : 3u) << c.r2;
+    if (c.weak) EXPECT_NE(w[3].find("explains little"), std::string::npos);
+  }
 }

@@ -172,6 +172,32 @@ TEST_F(Trace, PeakLabelPlace) {
   EXPECT_EQ(canvas.Texts()[0].text, "Vmax : -2.5 mm/s at T 0.977");
 }
 
+// A peak label near either end of a screen trace stays inside the trace's
+// column (its axis and 10 pixels either side): not cut by the view's left
+// edge, not reaching into the next column; in the middle it stays in place.
+TEST_F(Trace, PeakLabelKeptInItsColumn) {
+  struct Case {
+    int32_t sample;
+    int32_t x, width;  // the trace's axis
+  };
+  const Case cases[] = {{0, 10, 346}, {4095, 10, 346}, {4095, 376, 346}, {2048, 10, 346}};
+  for (const Case& c : cases) {
+    canvas.Clear();
+    Etat.VoieRadiale.fill(0);
+    Etat.VoieRadiale[static_cast<size_t>(c.sample)] = -100;
+    DessineVoie(canvas, p, Etat.VoieRadiale, clBlue, c.x, 100, c.width, 50, 100, Quantity::Velocity);
+    const auto texts = canvas.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    const auto& t = texts[0];
+    SCOPED_TRACE(t.text);
+    const int32_t width = canvas.TextWidth(t.text);
+    EXPECT_GE(t.x, c.x - 10);
+    EXPECT_LE(t.x + width, c.x + c.width + 10);
+    // In the middle: 30 pixels left of the peak, as always.
+    if (c.sample == 2048) EXPECT_EQ(t.x, c.x + Round(2048.0 * c.width / 4096) - 30);
+  }
+}
+
 TEST_F(Trace, PeakLabelWording) {
   struct Case {
     Quantity kind;
