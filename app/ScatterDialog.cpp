@@ -1,6 +1,8 @@
 #include "app/ScatterDialog.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,9 +24,11 @@
 #include <utility>
 
 #include "analyses/ScatterInput.h"
+#include "analyses/ScatterReport.h"
 #include "app/Application.h"
 #include "app/ZoneDessin.h"
 #include "common/Errors.h"
+#include "common/Fixed.h"
 #include "print/PaintDeviceJob.h"
 #include "print/ScatterPage.h"
 #include "records/AnalysisState.h"
@@ -46,7 +50,8 @@ std::string FileName(const std::string& path) { return std::filesystem::path(pat
 
 // What a run's thread hands back: the chart's data, nothing when stopped.
 struct ScatterDialog::Outcome {
-  std::optional<scatter::ChartData> chart;
+  std::optional<scatter::ChartData> chart, best;
+  std::string table, bestTable, holesNote;
   std::string failure;
 };
 
@@ -105,6 +110,21 @@ ScatterDialog::ScatterDialog(QWidget* parent) : QDialog(parent) {
   Words->setReadOnly(true);
   // Room for the title, the percentiles, the limit and the scan.
   Words->setFixedHeight(Words->fontMetrics().lineSpacing() * 5 + 12);
+  Peaks = new QPlainTextEdit(this);
+  Peaks->setObjectName(QStringLiteral("Peaks"));
+  Peaks->setReadOnly(true);
+  Peaks->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A fixed pitch keeps the table's columns under one another.
+  Peaks->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  Peaks->setFixedHeight(Peaks->fontMetrics().lineSpacing() * 6 + 12);
+  HolesNote = new QLabel(this);
+  HolesNote->setObjectName(QStringLiteral("HolesNote"));
+  HolesNote->setWordWrap(true);
+  HolesNote->setVisible(false);
+  View = new QComboBox(this);
+  View->setObjectName(QStringLiteral("View"));
+  View->addItems({QStringLiteral("Delay scan"), QStringLiteral("Histogram at the best delay")});
+  View->setVisible(false);
 
   auto* left = new QVBoxLayout;
   left->addLayout(form);
@@ -113,8 +133,11 @@ ScatterDialog::ScatterDialog(QWidget* parent) : QDialog(parent) {
   left->addWidget(Progress);
   left->addWidget(Status, 1);
   auto* right = new QVBoxLayout;
+  right->addWidget(View, 0, Qt::AlignLeft);
   right->addWidget(Chart, 1);
   right->addWidget(Words);
+  right->addWidget(Peaks);
+  right->addWidget(HolesNote);
   auto* all = new QHBoxLayout(this);
   all->addLayout(left);
   all->addLayout(right, 1);
@@ -123,6 +146,7 @@ ScatterDialog::ScatterDialog(QWidget* parent) : QDialog(parent) {
   connect(StopButton, &QPushButton::clicked, this, &ScatterDialog::StopClick);
   connect(PrintButton, &QPushButton::clicked, this, &ScatterDialog::PrintClick);
   connect(CloseButton, &QPushButton::clicked, this, &ScatterDialog::reject);
+  connect(View, &QComboBox::currentIndexChanged, this, &ScatterDialog::ShowResult);
 
   dialogs_.Message = [this](const std::string& text) {
     QMessageBox::information(this, QString::fromLatin1(kTitreApplication), Text(text));
@@ -130,7 +154,7 @@ ScatterDialog::ScatterDialog(QWidget* parent) : QDialog(parent) {
   dialogs_.Print = QtPrintDialog;
 
   SetRunning(false);
-  resize(1000, 600);
+  resize(1000, 720);
   Status->setText(QStringLiteral("Type the scatter and the trials, then Run"));
 }
 
@@ -149,9 +173,7 @@ void ScatterDialog::SetRunning(bool running) {
 
 void ScatterDialog::Refuse(const std::string& words) {
   // A request refused shows no result: the one before would read as its answer.
-  result_.reset();
-  Words->clear();
-  DrawChart();
+  Forget();
   Status->setText(Text(words));
   emit RunEnded();
 }
@@ -185,13 +207,14 @@ void ScatterDialog::RunClick() {
   settings.workers = std::max(1, QThread::idealThreadCount());
   runHeading_ = FileName(Etat.CheminEnregistrement) + " with " + FileName(Etat.FichierSequence);
   const std::string title = scatter::RunTitle(times.size(), settings);
-  const int64_t total = request.trials * (1 + static_cast<int64_t>(request.delays ? request.delays->size() : 0));
+  // A scan runs its trials once more at its best delay, for that delay's histogram.
+  const int64_t total = request.trials * (1 + static_cast<int64_t>(request.delays ? request.delays->size() + 1 : 0));
   stop_ = false;
   const int run = ++run_;
   SetRunning(true);
   // The trials as typed: a scan runs as many again at each of its delays.
   if (request.delays)
-    Status->setText(QStringLiteral("Running %1 trials, then %1 at each of %2 delays...")
+    Status->setText(QStringLiteral("Running %1 trials, then %1 at each of %2 delays and %1 at the best...")
                         .arg(request.trials)
                         .arg(request.delays->size()));
   else
@@ -216,15 +239,35 @@ void ScatterDialog::RunClick() {
         };
       };
       try {
+        const int32_t holes = static_cast<int32_t>(times.size());
         const std::optional<scatter::Distribution> d = scatter::RunTrials(sig, times, settings, progress(0));
         std::optional<scatter::Scan> scan;
         if (d && request.delays)
-          scan = scatter::DelayScan(sig, static_cast<int32_t>(times.size()), *request.delays, settings,
-                                    progress(settings.trials));
-        if (d && (scan || !request.delays)) {
-          std::optional<scatter::Share> share;
-          if (request.limit) share = scatter::ShareOver(d->Ppv(), *request.limit);
-          outcome->chart = scatter::ChartData{d->Ppv(), d->ppv, request.limit, share, scan, title};
+          scan = scatter::DelayScan(sig, holes, *request.delays, settings, progress(settings.trials));
+        // The best delay's trials again, with the same seed and so the same
+        // draws as its row of the scan: the same P50 and P95.
+        std::optional<scatter::Distribution> best;
+        if (scan && !scan->rows.empty())
+          best = scatter::RunTrials(sig, scatter::EvenTimes(holes, scan->rows[scan->best].delayMs, sig.rate),
+                                    settings, progress(settings.trials * static_cast<int64_t>(1 + scan->rows.size())));
+        const auto shareOf = [&](const std::vector<double>& ppv) {
+          return request.limit ? std::optional(scatter::ShareOver(ppv, *request.limit)) : std::nullopt;
+        };
+        if (d && (!request.delays || (scan && (best || scan->rows.empty())))) {
+          outcome->chart = scatter::ChartData{d->Ppv(), d->ppv, request.limit, shareOf(d->Ppv()), scan, title};
+          outcome->table = scatter::PercentileTable(*d);
+          outcome->holesNote = scatter::HolesOutsideNote(sig.n, *d);
+          if (scan) {
+            const std::string lost = scatter::ScanHolesOutsideNote(sig.n, *scan);
+            if (!lost.empty()) outcome->holesNote += (outcome->holesNote.empty() ? "" : "\n") + lost;
+          }
+          if (best) {
+            outcome->bestTable = scatter::PercentileTable(*best);
+            const std::string bestTitle =
+                "Best delay " + fixed(scan->rows[scan->best].delayMs, 15, 2) + " ms: " + title;
+            outcome->best = scatter::ChartData{best->Ppv(), best->ppv, request.limit, shareOf(best->Ppv()),
+                                               std::nullopt, bestTitle};
+          }
         }
       } catch (const std::bad_alloc&) {
         outcome->failure = "Not enough memory for " + std::to_string(total) + " trials: run fewer";
@@ -248,8 +291,7 @@ void ScatterDialog::Finished(int run, const std::shared_ptr<Outcome>& outcome) {
   SetRunning(false);
   if (!outcome->failure.empty()) {
     Progress->setValue(0);
-    result_.reset();
-    Words->clear();
+    Forget();
     Status->setText(Text(outcome->failure));
   } else if (!outcome->chart) {
     Progress->setValue(0);
@@ -257,16 +299,43 @@ void ScatterDialog::Finished(int run, const std::shared_ptr<Outcome>& outcome) {
                             : QStringLiteral("Stopped: no result"));
   } else {
     result_ = std::move(outcome->chart);
+    best_ = std::move(outcome->best);
+    table_ = std::move(outcome->table);
+    bestTable_ = std::move(outcome->bestTable);
     heading_ = runHeading_;
     Progress->setValue(kSteps);
-    std::string words;
-    for (const std::string& line : scatter::ResultsInWords(*result_)) words += line + "\n";
-    if (!words.empty()) words.pop_back();
-    Words->setPlainText(Text(words));
+    HolesNote->setText(Text(outcome->holesNote));
+    HolesNote->setVisible(!outcome->holesNote.empty());
     Status->setText(Text("Done: " + heading_));
+    ShowResult();
   }
-  DrawChart();
   emit RunEnded();
+}
+
+void ScatterDialog::Forget() {
+  result_.reset();
+  best_.reset();
+  table_.clear();
+  bestTable_.clear();
+  HolesNote->clear();
+  HolesNote->setVisible(false);
+  ShowResult();
+}
+
+bool ScatterDialog::BestShown() const { return best_ && View->currentIndex() == 1; }
+
+void ScatterDialog::ShowResult() {
+  View->setVisible(result_ && result_->scan && best_);
+  const std::optional<scatter::ChartData>& shown = Shown();
+  std::string words;
+  if (shown)
+    for (const std::string& line : scatter::ResultsInWords(*shown)) words += line + "\n";
+  if (!words.empty()) words.pop_back();
+  Words->setPlainText(Text(words));
+  std::string table = BestShown() ? bestTable_ : table_;
+  if (!table.empty()) table.pop_back();
+  Peaks->setPlainText(Text(table));
+  DrawChart();
 }
 
 void ScatterDialog::StopClick() { stop_ = true; }
@@ -286,7 +355,7 @@ void ScatterDialog::reject() {
 }
 
 void ScatterDialog::DrawChart() {
-  const std::optional<scatter::ChartData>& data = result_;
+  const std::optional<scatter::ChartData>& data = Shown();
   Chart->Dessine([&](Canvas& c) {
     if (!data) return;  // nothing to draw: the status says why
     const scatter::ChartArea area{kChartLeft, kChartTop, std::max(kChartLeft + 1, c.Width() - kChartRight),
@@ -302,7 +371,8 @@ bool ScatterDialog::eventFilter(QObject* object, QEvent* event) {
 
 void ScatterDialog::PrintClick() {
   if (Running()) return;
-  if (!result_) {
+  const std::optional<scatter::ChartData>& shown = Shown();
+  if (!shown) {
     Status->setText(QStringLiteral("No result to print: run the trials first"));
     return;
   }
@@ -311,7 +381,7 @@ void ScatterDialog::PrintClick() {
     const bool ok = dialogs_.Print ? dialogs_.Print(printer, this) : QtPrintDialog(printer, this);
     if (!ok) return;
     PaintDeviceJob job(printer);
-    scatter::PrintScatterPage(job, *result_, heading_);
+    scatter::PrintScatterPage(job, *shown, heading_);
     if (printer.printerState() == QPrinter::Error) throw Error("The printer refused the job");
   } catch (const std::exception& e) {
     if (dialogs_.Message) dialogs_.Message(e.what());

@@ -10,6 +10,7 @@
 #include "print/PrintCommand.h"
 #include "views/ScatterChart.h"
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -46,6 +47,9 @@ class ScatterDialog : public QDialog {
   // The last result's chart and words: a run stopped keeps the one before;
   // nothing before a run, after a refusal or after a failed run.
   const std::optional<scatter::ChartData>& Result() const { return result_; }
+  // With a scan, the histogram of the trials fired at the scan's best delay
+  // (the same draws as the scan's row), kept and dropped with Result().
+  const std::optional<scatter::ChartData>& BestDelayResult() const { return best_; }
 
   QLineEdit *ScatterEdit, *TrialsEdit, *LimitEdit;
   QGroupBox* ScanBox;
@@ -53,8 +57,14 @@ class ScatterDialog : public QDialog {
   QPushButton *RunButton, *StopButton, *PrintButton, *CloseButton;
   QProgressBar* Progress;
   QLabel* Status;
+  // With a scan: the scan's chart, or the histogram at its best delay.
+  QComboBox* View;
   ZoneDessin* Chart;
   QPlainTextEdit* Words;
+  // The percentiles of every peak as gvx simulate prints them, of the chart shown.
+  QPlainTextEdit* Peaks;
+  // How many trials lost a hole outside the record; hidden when none did.
+  QLabel* HolesNote;
 
  signals:
   // A run has ended: with a result, stopped, or refused before it started.
@@ -78,9 +88,15 @@ class ScatterDialog : public QDialog {
   void Refuse(const std::string& words);
   void SetRunning(bool running);
   void DrawChart();
+  // The chart, words and percentiles of the view chosen.
+  void ShowResult();
+  bool BestShown() const;
+  const std::optional<scatter::ChartData>& Shown() const { return BestShown() ? best_ : result_; }
+  void Forget();
 
   Dialogs dialogs_;
-  std::optional<scatter::ChartData> result_;
+  std::optional<scatter::ChartData> result_, best_;
+  std::string table_, bestTable_;  // the percentiles of every peak, of result_ and best_
   std::string heading_;  // the record and the sequence of the result
   std::string runHeading_;  // those of the run under way
   std::thread worker_;

@@ -14,6 +14,7 @@
 #include "analyses/FiringSequence.h"
 #include "analyses/Measurable.h"
 #include "analyses/ScatterInput.h"
+#include "analyses/ScatterReport.h"
 #include "analyses/ScatterTrials.h"
 #include "cli/Launcher.h"
 #include "cli/Load.h"
@@ -249,11 +250,6 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
 std::string Right(const std::string& s, size_t width) {
   return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
 }
-std::string Left(const std::string& s, size_t width) {
-  return s.size() < width ? s + std::string(width - s.size(), ' ') : s;
-}
-
-const char* const kChannelNames[kChannels] = {"radial", "transverse", "vertical"};
 
 struct Result {
   const Options& o;
@@ -269,14 +265,7 @@ std::string Text(const Result& r) {
                   std::to_string(o.settings.trials) + (o.settings.trials == 1 ? " trial" : " trials") +
                   ", scatter " + fixed(o.settings.scatterMs, 15, 2) + " ms, seed " + std::to_string(o.settings.seed) +
                   "\n";
-  s += "  peak in mm/s          P5       P50       P95       max\n";
-  auto row = [&](const std::string& name, const Spread& p) {
-    s += "  " + Left(name, 14) + Right(fixed(p.p5, 15, 2), 10) + Right(fixed(p.p50, 15, 2), 10) +
-         Right(fixed(p.p95, 15, 2), 10) + Right(fixed(p.max, 15, 2), 10) + "\n";
-  };
-  row("PPV", r.d.ppv);
-  row("vector sum", r.d.vectorSum);
-  for (int c = 0; c < kChannels; ++c) row(kChannelNames[c], r.d.channels[static_cast<size_t>(c)]);
+  s += PercentileTable(r.d);
   if (r.share)
     s += "  PPV above " + fixed(*o.limit, 15, 2) + " mm/s in " + std::to_string(r.share->over) + " trials: " +
          fixed(r.share->percent, 15, 1) + " % (95 % Wilson interval " + fixed(r.share->low, 15, 1) + " to " +
@@ -333,26 +322,9 @@ std::string Json(const Result& r) {
 
 // The trials that lost a hole outside the samples examined, on standard error.
 void NoteHolesOutside(const Signature& sig, const Distribution& d, const std::optional<scatter::Scan>& scan) {
-  const std::string where = " lost a hole outside the record: scattered after sample " +
-                            std::to_string(sig.n - kExaminedEdge - 1) +
-                            " (the last the peaks examine), or so early that its motion was over before sample " +
-                            std::to_string(kExaminedEdge) + ", it added nothing to that trial's peaks";
-  if (d.trialsWithHolesOutside > 0)
-    Diagnostic("gvx simulate", std::to_string(d.trialsWithHolesOutside) + " of " + std::to_string(d.trials) +
-                                   (d.trials == 1 ? " trial" : " trials") + where);
+  if (const std::string note = HolesOutsideNote(sig.n, d); !note.empty()) Diagnostic("gvx simulate", note);
   if (!scan) return;
-  int64_t lost = 0, delays = 0;
-  const ScanRow* first = nullptr;
-  for (const ScanRow& row : scan->rows) {
-    if (row.trialsWithHolesOutside == 0) continue;
-    lost += row.trialsWithHolesOutside;
-    ++delays;
-    if (!first) first = &row;
-  }
-  if (first)
-    Diagnostic("gvx simulate", "in the delay scan, " + std::to_string(lost) + " trials at " + std::to_string(delays) +
-                                   (delays == 1 ? " delay (" : " delays (the first ") +
-                                   fixed(first->delayMs, 15, 2) + " ms)" + where);
+  if (const std::string note = ScanHolesOutsideNote(sig.n, *scan); !note.empty()) Diagnostic("gvx simulate", note);
 }
 
 // The signature loaded and checked; raises Error naming what cannot be used.

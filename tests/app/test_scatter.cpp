@@ -1,6 +1,8 @@
 // The "Scatter..." dialog under the offscreen platform: a run to its end with
-// its chart and percentiles, a long run stopped or given up by closing, the
+// its chart and percentiles, the peaks and lost holes as gvx simulate prints
+// them, a scan's best delay, a long run stopped or given up by closing, the
 // refusals said in the dialog, and Print through the print dialog.
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,10 +14,12 @@
 #include <QtTest>
 
 #include "WindowFixture.h"
+#include "support/RunProgram.h"
 #include "analyses/ScatterInput.h"
 #include "app/ScatterDialog.h"
 #include "app/ZoneDessin.h"
 #include "common/DecimalSeparator.h"
+#include "common/Fixed.h"
 #include "views/ScatterChart.h"
 
 namespace gvx::apptest {
@@ -148,6 +152,113 @@ class ScatterTest : public QObject {
       QVERIFY(CountPixels(chart, QColor(0, 0, 255)) > 100);
     else
       QVERIFY(CountPixels(chart, QColor(120, 150, 230)) > 100);
+  }
+
+  // Every peak's percentiles and the trials that lost a hole outside the
+  // record, in the words and numbers gvx simulate gives for the same run.
+  void sayWhatTheCommandSays_data() {
+    QTest::addColumn<QString>("scatter");
+    QTest::addColumn<QString>("trials");
+    QTest::addColumn<bool>("scan");
+    QTest::addColumn<int>("lostLines");  // of the command's standard error
+    QTest::newRow("no hole lost") << "1.5" << "200" << false << 0;
+    QTest::newRow("delay scan") << "1" << "40" << true << 0;
+    // Three standard deviations stay inside; a few draws beyond them do not.
+    QTest::newRow("holes lost, with a scan") << "1200" << "1000" << true << 2;
+  }
+  void sayWhatTheCommandSays() {
+    QFETCH(QString, scatter);
+    QFETCH(QString, trials);
+    QFETCH(bool, scan);
+    QFETCH(int, lostLines);
+    LoadRecordAndSequence();
+    Fill(scatter, trials, QString());
+    D().ScanBox->setChecked(scan);
+    Type(D().FromEdit, QStringLiteral("10"));
+    Type(D().ToEdit, QStringLiteral("20"));
+    Type(D().StepEdit, QStringLiteral("10"));
+    QVERIFY(RunToTheEnd());
+    QVERIFY2(D().Result(), qPrintable(D().Status->text()));
+
+    std::vector<std::string> args{Etat.CheminEnregistrement, "--sequence", Etat.FichierSequence, "--scatter-ms",
+                                  scatter.toStdString(), "--trials", trials.toStdString()};
+    if (scan) args.insert(args.end(), {"--delay-scan", "10:20:10"});
+    const gvxtest::ProgramRun run = gvxtest::RunProgram(
+        gvxtest::ShellQuote(Variable("GVX_BIN").string()) + " simulate", args, f->dossier.path().toStdString());
+    QCOMPARE(run.status, 0);
+    // The command's table: the lines after its title, up to the first not indented.
+    const QStringList out = QString::fromStdString(run.out).split('\n');
+    QStringList table;
+    for (qsizetype k = 1; k < out.size() && out[k].startsWith(QStringLiteral("  ")); ++k) table << out[k];
+    QCOMPARE(table.size(), 6);
+    QCOMPARE(D().Peaks->toPlainText(), table.join('\n'));
+    QVERIFY(table.filter(QStringLiteral("vertical")).size() == 1);
+
+    QStringList lost;
+    for (const QString& line : QString::fromStdString(run.err).split('\n', Qt::SkipEmptyParts))
+      if (line.contains(QStringLiteral("lost a hole outside the record")))
+        lost << line.mid(QStringLiteral("gvx simulate: ").size());
+    QCOMPARE(lost.size(), lostLines);
+    QCOMPARE(D().HolesNote->text(), lost.join('\n'));
+    QCOMPARE(D().HolesNote->isVisibleTo(&D()), lostLines > 0);
+
+    // A request refused next leaves no note of the run before.
+    Type(D().TrialsEdit, QStringLiteral("0"));
+    QVERIFY(RunToTheEnd());
+    QVERIFY(!D().Result());
+    QCOMPARE(D().HolesNote->text(), QString());
+    QVERIFY(!D().HolesNote->isVisibleTo(&D()));
+    QCOMPARE(D().Peaks->toPlainText(), QString());
+  }
+
+  // A scan can show the histogram of its best delay, whose trials are the
+  // scan's own at that delay: the same P50 and P95 as the scan's row.
+  void histogramAtTheBestDelay() {
+    LoadRecordAndSequence();
+    Fill(QStringLiteral("2"), QStringLiteral("300"), QStringLiteral("9"));
+    QVERIFY(RunToTheEnd());
+    QVERIFY(!D().View->isVisibleTo(&D()));
+    QVERIFY(!D().BestDelayResult());
+
+    D().ScanBox->setChecked(true);
+    Type(D().FromEdit, QStringLiteral("5"));
+    Type(D().ToEdit, QStringLiteral("40"));
+    Type(D().StepEdit, QStringLiteral("5"));
+    QVERIFY(RunToTheEnd());
+    QVERIFY2(D().Result() && D().BestDelayResult(), qPrintable(D().Status->text()));
+    QVERIFY(D().View->isVisibleTo(&D()));
+    QCOMPARE(D().View->currentIndex(), 0);
+    const scatter::Scan& scan = *D().Result()->scan;
+    const scatter::ScanRow& row = scan.rows[scan.best];
+    const scatter::ChartData& best = *D().BestDelayResult();
+    QCOMPARE(best.ppv.size(), size_t{300});
+    QCOMPARE(best.spread.p50, row.ppv.p50);
+    QCOMPARE(best.spread.p95, row.ppv.p95);
+    QVERIFY(!best.scan);
+    QVERIFY(best.share);
+    QCOMPARE(best.share->over, std::count_if(best.ppv.begin(), best.ppv.end(), [](double v) { return v > 9; }));
+    // Delays whose P95 differ: the best is not merely the first.
+    QVERIFY(std::any_of(scan.rows.begin(), scan.rows.end(), [&](const auto& r) { return r.ppv.p95 > row.ppv.p95; }));
+
+    const QString scanWords = D().Words->toPlainText(), scanTable = D().Peaks->toPlainText();
+    D().View->setCurrentIndex(1);
+    const QImage histogram = D().Chart->Image();
+    QVERIFY(CountPixels(histogram, QColor(120, 150, 230)) > 100);
+    QVERIFY2(D().Words->toPlainText().startsWith(QStringLiteral("Best delay %1 ms: 9 holes, 300 trials")
+                                                     .arg(QString::fromStdString(fixed(row.delayMs, 15, 2)))),
+             qPrintable(D().Words->toPlainText()));
+    QVERIFY(D().Words->toPlainText().contains(QStringLiteral("above 9.00 mm/s")));
+    // The table follows the chart: its PPV row reads the row's P50 and P95.
+    const QString ppvRow = D().Peaks->toPlainText().split('\n').value(1);
+    QVERIFY2(ppvRow.contains(QString::fromStdString(fixed(row.ppv.p50, 15, 2))) &&
+                 ppvRow.contains(QString::fromStdString(fixed(row.ppv.p95, 15, 2))),
+             qPrintable(ppvRow));
+    QVERIFY(D().Peaks->toPlainText() != scanTable);
+
+    D().View->setCurrentIndex(0);
+    QCOMPARE(D().Words->toPlainText(), scanWords);
+    QCOMPARE(D().Peaks->toPlainText(), scanTable);
+    QCOMPARE(CountPixels(D().Chart->Image(), QColor(120, 150, 230)), 0);
   }
 
   // "Stop" during a long run: the run ends without a result, the thread is
