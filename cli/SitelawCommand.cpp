@@ -251,6 +251,31 @@ const char* PeakWords(PeakKind k) {
   return "";
 }
 
+// The listing written as it is made, a chunk at a time: a table of millions
+// of events would otherwise be held whole, once more, as text.
+class Listing {
+ public:
+  explicit Listing(bool toStandardError) : toStandardError_(toStandardError) { text_.reserve(kChunk + 4096); }
+  ~Listing() { Flush(); }
+  Listing(const Listing&) = delete;
+  Listing& operator=(const Listing&) = delete;
+  std::string& text() { return text_; }
+  // Writes what is held once it makes a chunk.
+  void Ready() {
+    if (text_.size() >= kChunk) Flush();
+  }
+  void Flush() {
+    if (text_.empty()) return;
+    WriteCommandText(text_, toStandardError_);
+    text_.clear();
+  }
+
+ private:
+  static constexpr size_t kChunk = 1 << 20;
+  bool toStandardError_;
+  std::string text_;
+};
+
 struct Result {
   const Options& o;
   const Events& events;
@@ -258,12 +283,12 @@ struct Result {
   const std::vector<DesignRow>& design;
 };
 
-std::string Text(const Result& r) {
+void Text(const Result& r, Listing& out) {
   const bool air = r.o.kind == PeakKind::Airblast;
   const std::string unit = air ? "Pa" : "mm/s";
   const std::string sd = air ? "SD = D/W^1/3 (m/kg^1/3)" : "SD = D/W^1/2 (m/kg^1/2)";
   const SiteLaw& law = r.law;
-  std::string s;
+  std::string& s = out.text();
   if (law.fitted) {
     s += "Site law of " + std::to_string(law.n) + " events, " + PeakWords(r.o.kind) + "\n";
   } else {
@@ -279,9 +304,8 @@ std::string Text(const Result& r) {
   }
   if (!r.events.events.empty()) {
     s += "\n  line  distance m  charge kg        SD    " + Right("peak " + unit, 9) + "  predicted      bound  record\n";
-    // Column by column into the one text: a table may list many thousands of events.
+    // Column by column, without a string for each cell's padding.
     const std::string given = "(" + unit + " given)";
-    s.reserve(s.size() + r.events.events.size() * 96);
     for (const BlastEvent& e : r.events.events) {
       const auto b = Bound(law, e.scaledDistance);
       AppendRight(s, std::to_string(e.line), 6);
@@ -294,6 +318,7 @@ std::string Text(const Result& r) {
       s += "  ";
       s += e.file.empty() ? given : Printable(e.file);
       s += '\n';
+      out.Ready();
     }
   }
   if (!r.design.empty()) {
@@ -308,7 +333,6 @@ std::string Text(const Result& r) {
       s += "\n";
     }
   }
-  return s;
 }
 
 nlohmann::ordered_json Number(std::optional<double> v) {
@@ -320,7 +344,7 @@ nlohmann::ordered_json Number(double v) {
   return std::isnormal(v) && v > 0 ? nlohmann::ordered_json(v) : nlohmann::ordered_json(nullptr);
 }
 
-std::string Json(const Result& r) {
+void Json(const Result& r, Listing& out) {
   const SiteLaw& law = r.law;
   nlohmann::ordered_json j;
   j["events"] = r.events.events.size();
@@ -342,7 +366,15 @@ std::string Json(const Result& r) {
     row["extrapolated"] = d.extrapolated ? nlohmann::ordered_json(*d.extrapolated) : nlohmann::ordered_json(nullptr);
     j["design"].push_back(row);
   }
-  j["rows"] = nlohmann::ordered_json::array();
+  // The rows one object at a time, in the bytes the whole object would have.
+  const auto dump = [](const nlohmann::ordered_json& v) {
+    return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  };
+  std::string& s = out.text();
+  s = dump(j);
+  s.pop_back();  // the closing brace: rows and unit follow
+  s += ",\"rows\":[";
+  bool first = true;
   for (const BlastEvent& e : r.events.events) {
     nlohmann::ordered_json row;
     row["file"] = e.file;
@@ -353,25 +385,30 @@ std::string Json(const Result& r) {
     row["ppv_mm_s"] = e.peak;
     row["predicted_mm_s"] = Number(Predicted(law, e.scaledDistance));
     row["bound_mm_s"] = Number(Bound(law, e.scaledDistance));
-    j["rows"].push_back(row);
+    if (!first) s += ',';
+    first = false;
+    s += dump(row);
+    out.Ready();
   }
-  j["unit"] = r.o.kind == PeakKind::Airblast ? "Pa" : "mm/s";
-  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  s += "],\"unit\":";
+  s += dump(nlohmann::ordered_json(r.o.kind == PeakKind::Airblast ? "Pa" : "mm/s"));
+  s += "}\n";
 }
 
 // A value of the law for CSV: empty when it is not a finite number above 0.
 std::string Finite(double v) { return std::isnormal(v) && v > 0 ? ShortestDouble(v) : std::string(); }
 
-std::string Csv(const Result& r) {
-  std::string s = "line,file,location,date,distance_m,charge_kg,scaled_distance,ppv_mm_s,predicted_mm_s,bound_mm_s\n";
+void Csv(const Result& r, Listing& out) {
+  std::string& s = out.text();
+  s += "line,file,location,date,distance_m,charge_kg,scaled_distance,ppv_mm_s,predicted_mm_s,bound_mm_s\n";
   for (const BlastEvent& e : r.events.events) {
     const auto b = Bound(r.law, e.scaledDistance);
     s += std::to_string(e.line) + "," + CsvField(ValidUtf8(e.file)) + "," + CsvField(ValidUtf8(e.location)) + "," +
          CsvField(ValidUtf8(e.date)) + "," + ShortestDouble(e.distance) + "," + ShortestDouble(e.charge) + "," +
          ShortestDouble(e.scaledDistance) + "," + ShortestDouble(e.peak) + "," +
          Finite(Predicted(r.law, e.scaledDistance)) + "," + (b ? Finite(*b) : "") + "\n";
+    out.Ready();
   }
-  return s;
 }
 
 }  // namespace
@@ -485,8 +522,15 @@ int RunSitelaw(const std::vector<std::string>& args) {
     }
   }
   const Result r{o, events, law, design};
-  const std::string out = o.format == Format::Json ? Json(r) : o.format == Format::Csv ? Csv(r) : Text(r);
-  WriteCommandText(out, PictureOnStandardOutput(o.png) || PictureOnStandardOutput(o.pdf));
+  {
+    Listing out(PictureOnStandardOutput(o.png) || PictureOnStandardOutput(o.pdf));
+    if (o.format == Format::Json)
+      Json(r, out);
+    else if (o.format == Format::Csv)
+      Csv(r, out);
+    else
+      Text(r, out);
+  }
 #ifdef GVX_SITELAW_CHARTS
   if (!o.png.empty() || !o.pdf.empty()) {
     const SiteLawChartData chart{law, events.events, o.target, o.kind};

@@ -1,6 +1,9 @@
 #include "season/Events.h"
 
 #include <sys/stat.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -71,10 +74,17 @@ Events Resolve(const BlastTable& table, const std::string& folder, PeakKind kind
     // Let go of the row at the end of its turn, however it ends.
     struct Done {
       BlastTable* table;
+      size_t done;
       ~Done() {
-        if (table) table->rows.pop_front();
+        if (!table) return;
+        table->rows.pop_front();
+#if defined(__GLIBC__)
+        // The rows' memory goes back to the system as they go: kept by the
+        // allocator, it would stay beside the events made of them.
+        if (done % (1u << 18) == 0) malloc_trim(0);
+#endif
       }
-    } letGo{consume};
+    } letGo{consume, done + 1};
     ++done;
     BlastEvent e;
     e.line = row.line;

@@ -395,3 +395,38 @@ TEST_F(Sitelaw, RecordNamedByTwoRows) {
   ASSERT_EQ(j["rows"].size(), 4u);
   EXPECT_EQ(j["rows"][1]["line"], 4);
 }
+
+// A listing of many events is written in pieces: each format must still be
+// one whole listing, every row once and in order, the JSON in the very bytes
+// of a single object.
+TEST_F(Sitelaw, LongListingWhole) {
+  const int n = 20000;
+  std::string text = "file,distance_m,charge_kg,ppv_mm_s,location\n";
+  for (int i = 0; i < n; ++i) {
+    const int distance = 100 + i % 700;
+    text += "," + std::to_string(distance) + ",10.5," + std::to_string(5000.0 / distance + (i % 7) * 0.01) +
+            ",\"bench " + std::to_string(i) + ", \"\"north\"\"\"\n";
+  }
+  const std::string table = Table(text);
+  const auto json = Gvx("sitelaw", {table, "--json", "--target", "5", "--distance", "150"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const auto j = nlohmann::ordered_json::parse(json.out);
+  EXPECT_EQ(j.dump() + "\n", json.out);
+  ASSERT_EQ(j["rows"].size(), static_cast<size_t>(n));
+  for (int i = 0; i < n; i += 997) EXPECT_EQ(j["rows"][static_cast<size_t>(i)]["line"], i + 2);
+  EXPECT_EQ(j["unit"], "mm/s");
+  EXPECT_EQ(j["design"].size(), 1u);
+
+  const auto csv = Gvx("sitelaw", {table, "--csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), n + 1);
+  EXPECT_NE(csv.out.find("\n" + std::to_string(n + 1) + ",,\"bench " + std::to_string(n - 1) + ", \"\"north\"\"\","),
+            std::string::npos);
+
+  const auto listing = Gvx("sitelaw", {table, "--target", "5", "--distance", "150"});
+  ASSERT_EQ(listing.status, 0) << listing.err;
+  EXPECT_EQ(std::count(listing.out.begin(), listing.out.end(), '\n'), n + 10);
+  const size_t design = listing.out.find("\nCharge per delay for 5.00 mm/s\n");
+  ASSERT_NE(design, std::string::npos);
+  EXPECT_NE(listing.out.rfind("\n" + std::string(1, ' ') + std::to_string(n + 1) + " ", design), std::string::npos);
+}
