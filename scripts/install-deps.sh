@@ -4,6 +4,7 @@
 set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config
+  ninja-build mold  # quicker builds: the build tool and the linker scripts/test.sh uses
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   nlohmann-json3-dev

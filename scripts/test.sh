@@ -11,15 +11,17 @@ phase() {
   time "$@"
 }
 bash scripts/install-deps.sh
+# Ninja where there is no build folder yet (a folder keeps its first generator).
+gen() { if [ ! -e "$1/CMakeCache.txt" ] && command -v ninja >/dev/null; then echo -GNinja; fi; }
 
-phase configure cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+phase configure cmake -S . -B build $(gen build) -DCMAKE_BUILD_TYPE=Release
 phase build cmake --build build -j"$jobs"
 phase tests ctest --test-dir build --output-on-failure -j"$jobs"
 
 # Sanitized run: no benchmarks, the same tests. -O1 and line tables only: the
 # checks are the same, the build takes a third of the time of -O2 -g.
 phase "sanitized configure" \
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGVX_SANITIZE=ON -DGVX_BENCH=OFF \
+  cmake -S . -B build-asan $(gen build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGVX_SANITIZE=ON -DGVX_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 phase "sanitized build" cmake --build build-asan -j"$jobs"
 phase "sanitized tests" \
