@@ -35,8 +35,6 @@ std::pair<std::pair<dev_t, ino_t>, std::string> FileKey(const std::string& path)
   return {{0, 0}, std::filesystem::absolute(path, ec).lexically_normal().string()};
 }
 
-bool Usable(double v) { return std::isnormal(v) && v > 0; }
-
 }  // namespace
 
 std::string RecordPath(const std::string& folder, std::string_view file) {

@@ -11,8 +11,6 @@ namespace gvx::season {
 
 namespace {
 
-bool Usable(double v) { return std::isnormal(v) && v > 0; }
-
 // A number for a message: its shortest exact text, which tells close ones apart.
 std::string Short(double v) {
   char buffer[32];

@@ -1,11 +1,16 @@
 #pragma once
 // The site law PPV = K * SD^-beta, fitted by least squares on log10 axes, and
 // its one-sided upper prediction bound.
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace gvx::season {
+
+// A number the law can compute with: a normal double above 0 (no zero,
+// subnormal, infinity or NaN).
+inline bool Usable(double v) { return std::isnormal(v) && v > 0; }
 
 struct SiteLaw {
   // log10 PPV = a + b * log10 SD; K = 10^a, beta = -b.
