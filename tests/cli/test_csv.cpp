@@ -123,7 +123,7 @@ TEST(CsvOutputs, FormulaSignsAndNulAcrossEveryCsv) {
     }
     EXPECT_EQ(vus.size(), noms.size());
     for (const std::string& n : noms) EXPECT_GT(vus[n], 0) << n;
-    if (std::string(s.nom) == "check --csv") EXPECT_EQ(lignes[1][11].get<std::string>().rfind("-41.44", 0), 0u);
+    if (std::string(s.nom) == "check --csv") { EXPECT_EQ(lignes[1][11].get<std::string>().rfind("-41.44", 0), 0u); }
   }
 
   const auto lignes = lit("sitelaw blasts.csv --csv");

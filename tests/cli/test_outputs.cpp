@@ -363,8 +363,8 @@ TEST_F(GvxWriters, APictureOnStandardOutputIsAloneThere) {
     // The very end of the file: PNG's closing chunk, PDF's end-of-file mark.
     const std::string fin = png ? std::string("IEND\xAE\x42\x60\x82") : std::string("%%EOF\n");
     EXPECT_EQ(x.out.size() >= fin.size() ? x.out.substr(x.out.size() - fin.size()) : x.out, fin);
-    if (std::string(e.commande) == "sitelaw") EXPECT_NE(x.err.find("Site law of 3 events"), std::string::npos) << x.err;
-    if (std::string(e.commande) == "simulate") EXPECT_NE(x.err.find("PPV"), std::string::npos) << x.err;
+    if (std::string(e.commande) == "sitelaw") { EXPECT_NE(x.err.find("Site law of 3 events"), std::string::npos) << x.err; }
+    if (std::string(e.commande) == "simulate") { EXPECT_NE(x.err.find("PPV"), std::string::npos) << x.err; }
   }
 }
 

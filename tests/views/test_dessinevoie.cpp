@@ -194,7 +194,7 @@ TEST_F(Trace, PeakLabelKeptInItsColumn) {
     EXPECT_GE(t.x, c.x - 10);
     EXPECT_LE(t.x + width, c.x + c.width + 10);
     // In the middle: 30 pixels left of the peak, as always.
-    if (c.sample == 2048) EXPECT_EQ(t.x, c.x + Round(2048.0 * c.width / 4096) - 30);
+    if (c.sample == 2048) { EXPECT_EQ(t.x, c.x + Round(2048.0 * c.width / 4096) - 30); }
   }
 }
 
