@@ -210,7 +210,7 @@ TEST_F(GvxCheck, CsvMatchesJsonForEveryRecord) {
       EXPECT_EQ(c[cle].get<std::string>(), j[cle].get<std::string>()) << cle;
     for (const char* cle : {"measured", "allowed", "frequency_hz", "time_s", "margin_percent"})
       EXPECT_EQ(std::stod(c[cle].get<std::string>()), j[cle].get<double>()) << cle;
-    if (j["unit"] == "mm/s") EXPECT_EQ(std::stod(c["measured_mm_s"].get<std::string>()), j["measured"].get<double>());
+    if (j["unit"] == "mm/s") { EXPECT_EQ(std::stod(c["measured_mm_s"].get<std::string>()), j["measured"].get<double>()); }
     else EXPECT_TRUE(j["measured_mm_s"].is_null());
     EXPECT_TRUE(j["verdict"] == "complies" || j["verdict"] == "exceeds");
     regles.insert(j["standard"].get<std::string>());

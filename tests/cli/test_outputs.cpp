@@ -330,7 +330,7 @@ TEST_F(GvxWriters, AReplacedFileKeepsItsModeANewOneFollowsTheUmask) {
       SCOPED_TRACE(mode);
       std::ofstream(p) << "earlier";
       ::chmod(p.c_str(), mode);
-      if (root) ASSERT_EQ(::chown(p.c_str(), 1234, 4321), 0);
+      if (root) { ASSERT_EQ(::chown(p.c_str(), 1234, 4321), 0); }
       const Execution x = Lance(e.commande, e.args(fichier), "umask 022 && ");
       EXPECT_EQ(x.statut, 0) << x.err;
       EXPECT_TRUE(Commence(FileText(p), e.magique));
@@ -338,8 +338,8 @@ TEST_F(GvxWriters, AReplacedFileKeepsItsModeANewOneFollowsTheUmask) {
       struct stat st {};
       ASSERT_EQ(::stat(p.c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 07777, mode);
-      if (root) EXPECT_EQ(st.st_uid, 1234u);
-      if (root) EXPECT_EQ(st.st_gid, 4321u);
+      if (root) { EXPECT_EQ(st.st_uid, 1234u); }
+      if (root) { EXPECT_EQ(st.st_gid, 4321u); }
     }
     fs::remove(p);
     const Execution x = Lance(e.commande, e.args(fichier), "umask 027 && ");

@@ -107,6 +107,6 @@ TEST(SiteLawChart, LawInWords) {
     d.law.r2 = c.r2;
     const auto w = LawInWords(d);
     ASSERT_EQ(w.size(), c.weak ? 4u : 3u) << c.r2;
-    if (c.weak) EXPECT_NE(w[3].find("explains little"), std::string::npos);
+    if (c.weak) { EXPECT_NE(w[3].find("explains little"), std::string::npos); }
   }
 }

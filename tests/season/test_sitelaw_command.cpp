@@ -348,7 +348,7 @@ TEST_F(Sitelaw, NoResultBeyondFiniteNumbers) {
     const auto r = Gvx("sitelaw", args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    if (c.shown) EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
+    if (c.shown) { EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out; }
     else EXPECT_EQ(r.out, "");
     for (const char* word : {"INF", "NAN", "inf", "nan"}) EXPECT_EQ(r.out.find(word), std::string::npos) << r.out;
   }
