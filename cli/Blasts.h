@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Terminal.h"
+#include "common/FileIdentity.h"
 #include "records/DerivedRecord.h"
 
 namespace gvx::cli {
@@ -22,8 +23,8 @@ inline std::vector<std::string> BlastsOnce(const std::vector<std::string>& chemi
   for (size_t i = 0; i < chemins.size(); ++i) {
     const std::string& chemin = chemins[i];
     struct stat st {};
-    if (::stat(chemin.c_str(), &st) == 0) {
-      const auto [premier, nouveau] = vus.emplace(std::make_pair(st.st_dev, st.st_ino), i);
+    if (const auto id = FileIdentity(chemin, &st)) {
+      const auto [premier, nouveau] = vus.emplace(*id, i);
       if (!nouveau) {
         const std::string& avant = chemins[premier->second];
         Diagnostic(programme, chemin + (avant == chemin ? ": given again" : ": the same file as " + avant) +

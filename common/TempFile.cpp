@@ -1,5 +1,7 @@
 #include "common/TempFile.h"
 
+#include "common/FileIdentity.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/random.h>
@@ -293,9 +295,8 @@ void ForgetInputs() { Entrees().clear(); }
 bool MemeFichier(const std::string& a, const std::string& b) {
   // "-" is standard output, which may have been opened on the very file.
   const std::string x = a == "-" ? "/dev/stdout" : a, y = b == "-" ? "/dev/stdout" : b;
-  struct stat sa {}, sb {};
-  if (::stat(x.c_str(), &sa) == 0 && ::stat(y.c_str(), &sb) == 0)
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  const auto ia = FileIdentity(x), ib = FileIdentity(y);
+  if (ia && ib) return *ia == *ib;
   return Resolu(x) == Resolu(y);
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "common/Errors.h"
+#include "common/FileIdentity.h"
 
 namespace gvx::season {
 
@@ -29,8 +30,7 @@ double PeakOf(const RecordPeaks& p, PeakKind kind, const std::string& path) {
 // What tells one file from another: its device and inode, or, when it
 // cannot be reached, its path made absolute and plain.
 std::pair<std::pair<dev_t, ino_t>, std::string> FileKey(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return {{st.st_dev, st.st_ino}, {}};
+  if (const auto id = FileIdentity(path)) return {*id, {}};
   std::error_code ec;
   return {{0, 0}, std::filesystem::absolute(path, ec).lexically_normal().string()};
 }
