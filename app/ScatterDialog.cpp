@@ -358,7 +358,7 @@ void ScatterDialog::DrawChart() {
   const std::optional<scatter::ChartData>& data = Shown();
   Chart->Dessine([&](Canvas& c) {
     if (!data) return;  // nothing to draw: the status says why
-    const scatter::ChartArea area{kChartLeft, kChartTop, std::max(kChartLeft + 1, c.Width() - kChartRight),
+    const ChartBox area{kChartLeft, kChartTop, std::max(kChartLeft + 1, c.Width() - kChartRight),
                                   std::max(kChartTop + 1, c.Height() - kChartBottom)};
     scatter::DrawScatterChart(c, *data, area);
   });

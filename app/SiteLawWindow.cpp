@@ -447,7 +447,7 @@ void SiteLawWindow::DrawChart() {
   const season::SiteLawChartData data = ChartData();
   Chart->Dessine([&](Canvas& c) {
     if (!law) return;  // nothing to draw: the words say why
-    const season::ChartBox box{kChartLeft, kChartTop, std::max(kChartLeft + 1, c.Width() - kChartRight),
+    const ChartBox box{kChartLeft, kChartTop, std::max(kChartLeft + 1, c.Width() - kChartRight),
                                std::max(kChartTop + 1, c.Height() - kChartBottom)};
     season::DrawSiteLawChart(c, data, box);
   });

@@ -7,7 +7,7 @@ namespace gvx::cli {
 
 void WriteScatterPng(const scatter::ChartData& data, const std::string& path) {
   WriteChartPng("gvx simulate", [&](Canvas& c) {
-    scatter::DrawScatterChart(c, data, scatter::ChartArea{kChartLeft, kChartTop, kChartRight, kChartBottom});
+    scatter::DrawScatterChart(c, data, ChartBox{kChartLeft, kChartTop, kChartRight, kChartBottom});
   }, path);
 }
 

@@ -7,7 +7,7 @@ namespace gvx::cli {
 
 void WriteSiteLawPng(const season::SiteLawChartData& data, const std::string& path) {
   WriteChartPng("gvx sitelaw", [&](Canvas& c) {
-    season::DrawSiteLawChart(c, data, season::ChartBox{kChartLeft, kChartTop, kChartRight, kChartBottom});
+    season::DrawSiteLawChart(c, data, ChartBox{kChartLeft, kChartTop, kChartRight, kChartBottom});
   }, path);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "canvas/Canvas.h"
+#include "canvas/ChartBox.h"
 #include "season/Events.h"
 #include "season/SiteLaw.h"
 
@@ -16,11 +17,6 @@ struct SiteLawChartData {
   std::vector<BlastEvent> events;
   std::optional<double> target;  // the design's target peak, drawn as a level
   PeakKind kind = PeakKind::Component;
-};
-
-// The plot area in the surface's pixels; labels go outside it (below and left).
-struct ChartBox {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // Decades of the chart: whole powers of ten around the events, the target and

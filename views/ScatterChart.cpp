@@ -73,7 +73,7 @@ double TickStep(double range, int32_t most) {
   return 10 * decade;
 }
 
-void DrawScatterChart(Canvas& c, const ChartData& d, const ChartArea& a) {
+void DrawScatterChart(Canvas& c, const ChartData& d, const ChartBox& a) {
   const double unit = ChartUnit(c);
   auto u = [&](double v) { return Round(v * unit); };
   const int32_t lineHeight = ChartLineHeight(c);

@@ -8,6 +8,7 @@
 
 #include "analyses/ScatterTrials.h"
 #include "canvas/Canvas.h"
+#include "canvas/ChartBox.h"
 
 namespace gvx::scatter {
 
@@ -18,11 +19,6 @@ struct ChartData {
   std::optional<Share> share;  // of trials over the limit
   std::optional<Scan> scan;    // drawn instead of the histogram when given
   std::string title;           // what was simulated, one line
-};
-
-// The plot area in the surface's pixels; labels go outside it (below and left).
-struct ChartArea {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // Bars of the histogram: `bins` equal widths from `low`, and the trials in each.
@@ -41,7 +37,7 @@ double TickStep(double range, int32_t most);
 // black, or the scan's P50 (blue) and P95 (red) lines with the best delay
 // marked in green. Sizes follow the canvas's resolution (a page at 300 dpi
 // draws what a 96 dpi image draws).
-void DrawScatterChart(Canvas& canvas, const ChartData& data, const ChartArea& area);
+void DrawScatterChart(Canvas& canvas, const ChartData& data, const ChartBox& area);
 
 // The results in words, one line each (for the page and the window).
 std::vector<std::string> ResultsInWords(const ChartData& data);

@@ -44,7 +44,7 @@ TEST(ScatterChart, PercentilesMarkedWhereTheyFall) {
   d.ppv = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   d.spread = SpreadOf(d.ppv);  // P50 5.5, P95 9.55
   RecordingCanvas c(1100, 700);
-  DrawScatterChart(c, d, ChartArea{100, 50, 1000, 650});  // 1 to 10 across 900 pixels
+  DrawScatterChart(c, d, ChartBox{100, 50, 1000, 650});  // 1 to 10 across 900 pixels
   auto vertical = [&](Couleur pen, int32_t x) {
     const auto lines = c.Lines();
     return std::any_of(lines.begin(), lines.end(), [&](const RecordingCanvas::Segment& s) {
@@ -74,7 +74,7 @@ TEST(ScatterChart, LimitOnAnEndStaysInsideTheFrame) {
     d.spread = SpreadOf(d.ppv);
     d.limit = k.limit;
     RecordingCanvas c(1100, 700);
-    DrawScatterChart(c, d, ChartArea{100, 50, 1000, 650});
+    DrawScatterChart(c, d, ChartBox{100, 50, 1000, 650});
     const auto lines = c.Lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const RecordingCanvas::Segment& s) {
       return s.pen == clBlack && s.from.x == k.x && s.to.x == k.x && s.from.y == 50 && s.to.y == 650;
