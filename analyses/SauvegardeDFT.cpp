@@ -25,7 +25,7 @@ void SauvegardeDFT(const TableauTransformeeFourrier* const (&spectres)[4]) {
     if (pics[c] == 0) pics[c] = 1;
   }
 
-  FichierComplet fichier(BaseFichiersDerives() + "FFT.csv");
+  WholeFile fichier(BaseFichiersDerives() + "FFT.csv");
   fichier.Ecrit("Frecuency ; Acoustic Channel ; Radial Channel ; Vertical Channel ; Transverse Channel\r\n");
   const double pas = Etat.PasFrequence;
   if (pas > 0) {

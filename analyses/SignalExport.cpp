@@ -43,7 +43,7 @@ void SauvegardeSignal(const std::string& donnee, const TableauSignalsismique& Vo
   const std::string chemin = BaseFichiersDerives() + donnee + ".gvx";
   const bool vitesseUnite = Etat.CoefVitesse == 1.0;
 
-  FichierComplet fichier(chemin);
+  WholeFile fichier(chemin);
   fichier.Ecrit("\"uc\",\"\"\r\n\"\",\"");
   fichier.Ecrit(CheminLigne2(chemin));
   fichier.Ecrit("\",\"\"\r\n");

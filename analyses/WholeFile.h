@@ -12,13 +12,13 @@ namespace gvx {
 // file beside the target, which replaces the target only once complete. If
 // anything fails, or the object is destroyed before Termine(), the temporary
 // is removed and an earlier file of that name is left as it was.
-class FichierComplet {
+class WholeFile {
  public:
   // Creates the temporary file; raises FileError naming `chemin` on failure.
-  explicit FichierComplet(std::string chemin);
-  ~FichierComplet();
-  FichierComplet(const FichierComplet&) = delete;
-  FichierComplet& operator=(const FichierComplet&) = delete;
+  explicit WholeFile(std::string chemin);
+  ~WholeFile();
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
 
   // Appends text; raises FileError when the buffered bytes cannot be written.
   void Ecrit(std::string_view texte);
@@ -33,7 +33,7 @@ class FichierComplet {
   [[noreturn]] void Echec(const char* action, int erreur);
 
   std::string chemin_;
-  Sortie sortie_;
+  Output sortie_;
   int fd_ = -1;
   size_t taille_ = 0;
   std::array<char, 1 << 16> tampon_;

@@ -100,11 +100,11 @@ struct Classeur {
   lxw_workbook* wb = nullptr;
   int fd = -1;
   std::string chemin;      // the name libxlsxwriter writes to
-  std::string temporaire;  // the temporary beside the destination, if any
+  std::string temporary;  // the temporary beside the destination, if any
   ~Classeur() {
     if (wb) Bibliotheque().workbook_close(wb);
     if (fd >= 0) ::close(fd);
-    if (!temporaire.empty()) RetireTemporaire(temporaire);
+    if (!temporary.empty()) RemoveTemporary(temporary);
   }
 };
 
@@ -117,9 +117,9 @@ bool OuvreClasseur(const std::string& destination, Classeur& c) {
     if (::access(c.chemin.c_str(), W_OK) == 0) return true;
     ::close(c.fd);
   }
-  const std::string cible = destination == "-" ? std::string("gvx-workbook") : CibleDesLiens(destination);
-  c.fd = CreeTemporaire(cible, c.temporaire);
-  c.chemin = c.temporaire;
+  const std::string cible = destination == "-" ? std::string("gvx-workbook") : FollowLinks(destination);
+  c.fd = CreateTemporary(cible, c.temporary);
+  c.chemin = c.temporary;
   return c.fd >= 0;
 }
 

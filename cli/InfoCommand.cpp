@@ -87,32 +87,32 @@ std::optional<SommeVitesses> SommeVectorielleVitesses() {
   return v;
 }
 
-std::string Droite(const std::string& s, size_t largeur) {
+std::string AlignRight(const std::string& s, size_t largeur) {
   return s.size() < largeur ? std::string(largeur - s.size(), ' ') + s : s;
 }
-std::string Gauche(const std::string& s, size_t largeur) {
+std::string AlignLeft(const std::string& s, size_t largeur) {
   return s.size() < largeur ? s + std::string(largeur - s.size(), ' ') : s;
 }
 
 std::string BlocTexte(const std::string& chemin, const TextesPanneau& p) {
   auto ligneVoie = [](const char* nom, const std::string& pic, const std::string& unite,
                       const std::string& frequence) {
-    return "  " + Gauche(nom, 12) + Droite(pic, 8) + " " + Gauche(unite, 7) + " " + Droite(frequence, 6) +
+    return "  " + AlignLeft(nom, 12) + AlignRight(pic, 8) + " " + AlignLeft(unite, 7) + " " + AlignRight(frequence, 6) +
            " Hz\n";
   };
   // The path and the date fields come from outside: shown harmless.
   std::string s = Printable(chemin) + "\n";
-  s += "  " + Gauche("Date", 12) + Printable(p.EdtDate) + "\n";
-  s += "  " + Gauche("Hour", 12) + Printable(p.EdtHeure) + "\n";
+  s += "  " + AlignLeft("Date", 12) + Printable(p.EdtDate) + "\n";
+  s += "  " + AlignLeft("Hour", 12) + Printable(p.EdtHeure) + "\n";
   s += ligneVoie("Acoustic", p.EdtAcoustique, p.Label13, p.EdtFacous);
   const std::string unite = std::string(UniteMouvement()) + " at";
   s += ligneVoie("Radial", p.EdtRadiale, unite, p.EdtFrad);
   s += ligneVoie("Transverse", p.EdtTransverse, unite, p.EdtFTrans);
   s += ligneVoie("Verticale", p.EdtVerticale, unite, p.EdtFvert);
   if (const auto somme = SommeVectorielleVitesses())
-    s += "  " + Gauche("Vector sum", 12) + Droite(fixed(somme->mm_s, 4, 1), 8) + " mm/s" +
+    s += "  " + AlignLeft("Vector sum", 12) + AlignRight(fixed(somme->mm_s, 4, 1), 8) + " mm/s" +
          (somme->temps ? "    at " + fixed(*somme->temps, 5, 3) + " s" : "") + "\n";
-  s += "  " + Gauche("Time", 12) + p.EdtTmin + " to " + p.EdtTmax + " s\n";
+  s += "  " + AlignLeft("Time", 12) + p.EdtTmin + " to " + p.EdtTmax + " s\n";
   return s;
 }
 

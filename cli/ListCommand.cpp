@@ -117,7 +117,7 @@ int RunList(const std::vector<std::string>& args) {
       // A file (a link's target) replaced whole; a device, a FIFO or "-"
       // (standard output) written directly. Made in memory, or beside the
       // destination where the system cannot: a signal leaves nothing behind.
-      NettoieSurSignal();
+      CleanUpOnSignal();
       CopyStringGridVersExcel(table, classeur);
     } catch (const std::exception& e) {
       Diagnostic("gvx list", e.what());

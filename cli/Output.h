@@ -42,7 +42,7 @@ inline bool WriteOutput(const char* texte, std::size_t n) {
 // True when the picture output `chemin` (--png, --pdf) is standard output:
 // "-", or a device or FIFO that is the very file standard output is.
 inline bool PictureOnStandardOutput(const std::string& chemin) {
-  return chemin == "-" || (!chemin.empty() && SortieDirecte(chemin) && MemeFichier(chemin, "-"));
+  return chemin == "-" || (!chemin.empty() && IsDirectOutput(chemin) && SameFile(chemin, "-"));
 }
 
 // The text of a command that may also draw a picture: on standard output, or

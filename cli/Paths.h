@@ -43,7 +43,7 @@ inline std::string Absolute(const std::string& chemin) {
 inline std::string OutputOverInput(const std::string& option, const std::string& sortie,
                                    const std::vector<std::pair<std::string, std::string>>& entrees) {
   for (const auto& [chemin, quoi] : entrees)
-    if (MemeFichier(sortie, chemin))
+    if (SameFile(sortie, chemin))
       return option + " '" + sortie + "' is the same file as the " + quoi + " '" + chemin + "'";
   return {};
 }

@@ -119,7 +119,7 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--view") {
       const auto v = valeur();
       if (!v) return Usage("--view needs a kind");
-      kind = VueNommee(*v);
+      kind = ViewNamed(*v);
       if (!kind) return Usage("unknown view '" + *v + "'");
     } else if (a == "--png") {
       const auto v = valeur();
@@ -167,10 +167,10 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   if (o.enregistrement.empty()) return Usage("no record given");
   if (!kind) return Usage("--view is required");
   if (o.png.empty()) return Usage("--png is required");
-  if (!SortieDirecte(o.png)) {
+  if (!IsDirectOutput(o.png)) {
     // The image's folder (a link's target's) must exist before any command writes its files.
     std::error_code ec;
-    const std::filesystem::path dossier = std::filesystem::path(Absolute(CibleDesLiens(o.png))).parent_path();
+    const std::filesystem::path dossier = std::filesystem::path(Absolute(FollowLinks(o.png))).parent_path();
     if (!std::filesystem::is_directory(dossier, ec))
       return Usage("the folder of '" + o.png + "' does not exist");
   }
@@ -197,7 +197,7 @@ int RunRender(const std::vector<std::string>& args) {
   Options o;
   const int usage = Analyse(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
-  NettoieSurSignal();
+  CleanUpOnSignal();
   ProtectInput(o.enregistrement);
   if (o.sequence) ProtectInput(*o.sequence);
   StartQt("gvx render");

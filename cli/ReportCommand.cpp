@@ -127,7 +127,7 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
     } else if (options && a == "--view") {
       const auto v = valeur();
       if (!v) return Usage("--view needs a kind");
-      kind = VueNommee(*v);
+      kind = ViewNamed(*v);
       if (!kind) return Usage("unknown view '" + *v + "'");
     } else if (options && a == "--pdf") {
       const auto v = valeur();
@@ -184,8 +184,8 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
   std::error_code ec;
   if (o.sortie && !fs::is_directory(*o.sortie, ec)) return Usage("'" + *o.sortie + "' is not a folder");
   // A device, a FIFO or "-" is written directly; a link, at its target.
-  const fs::path pdf = fs::path(Absolute(CibleDesLiens(o.pdf)));
-  if (!SortieDirecte(o.pdf)) {
+  const fs::path pdf = fs::path(Absolute(FollowLinks(o.pdf)));
+  if (!IsDirectOutput(o.pdf)) {
     if (fs::is_directory(pdf, ec)) return Usage("'" + o.pdf + "' is a folder, not a PDF file");
     if (!fs::is_directory(pdf.parent_path(), ec)) return Usage("the folder of '" + o.pdf + "' does not exist");
     if (::access(pdf.parent_path().c_str(), W_OK | X_OK) != 0) {
@@ -226,7 +226,7 @@ int RunReport(const std::vector<std::string>& args) {
   Options o;
   const int usage = Analyse(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
-  NettoieSurSignal();
+  CleanUpOnSignal();
   ProtectInput(o.enregistrement);
   if (o.sequence) ProtectInput(*o.sequence);
   if (o.fichierMemo) ProtectInput(*o.fichierMemo);

@@ -230,15 +230,15 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
   if (!records || o.record.empty()) return Usage("no signature record given");
   if (o.sequence.empty()) return Usage("no firing sequence given (--sequence SEQ.txt)");
   for (const auto& [option, out] : {std::pair<const char*, const std::string&>{"--png", o.png}, {"--pdf", o.pdf}}) {
-    if (out.empty() || SortieDirecte(out)) continue;
+    if (out.empty() || IsDirectOutput(out)) continue;
     // The output's folder (a link's target's) must exist before anything is read.
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(Absolute(CibleDesLiens(out))).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(Absolute(FollowLinks(out))).parent_path();
     if (!std::filesystem::is_directory(folder, ec)) return Usage("the folder of '" + out + "' does not exist");
     const std::string refusal = OutputOverInput(option, out, {{o.record, "record"}, {o.sequence, "firing sequence"}});
     if (!refusal.empty()) return Usage(refusal);
   }
-  if (!o.png.empty() && MemeFichier(o.png, o.pdf)) return Usage("--png and --pdf name the same file");
+  if (!o.png.empty() && SameFile(o.png, o.pdf)) return Usage("--png and --pdf name the same file");
   if (o.delays) {
     const std::string work = ScanWorkProblem(o.settings.trials, o.delays->size());
     if (!work.empty()) return Usage(work);

@@ -217,17 +217,17 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
   if (o.target.has_value() != !o.distances.empty())
     return Usage(o.target ? "--target needs --distance" : "--distance needs --target");
   for (const auto& [option, out] : {std::pair<const char*, const std::string&>{"--png", o.png}, {"--pdf", o.pdf}}) {
-    if (out.empty() || SortieDirecte(out)) continue;
+    if (out.empty() || IsDirectOutput(out)) continue;
     // The output's folder (a link's target's) must exist before anything is read.
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(Absolute(CibleDesLiens(out))).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(Absolute(FollowLinks(out))).parent_path();
     if (!std::filesystem::is_directory(folder, ec)) return Usage("the folder of '" + out + "' does not exist");
     if (tables) {
       const std::string refusal = OutputOverInput(option, out, {{o.table, "table"}});
       if (!refusal.empty()) return Usage(refusal);
     }
   }
-  if (!o.png.empty() && MemeFichier(o.png, o.pdf)) return Usage("--png and --pdf name the same file");
+  if (!o.png.empty() && SameFile(o.png, o.pdf)) return Usage("--png and --pdf name the same file");
   return 0;
 }
 
@@ -455,7 +455,7 @@ int RunSitelaw(const std::vector<std::string>& args) {
         const std::string path = RecordPath(folder, file);
         ProtectInput(path);
         for (const auto& [option, out] : {std::pair<const char*, const std::string&>{"--png", o.png}, {"--pdf", o.pdf}})
-          if (refusal.empty() && !out.empty() && !SortieDirecte(out) && MemeFichier(out, path))
+          if (refusal.empty() && !out.empty() && !IsDirectOutput(out) && SameFile(out, path))
             refusal = std::string(option) + " '" + out + "' is the same file as the record '" + path + "' of line " +
                       std::to_string(line) + " of the table: nothing written";
       });

@@ -26,7 +26,7 @@ void FiltreMessagesQt(QtMsgType type, const QMessageLogContext&, const QString& 
 }
 }  // namespace
 
-std::optional<int32_t> VueNommee(const std::string& texte) {
+std::optional<int32_t> ViewNamed(const std::string& texte) {
   if (const ViewKind* v = FindViewKind(texte)) return v->kind;
   int32_t n = 0;
   if (TryStrToInt(texte, n) && FindViewKind(n)) return n;

@@ -18,7 +18,7 @@ namespace gvx::cli {
 
 // A view kind from its name (raw, vf, spectrum, weighted, filtered,
 // acceleration, displacement, simulated) or its number 1 to 8.
-std::optional<int32_t> VueNommee(const std::string& texte);
+std::optional<int32_t> ViewNamed(const std::string& texte);
 
 // A time as typed on the command line: a point is taken for the user's separator.
 std::string TimeText(std::string t);

@@ -177,7 +177,7 @@ bool StartWorker(Worker& o, std::vector<Worker>& tous, const std::function<int(s
   }
   if (pid == 0) {
     g_wake = -1;
-    NettoieSurSignal();
+    CleanUpOnSignal();
     ::sigprocmask(SIG_SETMASK, &avant, nullptr);
     ::close(ordres[1]);
     ::close(rapports[0]);
@@ -256,7 +256,7 @@ std::vector<int> RunHere(size_t n, const std::function<int(size_t)>& traite,
   g_notFinished.store(texte.c_str());
   g_starts.store(debuts.data());
   g_count.store(n);
-  NettoieSurSignal(NameNotFinished);
+  CleanUpOnSignal(NameNotFinished);
   std::vector<int> statuts(n, 0);
   for (size_t i = 0; i < n; ++i) {
     g_current.store(i);
@@ -267,7 +267,7 @@ std::vector<int> RunHere(size_t n, const std::function<int(size_t)>& traite,
   }
   g_count.store(0);
   g_between = nullptr;
-  NettoieSurSignal();
+  CleanUpOnSignal();
   g_notFinished.store(nullptr);
   g_starts.store(nullptr);
   return statuts;
@@ -358,7 +358,7 @@ void WriteResult(Batch& b, const Result& r) {
   }
   FlushOutput();
   std::fflush(stderr);
-  RetireTemporairesEnCours();
+  RemoveOpenTemporaries();
   ::_exit(128 + signal);
 }
 

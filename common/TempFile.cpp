@@ -27,10 +27,10 @@ constexpr size_t kLongueurSuffixe = 12;
 // Random letters and digits, from the kernel's generator.
 std::string Suffixe() {
   static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  uint8_t octets[kLongueurSuffixe];
+  uint8_t bytes[kLongueurSuffixe];
   size_t lus = 0;
-  while (lus < sizeof octets) {
-    const ssize_t r = ::getrandom(octets + lus, sizeof octets - lus, 0);
+  while (lus < sizeof bytes) {
+    const ssize_t r = ::getrandom(bytes + lus, sizeof bytes - lus, 0);
     if (r < 0) {
       if (errno == EINTR) continue;
       break;
@@ -38,7 +38,7 @@ std::string Suffixe() {
     lus += static_cast<size_t>(r);
   }
   std::string s;
-  for (size_t i = 0; i < sizeof octets; ++i) s += kAlphabet[(i < lus ? octets[i] : static_cast<uint8_t>(::getpid() + i)) % 62];
+  for (size_t i = 0; i < sizeof bytes; ++i) s += kAlphabet[(i < lus ? bytes[i] : static_cast<uint8_t>(::getpid() + i)) % 62];
   return s;
 }
 
@@ -48,25 +48,25 @@ std::string Suffixe() {
 constexpr int kPlaces = 64;
 struct Place {
   std::atomic<int> etat{0};
-  char nom[PATH_MAX];
+  char name[PATH_MAX];
 };
 Place g_places[kPlaces];
 std::atomic<void (*)(int)> g_dernierMot{nullptr};
 
-void Inscrit(const std::string& nom) {
-  if (nom.size() >= sizeof g_places[0].nom) return;
+void Inscrit(const std::string& name) {
+  if (name.size() >= sizeof g_places[0].name) return;
   for (Place& p : g_places) {
     int libre = 0;
     if (!p.etat.compare_exchange_strong(libre, 1)) continue;
-    std::memcpy(p.nom, nom.c_str(), nom.size() + 1);
+    std::memcpy(p.name, name.c_str(), name.size() + 1);
     p.etat.store(2);
     return;
   }
 }
 
 extern "C" void SurSignal(int signal) {
-  RetireTemporairesEnCours();
-  if (auto dernierMot = g_dernierMot.load()) dernierMot(signal);
+  RemoveOpenTemporaries();
+  if (auto lastWord = g_dernierMot.load()) lastWord(signal);
   ::_exit(128 + signal);
 }
 
@@ -76,44 +76,44 @@ std::vector<std::string>& Entrees() {
 }
 
 // The path a file is known by once its links are followed, for comparing.
-std::string Resolu(const std::string& chemin) {
+std::string Resolved(const std::string& path) {
   std::error_code ec;
-  const auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(CibleDesLiens(chemin), ec), ec);
-  return ec ? CibleDesLiens(chemin) : p.string();
+  const auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(FollowLinks(path), ec), ec);
+  return ec ? FollowLinks(path) : p.string();
 }
 }  // namespace
 
-int CreeTemporaire(const std::string& cible, std::string& nom) {
+int CreateTemporary(const std::string& target, std::string& name) {
   for (int essai = 0; essai < 100; ++essai) {
-    nom = cible + ".tmp-" + Suffixe();
+    name = target + ".tmp-" + Suffixe();
     // Known before it exists: a signal after the open finds it.
-    Inscrit(nom);
+    Inscrit(name);
     int fd;
     do {
-      fd = ::open(nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+      fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0) return fd;
     const int e = errno;
-    OublieTemporaire(nom);
+    ForgetTemporary(name);
     errno = e;
     if (errno != EEXIST) break;
   }
   const int e = errno;
-  nom.clear();
+  name.clear();
   errno = e;
   return -1;
 }
 
-void RetireTemporairesAbandonnes(const std::string& cible) {
+void RemoveAbandonedTemporaries(const std::string& target) {
   namespace fs = std::filesystem;
-  const fs::path chemin(cible);
-  const std::string prefixe = chemin.filename().string() + ".tmp-";
+  const fs::path path(target);
+  const std::string prefix = path.filename().string() + ".tmp-";
   std::error_code ec;
-  fs::directory_iterator it(chemin.parent_path().empty() ? fs::path(".") : chemin.parent_path(), ec);
+  fs::directory_iterator it(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string nom = it->path().filename().string();
-    if (nom.size() != prefixe.size() + kLongueurSuffixe || nom.compare(0, prefixe.size(), prefixe) != 0) continue;
-    if (!std::all_of(nom.begin() + static_cast<long>(prefixe.size()), nom.end(),
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + kLongueurSuffixe || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
       continue;
     std::error_code ignore;
@@ -121,26 +121,26 @@ void RetireTemporairesAbandonnes(const std::string& cible) {
   }
 }
 
-void RetireTemporaire(const std::string& nom) {
-  ::unlink(nom.c_str());
-  OublieTemporaire(nom);
+void RemoveTemporary(const std::string& name) {
+  ::unlink(name.c_str());
+  ForgetTemporary(name);
 }
 
-void OublieTemporaire(const std::string& nom) {
+void ForgetTemporary(const std::string& name) {
   for (Place& p : g_places) {
-    if (p.etat.load() != 2 || nom != p.nom) continue;
+    if (p.etat.load() != 2 || name != p.name) continue;
     int plein = 2;
     if (p.etat.compare_exchange_strong(plein, 0)) return;
   }
 }
 
-void RetireTemporairesEnCours() noexcept {
+void RemoveOpenTemporaries() noexcept {
   for (Place& p : g_places)
-    if (p.etat.load() == 2) ::unlink(p.nom);
+    if (p.etat.load() == 2) ::unlink(p.name);
 }
 
-void NettoieSurSignal(void (*dernierMot)(int)) {
-  g_dernierMot.store(dernierMot);
+void CleanUpOnSignal(void (*lastWord)(int)) {
+  g_dernierMot.store(lastWord);
   struct sigaction action {};
   action.sa_handler = SurSignal;
   sigemptyset(&action.sa_mask);
@@ -153,52 +153,52 @@ void NettoieSurSignal(void (*dernierMot)(int)) {
   }
 }
 
-bool SortieDirecte(const std::string& chemin) {
-  if (chemin == "-") return true;
+bool IsDirectOutput(const std::string& path) {
+  if (path == "-") return true;
   struct stat st {};
-  return ::stat(chemin.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISBLK(st.st_mode));
+  return ::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISBLK(st.st_mode));
 }
 
-std::string CibleDesLiens(const std::string& chemin) {
-  std::string p = chemin;
+std::string FollowLinks(const std::string& path) {
+  std::string p = path;
   // The system's own limit on links in a row; a longer chain is left a link.
   for (int k = 0; k < 40; ++k) {
     struct stat st {};
     if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-    char lien[PATH_MAX];
-    const ssize_t n = ::readlink(p.c_str(), lien, sizeof lien);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof lien) return p;
-    const std::filesystem::path cible(std::string(lien, static_cast<size_t>(n)));
-    p = cible.is_absolute() ? cible.string() : (std::filesystem::path(p).parent_path() / cible).string();
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(p.c_str(), link, sizeof link);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof link) return p;
+    const std::filesystem::path target(std::string(link, static_cast<size_t>(n)));
+    p = target.is_absolute() ? target.string() : (std::filesystem::path(p).parent_path() / target).string();
   }
   return p;
 }
 
-bool OuvreSortie(const std::string& chemin, Sortie& s) {
-  s = Sortie{};
-  s.cible = chemin;
-  if (chemin == "-") {
+bool OpenOutput(const std::string& path, Output& s) {
+  s = Output{};
+  s.target = path;
+  if (path == "-") {
     std::fflush(stdout);
     s.fd = STDOUT_FILENO;
     s.standard = true;
     return true;
   }
-  if (SortieDirecte(chemin)) {
+  if (IsDirectOutput(path)) {
     do {
-      s.fd = ::open(chemin.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      s.fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     } while (s.fd < 0 && errno == EINTR);
     return s.fd >= 0;
   }
-  s.cible = CibleDesLiens(chemin);
+  s.target = FollowLinks(path);
   struct stat st {};
-  if (::lstat(s.cible.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+  if (::lstat(s.target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     errno = ELOOP;  // renaming over it would replace the link
     return false;
   }
-  s.fd = CreeTemporaire(s.cible, s.temporaire);
+  s.fd = CreateTemporary(s.target, s.temporary);
   if (s.fd < 0) return false;
   struct stat avant {};
-  if (::stat(s.cible.c_str(), &avant) == 0 && S_ISREG(avant.st_mode)) {
+  if (::stat(s.target.c_str(), &avant) == 0 && S_ISREG(avant.st_mode)) {
     // The replacement is the same file to its user: a private file stays
     // private from its first byte on. Only a privileged process may give
     // the file to another owner; elsewhere the owner becomes this user's.
@@ -210,9 +210,9 @@ bool OuvreSortie(const std::string& chemin, Sortie& s) {
   return true;
 }
 
-bool WriteAll(int fd, const char* octets, size_t n) {
+bool WriteAll(int fd, const char* bytes, size_t n) {
   while (n > 0) {
-    const ssize_t k = ::write(fd, octets, n);
+    const ssize_t k = ::write(fd, bytes, n);
     if (k < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -221,31 +221,31 @@ bool WriteAll(int fd, const char* octets, size_t n) {
       errno = ENOSPC;
       return false;
     }
-    octets += k;
+    bytes += k;
     n -= static_cast<size_t>(k);
   }
   return true;
 }
 
-bool WriteWholeOutput(const std::string& chemin, std::string_view octets) {
-  Sortie s;
-  if (!OuvreSortie(chemin, s)) return false;
-  if (!WriteAll(s.fd, octets.data(), octets.size())) {
+bool WriteWholeOutput(const std::string& path, std::string_view bytes) {
+  Output s;
+  if (!OpenOutput(path, s)) return false;
+  if (!WriteAll(s.fd, bytes.data(), bytes.size())) {
     const int e = errno;
-    AbandonneSortie(s);
+    AbandonOutput(s);
     errno = e;
     return false;
   }
-  return FinitSortie(s);
+  return FinishOutput(s);
 }
 
-bool FinitSortie(Sortie& s, bool surDisque) {
+bool FinishOutput(Output& s, bool toDisk) {
   const int fd = s.fd;
   s.fd = -1;
   if (s.standard) return true;
   // A full disk may show only now, on some file systems; the rename must not
   // put a file whose bytes never arrived in place of a good one.
-  if (surDisque && fd >= 0 && !s.temporaire.empty()) {
+  if (toDisk && fd >= 0 && !s.temporary.empty()) {
     int r;
     do {
       r = ::fsync(fd);
@@ -253,8 +253,8 @@ bool FinitSortie(Sortie& s, bool surDisque) {
     if (r != 0) {
       const int e = errno;
       ::close(fd);
-      RetireTemporaire(s.temporaire);
-      s.temporaire.clear();
+      RemoveTemporary(s.temporary);
+      s.temporary.clear();
       errno = e;
       return false;
     }
@@ -262,47 +262,47 @@ bool FinitSortie(Sortie& s, bool surDisque) {
   // After EINTR the descriptor is closed all the same on this system.
   if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
     const int e = errno;
-    if (!s.temporaire.empty()) RetireTemporaire(s.temporaire);
-    s.temporaire.clear();
+    if (!s.temporary.empty()) RemoveTemporary(s.temporary);
+    s.temporary.clear();
     errno = e;
     return false;
   }
-  if (s.temporaire.empty()) return true;
-  if (std::rename(s.temporaire.c_str(), s.cible.c_str()) != 0) {
+  if (s.temporary.empty()) return true;
+  if (std::rename(s.temporary.c_str(), s.target.c_str()) != 0) {
     const int e = errno;
-    RetireTemporaire(s.temporaire);
-    s.temporaire.clear();
+    RemoveTemporary(s.temporary);
+    s.temporary.clear();
     errno = e;
     return false;
   }
-  OublieTemporaire(s.temporaire);
-  s.temporaire.clear();
-  RetireTemporairesAbandonnes(s.cible);
+  ForgetTemporary(s.temporary);
+  s.temporary.clear();
+  RemoveAbandonedTemporaries(s.target);
   return true;
 }
 
-void AbandonneSortie(Sortie& s) {
+void AbandonOutput(Output& s) {
   if (s.fd >= 0 && !s.standard) ::close(s.fd);
   s.fd = -1;
-  if (!s.temporaire.empty()) RetireTemporaire(s.temporaire);
-  s.temporaire.clear();
+  if (!s.temporary.empty()) RemoveTemporary(s.temporary);
+  s.temporary.clear();
 }
 
-void ProtectInput(const std::string& chemin) { Entrees().push_back(chemin); }
+void ProtectInput(const std::string& path) { Entrees().push_back(path); }
 
 void ForgetInputs() { Entrees().clear(); }
 
-bool MemeFichier(const std::string& a, const std::string& b) {
+bool SameFile(const std::string& a, const std::string& b) {
   // "-" is standard output, which may have been opened on the very file.
   const std::string x = a == "-" ? "/dev/stdout" : a, y = b == "-" ? "/dev/stdout" : b;
   const auto ia = FileIdentity(x), ib = FileIdentity(y);
   if (ia && ib) return *ia == *ib;
-  return Resolu(x) == Resolu(y);
+  return Resolved(x) == Resolved(y);
 }
 
-std::string EntreeRemplacee(const std::string& sortie) {
+std::string ReplacedInput(const std::string& output) {
   for (const std::string& e : Entrees())
-    if (MemeFichier(sortie, e)) return e;
+    if (SameFile(output, e)) return e;
   return {};
 }
 

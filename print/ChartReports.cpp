@@ -75,7 +75,7 @@ void ImprimeTableauVitesseFrequence(Canvas& canvas, const PageScale& page,
 
 void ImprimeSignalCourbe(PrintJob& job, TextesPanneau& panel) {
   const double ground =
-      EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
+      CommonScale(VelocityCount(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
   PrintPage(job, panel, [&](Canvas& c, const PageScale& page) {
     ImprimeTableauVitesseFrequence(c, page, Etat.CourbeVFRadiale, clBlue, page.Y(12.5), true);
     ImprimeTableauVitesseFrequence(c, page, Etat.CourbeVFTransverse, clBlue, page.Y(18.5));
@@ -128,9 +128,9 @@ void ImprimeAnalyseFFT(Canvas& canvas, const PageScale& page, const TableauTrans
 void ImprimeSignalavecFFT(PrintJob& job, TextesPanneau& panel) {
   if (!(Etat.PasFrequence > 0) || !std::isfinite(Etat.PasFrequence))
     throw Error("The frequency step of the spectra is 0: load a record and compute its spectra first");
-  const double acoustic = EchelleAcoustique();
+  const double acoustic = AcousticScale();
   const double ground =
-      EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
+      CommonScale(VelocityCount(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
   PrintPage(job, panel, [&](Canvas& c, const PageScale& page) {
     ImprimeAnalyseFFT(c, page, Etat.DFTAcoustique, clRed, page.Y(11.75));
     ImprimeAnalyseFFT(c, page, Etat.DFTRadiale, clBlue, page.Y(16.25));

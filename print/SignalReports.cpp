@@ -99,15 +99,15 @@ void PrintTwoColumns(PrintJob& job, TextesPanneau& panel, int32_t kind, std::vec
 
 // Velocity amplitude over the channels: at least the count of 0.5 mm/s.
 double VelocityScale(std::initializer_list<const TableauSignalsismique*> channels) {
-  return EchelleCommune(CompteVitesse(0.5), channels);
+  return CommonScale(VelocityCount(0.5), channels);
 }
 
 }  // namespace
 
 void ImprimeSignal(PrintJob& job, TextesPanneau& panel) {
   const bool mg = Etat.NumeroAppareil == 106;  // accelerometer: ground channels in mg
-  const double acoustic = EchelleAcoustique();
-  const double ground = EchelleCommune(mg ? CompteMg(10) : CompteVitesse(0.5),
+  const double acoustic = AcousticScale();
+  const double ground = CommonScale(mg ? MgCount(10) : VelocityCount(0.5),
                                        {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
   const Quantity Q = mg ? Quantity::Acceleration106 : Quantity::Velocity;
   PrintPage(job, panel, [&](Canvas& c, const PageScale& page) {
@@ -131,7 +131,7 @@ void ImprimeSignal(PrintJob& job, TextesPanneau& panel) {
 
 void ImprimeValeurponderee(PrintJob& job, TextesPanneau& panel) {
   auto& e = Etat;
-  const double acoustic = EchelleCommune(15, {&e.VoieAcoustique, &e.VoiePondereeAcoustique});
+  const double acoustic = CommonScale(15, {&e.VoieAcoustique, &e.VoiePondereeAcoustique});
   const double ground = VelocityScale({&e.VoieRadiale, &e.VoiePondereeRadiale, &e.VoieTransverse,
                                       &e.VoiePondereeTransverse, &e.VoieVerticale, &e.VoiePondereeVerticale});
   // Levels in dB only for equipment whose acoustic factor is 1: only then is

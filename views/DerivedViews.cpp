@@ -36,14 +36,14 @@ void AfficheValeurponderee(Canvas& canvas, TextesPanneau& panneau) {
   InitialisationCanvas(canvas);
   const int32_t a = Round(canvas.Width() / 2.0);
   const int32_t Y = Round(canvas.Height() / 8.0);
-  const double acoustique = EchelleAcoustique();
+  const double acoustique = AcousticScale();
   DessineVoie(canvas, panneau, Etat.VoieAcoustique, clRed, 10, Y, a - 20, Y - 20, acoustique, Quantity::Pressure);
   // The weighted acoustic trace is shown only for equipment whose factor is 1 (levels in dB).
   if (Etat.CoefAcoustique == 1.0)
     DessineVoie(canvas, panneau, Etat.VoiePondereeAcoustique, clRed, a + 10, Y, a - 20, Y - 20, acoustique,
                 Quantity::WeightedPressure);
 
-  const double sol = EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoiePondereeRadiale,
+  const double sol = CommonScale(VelocityCount(0.5), {&Etat.VoieRadiale, &Etat.VoiePondereeRadiale,
                                                          &Etat.VoieTransverse, &Etat.VoiePondereeTransverse,
                                                          &Etat.VoieVerticale, &Etat.VoiePondereeVerticale});
   const Row rows[] = {{Etat.VoieRadiale, Etat.VoiePondereeRadiale, clBlue},

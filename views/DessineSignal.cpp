@@ -15,11 +15,11 @@ void DessineSignal(Canvas& canvas, TextesPanneau& panneau) {
 
   canvas.SetFontColor(clRed);
   canvas.TextOut(5, Y - 5, "Acc");
-  DessineVoie(canvas, panneau, Etat.VoieAcoustique, clRed, 30, Y, L, h, EchelleAcoustique(), Quantity::Pressure);
+  DessineVoie(canvas, panneau, Etat.VoieAcoustique, clRed, 30, Y, L, h, AcousticScale(), Quantity::Pressure);
 
   // Equipment 106 records accelerations in its ground channels (mg).
   const bool mg = Etat.NumeroAppareil == 106;
-  const double echelle = EchelleCommune(mg ? CompteMg(10) : CompteVitesse(0.5),
+  const double echelle = CommonScale(mg ? MgCount(10) : VelocityCount(0.5),
                                         {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
   const Quantity kind = mg ? Quantity::Acceleration106 : Quantity::Velocity;
 

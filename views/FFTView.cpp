@@ -104,9 +104,9 @@ void DessineSignalavecFFT(Canvas& canvas, TextesPanneau& panneau) {
   InitialisationCanvas(canvas);
   const int32_t W = canvas.Width(), H = canvas.Height();
   const int32_t Y = Round(H / 8.0);
-  const double acoustique = EchelleAcoustique();
+  const double acoustique = AcousticScale();
   const double sol =
-      EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
+      CommonScale(VelocityCount(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
 
   struct Row {
     const TableauTransformeeFourrier& dft;

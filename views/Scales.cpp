@@ -20,13 +20,13 @@ int32_t Compte(double q, double facteur) {
 }
 }  // namespace
 
-double EchelleAcoustique() { return std::max(static_cast<double>(ValeurMax(Etat.VoieAcoustique)), 15.0); }
+double AcousticScale() { return std::max(static_cast<double>(ValeurMax(Etat.VoieAcoustique)), 15.0); }
 
-int32_t CompteVitesse(double q) { return Compte(q, MmPerSecondPerCount(Etat.CoefVitesse)); }
+int32_t VelocityCount(double q) { return Compte(q, MmPerSecondPerCount(Etat.CoefVitesse)); }
 
-int32_t CompteMg(double q) { return Compte(q, Etat.CoefVitesse); }
+int32_t MgCount(double q) { return Compte(q, Etat.CoefVitesse); }
 
-double EchelleCommune(int32_t plancher, std::initializer_list<const TableauSignalsismique*> voies) {
+double CommonScale(int32_t plancher, std::initializer_list<const TableauSignalsismique*> voies) {
   double e = plancher;
   for (const TableauSignalsismique* v : voies) e = std::max(e, static_cast<double>(ValeurMax(*v)));
   return e;

@@ -9,17 +9,17 @@ namespace gvx {
 // Full-scale values of the views, in counts.
 
 // Acoustic scale: the channel's peak, at least 15.
-double EchelleAcoustique();
+double AcousticScale();
 
 // Count of a velocity q in mm/s (also microns and mm/s2 for the derived
 // signals): Round(q / (CoefVitesse * 0.254)). Raises Error when the record's
 // velocity factor is 0 or so small that the count does not fit.
-int32_t CompteVitesse(double q);
+int32_t VelocityCount(double q);
 
 // Count of an acceleration q in mg for equipment 106: Round(q / CoefVitesse).
-int32_t CompteMg(double q);
+int32_t MgCount(double q);
 
 // The largest of `plancher` and the peaks (ValeurMax) of the channels, as a real.
-double EchelleCommune(int32_t plancher, std::initializer_list<const TableauSignalsismique*> voies);
+double CommonScale(int32_t plancher, std::initializer_list<const TableauSignalsismique*> voies);
 
 }  // namespace gvx

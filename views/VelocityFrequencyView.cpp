@@ -115,7 +115,7 @@ void DessineSignalCourbeVitesseFrequence(Canvas& canvas, TextesPanneau& panneau)
   const int32_t W = canvas.Width(), H = canvas.Height();
   const int32_t Y = Round(H / 6.0);
   const double echelle =
-      EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
+      CommonScale(VelocityCount(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
 
   struct Rangee {
     const TableauCourbeVitesseFrequence& table;

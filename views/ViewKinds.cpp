@@ -100,9 +100,9 @@ static_assert(std::size(kKinds) == VueSimulee);
 
 ColumnScales TwoColumnScales(const ViewKind& v) {
   const double left =
-      EchelleCommune(CompteVitesse(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
+      CommonScale(VelocityCount(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
   const double right =
-      EchelleCommune(CompteVitesse(v.floor), {&(Etat.*v.derived[0]), &(Etat.*v.derived[1]), &(Etat.*v.derived[2])});
+      CommonScale(VelocityCount(v.floor), {&(Etat.*v.derived[0]), &(Etat.*v.derived[1]), &(Etat.*v.derived[2])});
   if (!v.sharedScale) return {left, right};
   const double shared = std::max(left, right);
   return {shared, shared};

@@ -41,7 +41,7 @@ struct ViewKind {
 // The full scales (counts) of a two-column kind's columns, for screen and
 // paper: the recorded channels at least 0.5 mm/s on the left, the derived ones
 // at least the kind's `floor` on the right; the larger of the two on both
-// sides when the kind shares its scale. Raises Error as CompteVitesse does.
+// sides when the kind shares its scale. Raises Error as VelocityCount does.
 struct ColumnScales {
   double left, right;
 };

@@ -95,7 +95,7 @@ TEST_F(Faults, WriterKilledHalfWay) {
   const pid_t enfant = ::fork();
   ASSERT_GE(enfant, 0);
   if (enfant == 0) {
-    FichierComplet f(cible);
+    WholeFile f(cible);
     f.Ecrit(std::string(200000, 'x'));
     ::kill(::getpid(), SIGKILL);  // killed before the file is complete
     ::_exit(0);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Sortie {
+struct Output {
   int statut = -1;
   std::string out, err;
 };
@@ -91,12 +91,12 @@ class GvxAnalyse : public ::testing::Test {
   }
 
   // Runs gvx analyse with the arguments (quoted) in `cwd`, LC_ALL=`locale`.
-  Sortie Lance(const std::vector<std::string>& args, const std::string& locale = "C",
+  Output Lance(const std::vector<std::string>& args, const std::string& locale = "C",
                const fs::path& cwd = {}) {
     const std::string cmd = "cd " + ShellQuote((cwd.empty() ? dossier : cwd).string()) + " && LC_ALL=" +
                             ShellQuote(locale) + " " + ShellQuote(bin) + " analyse";
     const gvxtest::ProgramRun r = gvxtest::RunProgram(cmd, args, dossier);
-    return Sortie{r.status, r.out, r.err};
+    return Output{r.status, r.out, r.err};
   }
 
   // The same work in this process, through the command layer.
@@ -113,7 +113,7 @@ class GvxAnalyse : public ::testing::Test {
 };
 
 TEST_F(GvxAnalyse, HelpAndBadUsage) {
-  const Sortie h = Lance({"--help"});
+  const Output h = Lance({"--help"});
   EXPECT_EQ(h.statut, 0);
   EXPECT_NE(h.out.find("usage: gvx analyse"), std::string::npos);
   struct Cas {
@@ -123,7 +123,7 @@ TEST_F(GvxAnalyse, HelpAndBadUsage) {
   for (const Cas& c : {Cas{{}, "no record"}, Cas{{"--bogus", "r.gvx"}, "--bogus"}, Cas{{"r.gvx", "--filter", "1"}, "--filter"},
                        Cas{{"r.gvx", "--out"}, "--out"}, Cas{{"r.gvx", "--out", "missing"}, "missing"},
                        Cas{{"r.gvx", "--simulate"}, "--simulate"}}) {
-    const Sortie s = Lance(c.args);
+    const Output s = Lance(c.args);
     EXPECT_EQ(s.statut, 2) << c.mot;
     EXPECT_NE(s.err.find(c.mot), std::string::npos) << s.err;
   }
@@ -136,7 +136,7 @@ TEST_F(GvxAnalyse, AllMatchesTheCommandLayer) {
   Ecrit(dossier / "seq.txt", "Hole;Time\r\n1;0\r\n2;26\r\n3;51\r\n");
   fs::create_directory(dossier / "cli");
   fs::create_directory(dossier / "lib");
-  const Sortie s = Lance({"--all", "--simulate", "seq.txt", "tir12.gvx", "--out", "cli"});
+  const Output s = Lance({"--all", "--simulate", "seq.txt", "tir12.gvx", "--out", "cli"});
   ASSERT_EQ(s.statut, 0) << s.err;
   EXPECT_EQ(s.out, "");
   EXPECT_EQ(s.err, "");
@@ -180,7 +180,7 @@ TEST_F(GvxAnalyse, CommandsRunInTheOrderGiven) {
 
 TEST_F(GvxAnalyse, FilterBandFromTheOptions) {
   Enregistrement(dossier / "r.gvx", 1024, 4096);
-  const Sortie s = Lance({"r.gvx", "--filter", " 2", "40", "--filter", "5", "10"});
+  const Output s = Lance({"r.gvx", "--filter", " 2", "40", "--filter", "5", "10"});
   ASSERT_EQ(s.statut, 0) << s.err;
   EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"r.gvx", "rfiltre 240Hz.gvx", "rfiltre510Hz.gvx"}));
 }
@@ -191,7 +191,7 @@ TEST_F(GvxAnalyse, FailuresAreReportedAndTheOtherRecordsDone) {
   Enregistrement(dossier / "a.gvx", 1024, 4096);
   Enregistrement(dossier / "c.gvx", 2048, 3000);
   fs::create_directory(dossier / "cpondere.gvx");  // its export cannot replace a folder
-  const Sortie s = Lance({"--weighting", "--displacement", "a.gvx", "missing.gvx", "c.gvx"});
+  const Output s = Lance({"--weighting", "--displacement", "a.gvx", "missing.gvx", "c.gvx"});
   EXPECT_EQ(s.statut, 1);
   EXPECT_NE(s.err.find("missing.gvx"), std::string::npos) << s.err;
   EXPECT_NE(s.err.find("cpondere.gvx"), std::string::npos) << s.err;
@@ -218,7 +218,7 @@ TEST_F(GvxAnalyse, OptionsAreCheckedBeforeAnythingIsWritten) {
       {{"--weighting", "b/a.gvx", "b/a.GVX"}, "same names"},
   };
   for (const auto& c : cas) {
-    const Sortie s = Lance(c.args);
+    const Output s = Lance(c.args);
     EXPECT_EQ(s.statut, 2) << c.cause;
     EXPECT_NE(s.err.find(c.cause), std::string::npos) << s.err;
     EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "b"}));
@@ -236,7 +236,7 @@ TEST_F(GvxAnalyse, OptionsAreCheckedBeforeAnythingIsWritten) {
 TEST_F(GvxAnalyse, FailingSequenceStopsBeforeAnyRecord) {
   Enregistrement(dossier / "a.gvx", 1024, 4096);
   Ecrit(dossier / "seq.txt", "h\n1;0\n2;x\n");
-  const Sortie s = Lance({"--spectrum", "--simulate", "seq.txt", "a.gvx"});
+  const Output s = Lance({"--spectrum", "--simulate", "seq.txt", "a.gvx"});
   EXPECT_EQ(s.statut, 1);
   EXPECT_NE(s.err.find("'x'"), std::string::npos) << s.err;
   EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "seq.txt"}));
@@ -253,7 +253,7 @@ std::string Court(double v) {
 TEST_F(GvxAnalyse, VelocityFrequencyTablesAsCsv) {
   Enregistrement(dossier / "a.gvx", 1024, 4096);
   Enregistrement(dossier / "b,1.gvx", 2048, 3000);
-  const Sortie s = Lance({"--vf", "a.gvx", "missing.gvx", "b,1.gvx"}, "fr_FR.UTF-8");
+  const Output s = Lance({"--vf", "a.gvx", "missing.gvx", "b,1.gvx"}, "fr_FR.UTF-8");
   EXPECT_EQ(s.statut, 1);
   EXPECT_NE(s.err.find("missing.gvx"), std::string::npos) << s.err;
   std::string attendu = "file,channel,frequency_hz,velocity_mm_s\n";
@@ -290,7 +290,7 @@ TEST_F(GvxAnalyse, VelocityFrequencyNumbersInTheirShortestForm) {
     t += "0," + std::to_string(r) + "," + std::to_string(v) + ",0\r\n";
   }
   Ecrit(dossier / "lobes.gvx", t);
-  const Sortie s = Lance({"--vf", "lobes.gvx"});
+  const Output s = Lance({"--vf", "lobes.gvx"});
   ASSERT_EQ(s.statut, 0) << s.err;
   const struct {
     const char* voie;
@@ -317,7 +317,7 @@ TEST_F(GvxAnalyse, SpectrumFileFollowsTheLocale) {
 TEST_F(GvxAnalyse, RelativeRecordGivesFullPathsInsideTheFiles) {
   fs::create_directory(dossier / "mesures.2018");
   Enregistrement(dossier / "mesures.2018" / "T12.gvx", 1024, 4096);
-  const Sortie s = Lance({"--weighting", "T12.gvx"}, "C", dossier / "mesures.2018");
+  const Output s = Lance({"--weighting", "T12.gvx"}, "C", dossier / "mesures.2018");
   ASSERT_EQ(s.statut, 0) << s.err;
   const fs::path ecrit = dossier / "mesures.2018" / "T12pondere.gvx";
   ASSERT_TRUE(fs::exists(ecrit));
@@ -331,7 +331,7 @@ TEST_F(GvxAnalyse, SymbolicLinksInThePathAreFollowedAsTheSystemDoes) {
   Enregistrement(dossier / "real" / "tir.gvx", 1024, 4096);
   Enregistrement(dossier / "tir.gvx", 2048, 3000);  // another record of the same name
   fs::create_directory_symlink(dossier / "real" / "deep", dossier / "lnk");
-  const Sortie s = Lance({"--weighting", "lnk/../tir.gvx"});
+  const Output s = Lance({"--weighting", "lnk/../tir.gvx"});
   ASSERT_EQ(s.statut, 0) << s.err;
   EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"lnk", "real", "tir.gvx"}));
   EXPECT_EQ(Noms(dossier / "real"), (std::vector<std::string>{"deep", "tir.gvx", "tirpondere.gvx"}));
@@ -358,7 +358,7 @@ TEST_F(GvxAnalyse, ExampleRecords) {
       ++n;
     }
   ASSERT_GT(n, 0u);
-  const Sortie s = Lance(args);
+  const Output s = Lance(args);
   EXPECT_EQ(s.statut, 0) << s.err;
   EXPECT_EQ(Noms(dossier).size(), 6 * n);
   for (const auto& f : Noms(dossier)) {
@@ -376,7 +376,7 @@ TEST_F(GvxAnalyse, FilesThatAreNotRecordsAreRefused) {
   static const char kJpeg[] = "\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01";
   Ecrit(dossier / "photo.gvx", std::string(kJpeg, sizeof kJpeg - 1) + std::string(3000, '\x7f'));
   Enregistrement(dossier / "a.gvx", 1024, 4096);
-  const Sortie s = Lance({"--all", "photo.gvx", "a.gvx"});
+  const Output s = Lance({"--all", "photo.gvx", "a.gvx"});
   EXPECT_EQ(s.statut, 1);
   EXPECT_NE(s.err.find("photo.gvx"), std::string::npos) << s.err;
   EXPECT_NE(s.err.find("line 4 (sampling rate and sample count)"), std::string::npos) << s.err;

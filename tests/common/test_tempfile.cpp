@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 // Temporary files of atomic writes: new, exclusive, unpredictable, with the
 // permissions of an ordinary new file.
-TEST(CreeTemporaire, NewUnpredictableExclusiveFiles) {
+TEST(CreateTemporary, NewUnpredictableExclusiveFiles) {
   std::string modele = (fs::temp_directory_path() / "gvx-temp-XXXXXX").string();
   const fs::path dossier = ::mkdtemp(modele.data());
   const std::string cible = (dossier / "tir12FFT.csv").string();
@@ -27,7 +27,7 @@ TEST(CreeTemporaire, NewUnpredictableExclusiveFiles) {
   std::set<std::string> noms;
   for (int k = 0; k < 50; ++k) {
     std::string nom;
-    const int fd = gvx::CreeTemporaire(cible, nom);
+    const int fd = gvx::CreateTemporary(cible, nom);
     ASSERT_GE(fd, 0);
     ::close(fd);
     EXPECT_EQ(nom.rfind(cible + ".tmp-", 0), 0u) << nom;
@@ -42,14 +42,14 @@ TEST(CreeTemporaire, NewUnpredictableExclusiveFiles) {
   EXPECT_EQ(noms.size(), 50u);
   // A folder that cannot hold it: -1 and the system's reason.
   std::string nom = "x";
-  EXPECT_EQ(gvx::CreeTemporaire((dossier / "missing" / "f").string(), nom), -1);
+  EXPECT_EQ(gvx::CreateTemporary((dossier / "missing" / "f").string(), nom), -1);
   EXPECT_EQ(errno, ENOENT);
   EXPECT_TRUE(nom.empty());
   // Once a write succeeded, only the temporaries of that target go.
   for (const char* n : {"tir12FFT.csv.tmp-short", "other.csv.tmp-abcdefghijkl", "tir12FFT.csv.tmp-abcdefghij-!"})
     std::ofstream(dossier / n) << "keep";
   fs::create_directory(dossier / "tir12FFT.csv.tmp-ABCDEFGHIJKL");
-  gvx::RetireTemporairesAbandonnes(cible);
+  gvx::RemoveAbandonedTemporaries(cible);
   std::set<std::string> restent;
   for (const auto& e : fs::directory_iterator(dossier)) restent.insert(e.path().filename().string());
   EXPECT_EQ(restent, (std::set<std::string>{"tir12FFT.csv.tmp-short", "other.csv.tmp-abcdefghijkl",
@@ -69,10 +69,10 @@ std::string Lit(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-bool EcritEtFinit(const std::string& chemin, const std::string& texte, gvx::Sortie& s) {
-  if (!gvx::OuvreSortie(chemin, s)) return false;
+bool EcritEtFinit(const std::string& chemin, const std::string& texte, gvx::Output& s) {
+  if (!gvx::OpenOutput(chemin, s)) return false;
   if (::write(s.fd, texte.data(), texte.size()) != static_cast<ssize_t>(texte.size())) return false;
-  return gvx::FinitSortie(s);
+  return gvx::FinishOutput(s);
 }
 
 }  // namespace
@@ -80,16 +80,16 @@ bool EcritEtFinit(const std::string& chemin, const std::string& texte, gvx::Sort
 // A chain of links is written at its last target, atomically there, and
 // every link stays; a link loop is refused rather than replaced; a FIFO is
 // written directly.
-TEST(Sortie, LinksAreFollowedFifosWrittenDirectly) {
+TEST(Output, LinksAreFollowedFifosWrittenDirectly) {
   const fs::path d = NouveauDossier();
   fs::create_directories(d / "a");
   fs::create_directories(d / "b");
   std::ofstream(d / "a" / "cible") << "old";
   fs::create_symlink("l2", d / "l1");
   fs::create_symlink("a/cible", d / "l2");
-  gvx::Sortie s;
+  gvx::Output s;
   ASSERT_TRUE(EcritEtFinit((d / "l1").string(), "new", s));
-  EXPECT_EQ(s.cible, (d / "a/cible").string());
+  EXPECT_EQ(s.target, (d / "a/cible").string());
   EXPECT_EQ(Lit(d / "a" / "cible"), "new");
   EXPECT_TRUE(fs::is_symlink(d / "l1"));
   EXPECT_TRUE(fs::is_symlink(d / "l2"));
@@ -101,7 +101,7 @@ TEST(Sortie, LinksAreFollowedFifosWrittenDirectly) {
 
   fs::create_symlink("y", d / "x");
   fs::create_symlink("x", d / "y");
-  EXPECT_FALSE(gvx::OuvreSortie((d / "x").string(), s));
+  EXPECT_FALSE(gvx::OpenOutput((d / "x").string(), s));
   EXPECT_EQ(errno, ELOOP);
   EXPECT_TRUE(fs::is_symlink(d / "x"));
 
@@ -109,7 +109,7 @@ TEST(Sortie, LinksAreFollowedFifosWrittenDirectly) {
   const int lecteur = ::open((d / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(lecteur, 0);
   ASSERT_TRUE(EcritEtFinit((d / "fifo").string(), "par le tube", s));
-  EXPECT_TRUE(s.temporaire.empty());
+  EXPECT_TRUE(s.temporary.empty());
   char lu[32] = {};
   EXPECT_EQ(::read(lecteur, lu, sizeof lu), 11);
   EXPECT_STREQ(lu, "par le tube");
@@ -123,16 +123,16 @@ TEST(Sortie, LinksAreFollowedFifosWrittenDirectly) {
 
 // A signal removes the temporaries being written and ends the process with
 // 128 + the signal; a file finished before it stays.
-TEST(Sortie, ASignalRemovesTheTemporariesBeingWritten) {
+TEST(Output, ASignalRemovesTheTemporariesBeingWritten) {
   const fs::path d = NouveauDossier();
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     ::signal(SIGTERM, SIG_DFL);
-    gvx::NettoieSurSignal();
-    gvx::Sortie fini, a, b;
-    const bool ok = EcritEtFinit((d / "fini").string(), "done", fini) && gvx::OuvreSortie((d / "a").string(), a) &&
-                    gvx::OuvreSortie((d / "b").string(), b);
+    gvx::CleanUpOnSignal();
+    gvx::Output fini, a, b;
+    const bool ok = EcritEtFinit((d / "fini").string(), "done", fini) && gvx::OpenOutput((d / "a").string(), a) &&
+                    gvx::OpenOutput((d / "b").string(), b);
     if (!ok) ::_exit(1);
     ::raise(SIGTERM);
     ::_exit(2);
@@ -150,7 +150,7 @@ TEST(Sortie, ASignalRemovesTheTemporariesBeingWritten) {
 // A write the system cuts short (a file-size limit here, a full disk alike)
 // is a failed write: the earlier file stays, with its mode, and no temporary
 // is left; a write within the limit replaces the file and keeps its mode.
-TEST(Sortie, AShortWriteKeepsTheEarlierFile) {
+TEST(Output, AShortWriteKeepsTheEarlierFile) {
   const fs::path d = NouveauDossier();
   const fs::path cible = d / "page.pdf";
   std::ofstream(cible) << "earlier";
@@ -181,7 +181,7 @@ TEST(Sortie, AShortWriteKeepsTheEarlierFile) {
 
 // The same file by any path: the same inode, or the same path once links are
 // followed when it does not exist.
-TEST(MemeFichier, ByInodeOrResolvedPath) {
+TEST(SameFile, ByInodeOrResolvedPath) {
   const fs::path d = NouveauDossier();
   fs::create_directories(d / "sous");
   std::ofstream(d / "r.gvx") << "r";
@@ -202,6 +202,6 @@ TEST(MemeFichier, ByInodeOrResolvedPath) {
       {d / "sous" / ".." / "absent.png", d / "absent.png", true},
       {d / "absent.png", d / "r.gvx", false},
   };
-  for (const auto& c : cas) EXPECT_EQ(gvx::MemeFichier(c.a.string(), c.b.string()), c.meme) << c.a << " " << c.b;
+  for (const auto& c : cas) EXPECT_EQ(gvx::SameFile(c.a.string(), c.b.string()), c.meme) << c.a << " " << c.b;
   fs::remove_all(d);
 }
