@@ -35,9 +35,9 @@
 #include "common/Fixed.h"
 #include "print/PaintDeviceJob.h"
 #include "records/AnalysisState.h"
-#include "season/DesignInput.h"
-#include "season/SiteLawChart.h"
-#include "season/SiteLawPage.h"
+#include "sitelaw/DesignInput.h"
+#include "sitelaw/SiteLawChart.h"
+#include "sitelaw/SiteLawPage.h"
 
 namespace gvx {
 
@@ -85,7 +85,7 @@ void SetRow(QTableWidget* t, int row, const auto& cells, bool named) {
 class EventsModel : public QAbstractTableModel {
  public:
   EventsModel(QStringList titles, QObject* parent) : QAbstractTableModel(parent), titles_(std::move(titles)) {}
-  void Reset(std::vector<season::EventCells> rows) {
+  void Reset(std::vector<sitelaw::EventCells> rows) {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
@@ -114,7 +114,7 @@ class EventsModel : public QAbstractTableModel {
 
  private:
   QStringList titles_;
-  std::vector<season::EventCells> rows_;
+  std::vector<sitelaw::EventCells> rows_;
 };
 
 }  // namespace
@@ -128,7 +128,7 @@ struct SiteLawWindow::Reading {
   int posted = 0, taken = 0;
   bool abandoned = false;  // the window goes: nobody takes the progress any more
   bool finished = false;
-  season::TableStudy study;
+  sitelaw::TableStudy study;
   std::string failure;
 };
 
@@ -307,10 +307,17 @@ void SiteLawWindow::OpenTable(const std::string& path) {
   };
   try {
     worker_ = std::thread([reading, path, told] {
-      season::TableStudy study;
+      sitelaw::TableStudy study;
       std::string failure;
       try {
-        study = season::StudyTable(path, season::PeakKind::Component, kConfidence, told);
+        sitelaw::StudyRequest request;
+        request.path = path;
+        request.kind = sitelaw::PeakKind::Component;
+        request.confidence = kConfidence;
+        request.reading = sitelaw::RecordReading::Window;
+        study = sitelaw::StudyTable(request, told);
+      } catch (const FileError& e) {
+        failure = path + ": " + e.what();
       } catch (const std::exception& e) {
         failure = e.what();
       }
@@ -349,9 +356,10 @@ void SiteLawWindow::OpenTable(const std::string& path) {
   current_.reset();
   progress.reset();
   reading_ = false;
-  season::TableStudy study = std::move(reading->study);
+  sitelaw::TableStudy study = std::move(reading->study);
   std::string failure = std::move(reading->failure);
-  if (failure.empty() && !study.error.empty()) failure = path + ": " + study.error;
+  for (const Problem& p : study.table)
+    if (failure.empty() && p.kind == ProblemKind::Refused) failure = path + ": " + blasts::AtLine(p);
   if (!failure.empty()) {
     Tell(failure);
     return;
@@ -380,11 +388,11 @@ void SiteLawWindow::ShowStudy() {
     if (out > 0) words += ", " + std::to_string(out) + (out == 1 ? " row left out" : " rows left out");
     TableLabel->setText(Text(words));
   }
-  const season::SiteLaw law = study_.law.value_or(season::SiteLaw{});
-  std::vector<season::EventCells> rows;
+  const sitelaw::SiteLaw law = study_.law.value_or(sitelaw::SiteLaw{});
+  std::vector<sitelaw::EventCells> rows;
   rows.reserve(events.size());
-  for (const season::BlastEvent& e : events) {
-    season::EventCells cells = season::CellsOf(e, law, season::PeakKind::Component);
+  for (const sitelaw::BlastEvent& e : events) {
+    sitelaw::EventCells cells = sitelaw::CellsOf(e, law, sitelaw::PeakKind::Component);
     // Without a law nothing is predicted.
     if (!study_.law) {
       cells[5].assign(1, '-');
@@ -397,30 +405,33 @@ void SiteLawWindow::ShowStudy() {
 
   std::string words;
   if (study_.law) {
-    for (const std::string& line : season::LawInWords(ChartData())) words += line + "\n";
+    for (const std::string& line : sitelaw::LawInWords(ChartData())) words += line + "\n";
     words += "scaled distances " + fixed(study_.law->sdMin, 15, 2) + " to " + fixed(study_.law->sdMax, 15, 2) +
              " m/kg^1/2\n";
   } else if (!tablePath_.empty()) {
-    words += "No site law: " + study_.noFit + "\n";
+    for (const Problem& p : study_.fit) words += "No site law: " + p.text + "\n";
   }
-  for (const season::RowProblem& p : study_.events.problems)
-    words += "Line " + std::to_string(p.line) + " left out: " + p.message + "\n";
+  for (const Problem& p : study_.events.problems)
+    words += "Line " + std::to_string(p.line) + " left out: " + p.text + "\n";
   if (!words.empty()) words.pop_back();
   LawText->setPlainText(Text(words));
   UpdateDesign();
 }
 
 void SiteLawWindow::UpdateDesign() {
-  const season::DesignInput in =
-      season::ParseDesignInput(TargetEdit->text().toStdString(), DistancesEdit->text().toStdString());
-  target_ = in.problem.empty() ? in.target : std::nullopt;
+  const sitelaw::DesignInput in =
+      sitelaw::ParseDesignInput(TargetEdit->text().toStdString(), DistancesEdit->text().toStdString());
+  target_ = in.problems.empty() ? in.target : std::nullopt;
   design_.clear();
-  std::string status = in.problem;
+  std::string status = in.problems.empty() ? std::string() : in.problems.front().text;
   if (status.empty() && in.target && !in.distances.empty()) {
     if (!study_.law) {
       status = "No site law to design with: open a table with at least 3 usable events";
     } else {
-      design_ = season::DesignCharges(*study_.law, *in.target, in.distances, season::Scaling::SquareRoot, status);
+      sitelaw::Design design =
+          sitelaw::DesignCharges(*study_.law, *in.target, in.distances, sitelaw::Scaling::SquareRoot);
+      design_ = std::move(design.rows);
+      if (!design.problems.empty()) status = design.problems.front().text;
     }
   }
   if (status.empty() && design_.empty()) status = "Type a target and the distances to get the charges";
@@ -429,27 +440,27 @@ void SiteLawWindow::UpdateDesign() {
                                    : QStringLiteral("On the bound kg");
   DesignTable->setHorizontalHeaderItem(2, new QTableWidgetItem(bound));
   DesignTable->setRowCount(static_cast<int>(design_.size()));
-  for (size_t i = 0; i < design_.size(); ++i) SetRow(DesignTable, static_cast<int>(i), season::CellsOf(design_[i]), false);
+  for (size_t i = 0; i < design_.size(); ++i) SetRow(DesignTable, static_cast<int>(i), sitelaw::CellsOf(design_[i]), false);
   DrawChart();
 }
 
-season::SiteLawChartData SiteLawWindow::ChartData() const {
-  season::SiteLawChartData d;
+sitelaw::SiteLawChartData SiteLawWindow::ChartData() const {
+  sitelaw::SiteLawChartData d;
   if (study_.law) d.law = *study_.law;
   d.events = study_.events.events;
   d.target = target_;
-  d.kind = season::PeakKind::Component;
+  d.kind = sitelaw::PeakKind::Component;
   return d;
 }
 
 void SiteLawWindow::DrawChart() {
   const bool law = study_.law.has_value();
-  const season::SiteLawChartData data = ChartData();
+  const sitelaw::SiteLawChartData data = ChartData();
   Chart->Dessine([&](Canvas& c) {
     if (!law) return;  // nothing to draw: the words say why
     const ChartBox box{kChartLeft, kChartTop, std::max(kChartLeft + 1, c.Width() - kChartRight),
                                std::max(kChartTop + 1, c.Height() - kChartBottom)};
-    season::DrawSiteLawChart(c, data, box);
+    sitelaw::DrawSiteLawChart(c, data, box);
   });
 }
 
@@ -461,7 +472,7 @@ bool SiteLawWindow::eventFilter(QObject* object, QEvent* event) {
 void SiteLawWindow::EventDoubleClicked(int row) {
   const auto& events = study_.events.events;
   if (row < 0 || row >= static_cast<int>(events.size())) return;
-  const season::BlastEvent& e = events[static_cast<size_t>(row)];
+  const sitelaw::BlastEvent& e = events[static_cast<size_t>(row)];
   if (e.path.empty()) {
     Tell("Line " + std::to_string(e.line) + " of the table gives its peak without a record: there is none to open");
     return;
@@ -480,7 +491,7 @@ void SiteLawWindow::PrintClick() {
     const bool ok = dialogs_.Print ? dialogs_.Print(printer, this) : QtPrintDialog(printer, this);
     if (!ok) return;
     PaintDeviceJob job(printer);
-    season::PrintSiteLawPage(job, ChartData(), design_, tablePath_, &study_.events.problems);
+    sitelaw::PrintSiteLawPage(job, ChartData(), design_, tablePath_, &study_.events.problems);
     if (printer.printerState() == QPrinter::Error) throw Error("The printer refused the job");
   } catch (const std::exception& e) {
     Tell(e.what());

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "print/PrintCommand.h"
-#include "season/ChargeDesign.h"
-#include "season/SiteLawChart.h"
-#include "season/TableStudy.h"
+#include "sitelaw/ChargeDesign.h"
+#include "sitelaw/SiteLawChart.h"
+#include "sitelaw/TableStudy.h"
 
 class QGroupBox;
 class QLabel;
@@ -27,7 +27,7 @@ class ZoneDessin;
 
 // The "Site law" window: a blasts table's events, the law fitted to them with
 // its chart and spread, and the charge per delay for a target at the
-// distances typed. It binds widgets to the season library and computes
+// distances typed. It binds widgets to the site-law library and computes
 // nothing itself.
 class SiteLawWindow : public QWidget {
   Q_OBJECT
@@ -63,8 +63,8 @@ class SiteLawWindow : public QWidget {
   // The last table this window read, in this run or an earlier one; empty
   // when there is none or its file has gone.
   static std::string RememberedTable();
-  const season::TableStudy& Study() const { return study_; }
-  const std::vector<season::DesignRow>& Design() const { return design_; }
+  const sitelaw::TableStudy& Study() const { return study_; }
+  const std::vector<sitelaw::DesignRow>& Design() const { return design_; }
 
   QPushButton *OpenButton, *PrintButton;
   QLabel* TableLabel;
@@ -95,14 +95,14 @@ class SiteLawWindow : public QWidget {
   void DrawChart();
   void EventDoubleClicked(int row);
   struct Reading;
-  season::SiteLawChartData ChartData() const;
+  sitelaw::SiteLawChartData ChartData() const;
   void Tell(const std::string& text);
 
   Dialogs dialogs_;
   std::string tablePath_;
-  season::TableStudy study_;
+  sitelaw::TableStudy study_;
   std::optional<double> target_;  // the design's target, when the box holds one
-  std::vector<season::DesignRow> design_;
+  std::vector<sitelaw::DesignRow> design_;
   bool reading_ = false;
   std::atomic<bool> stop_{false};
   std::shared_ptr<Reading> current_;  // the reading under way, if any

@@ -6,12 +6,13 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "analyses/Measurable.h"
-#include "cli/Blasts.h"
+#include "blasts/BlastsOnce.h"
 #include "cli/Csv.h"
 #include "cli/Load.h"
 #include "cli/Output.h"
@@ -393,7 +394,12 @@ int RunCheck(const std::vector<std::string>& args) {
     return 0;
   }
   if (usage != 0) return usage;
-  o.records = BlastsOnce(o.records, "gvx check");
+  {
+    blasts::BlastsGiven given = blasts::BlastsOnce(o.records);
+    for (const Problem& p : given.problems)
+      Diagnostic("gvx check", p.text + (p.kind == ProblemKind::Repeat ? ", checked and counted once" : ": left out"));
+    o.records = std::move(given.kept);
+  }
   if (o.records.empty()) {
     Diagnostic("gvx check", "no blast record left to check");
     return 1;

@@ -1,19 +1,19 @@
 #include "cli/SitelawCharts.h"
 
 #include "cli/ChartFiles.h"
-#include "season/SiteLawPage.h"
+#include "sitelaw/SiteLawPage.h"
 
 namespace gvx::cli {
 
-void WriteSiteLawPng(const season::SiteLawChartData& data, const std::string& path) {
+void WriteSiteLawPng(const sitelaw::SiteLawChartData& data, const std::string& path) {
   WriteChartPng("gvx sitelaw", [&](Canvas& c) {
-    season::DrawSiteLawChart(c, data, ChartBox{kChartLeft, kChartTop, kChartRight, kChartBottom});
+    sitelaw::DrawSiteLawChart(c, data, ChartBox{kChartLeft, kChartTop, kChartRight, kChartBottom});
   }, path);
 }
 
-void WriteSiteLawPdf(const season::SiteLawChartData& data, const std::vector<season::DesignRow>& design,
+void WriteSiteLawPdf(const sitelaw::SiteLawChartData& data, const std::vector<sitelaw::DesignRow>& design,
                      const std::string& title, const std::string& path) {
-  WriteChartPdf("gvx sitelaw", "Site law", [&](PrintJob& job) { season::PrintSiteLawPage(job, data, design, title); },
+  WriteChartPdf("gvx sitelaw", "Site law", [&](PrintJob& job) { sitelaw::PrintSiteLawPage(job, data, design, title); },
                 path);
 }
 

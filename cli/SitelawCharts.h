@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "season/ChargeDesign.h"
-#include "season/SiteLawChart.h"
+#include "sitelaw/ChargeDesign.h"
+#include "sitelaw/SiteLawChart.h"
 
 namespace gvx::cli {
 
 // The chart in an image of the views' size, written whole or not at all;
 // raises FileError naming the file.
-void WriteSiteLawPng(const season::SiteLawChartData& data, const std::string& path);
+void WriteSiteLawPng(const sitelaw::SiteLawChartData& data, const std::string& path);
 
 // The site law's page (the law in words, the chart, the design) as an A4 PDF
 // at 300 dpi, drawn through the print path; written whole or not at all.
-void WriteSiteLawPdf(const season::SiteLawChartData& data, const std::vector<season::DesignRow>& design,
+void WriteSiteLawPdf(const sitelaw::SiteLawChartData& data, const std::vector<sitelaw::DesignRow>& design,
                      const std::string& title, const std::string& path);
 
 }  // namespace gvx::cli

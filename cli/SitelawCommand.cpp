@@ -14,7 +14,6 @@
 
 #include "cli/Csv.h"
 #include "cli/Launcher.h"
-#include "cli/Load.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/Paths.h"
@@ -24,21 +23,23 @@
 #include "common/Errors.h"
 #include "common/Fixed.h"
 #include "common/TempFile.h"
-#include "season/ChargeDesign.h"
-#include "season/Events.h"
-#include "season/SiteLaw.h"
-#include "season/SiteLawChart.h"
-#include "season/TableStudy.h"
+#include "sitelaw/ChargeDesign.h"
+#include "sitelaw/Events.h"
+#include "sitelaw/SiteLaw.h"
+#include "sitelaw/TableStudy.h"
 #ifdef GVX_SITELAW_CHARTS
 #include "cli/SitelawCharts.h"
+#include "sitelaw/SiteLawChart.h"
 #endif
-#include "season/Significant.h"
+#include "sitelaw/Significant.h"
 
 namespace gvx::cli {
 
 namespace {
 
-using namespace gvx::season;
+using namespace gvx::sitelaw;
+using blasts::AtLine;
+using blasts::ForEachNamedFile;
 
 const char* const kHelp =
     "usage: gvx sitelaw TABLE [options]\n"
@@ -429,26 +430,23 @@ int RunSitelaw(const std::vector<std::string>& args) {
   }
 #endif
   int status = 0;
-  Events events;
+  TableStudy study;
   if (!o.table.empty()) {
-    BlastTable table;
-    try {
-      table = ReadBlastTable(o.table);
-    } catch (const std::exception& e) {
-      Diagnostic("gvx sitelaw", e.what());
-      return 1;
-    }
-    if (!table.error.empty()) {
-      Diagnostic("gvx sitelaw", o.table + ": " + table.error);
-      return 1;
-    }
-    const std::string folder = std::filesystem::path(o.table).parent_path().string();
+    StudyRequest request;
+    request.path = o.table;
+    request.kind = o.kind;
+    request.confidence = o.confidence;
+    request.reading = o.lenient ? RecordReading::Lenient : RecordReading::Strict;
+    request.law = o.law;
     // Every file the table names is an input, on a row used or not: no
     // output may replace one.
-    ForgetInputs();
-    ProtectInput(o.table);
-    if (!o.png.empty() || !o.pdf.empty()) {
-      std::string refusal, last;
+    std::string refusal;
+    request.beforeRecords = [&](const BlastTable& table) {
+      const std::string folder = std::filesystem::path(o.table).parent_path().string();
+      ForgetInputs();
+      ProtectInput(o.table);
+      if (o.png.empty() && o.pdf.empty()) return true;
+      std::string last;
       ForEachNamedFile(table, [&](int line, std::string_view file) {
         if (!refusal.empty() || file == last) return;
         last = file;
@@ -459,35 +457,37 @@ int RunSitelaw(const std::vector<std::string>& args) {
             refusal = std::string(option) + " '" + out + "' is the same file as the record '" + path + "' of line " +
                       std::to_string(line) + " of the table: nothing written";
       });
-      if (!refusal.empty()) {
-        Diagnostic("gvx sitelaw", refusal);
-        return 2;
-      }
+      return refusal.empty();
+    };
+    try {
+      study = StudyTable(request);
+    } catch (const FileError& e) {
+      Diagnostic("gvx sitelaw", e.what());
+      return 1;
     }
-    if (table.separator == ';')
-      Diagnostic("gvx sitelaw", o.table + ": columns separated by ';': numbers read with a decimal comma");
-    const bool lenient = o.lenient;
-    events = ResolveEvents(std::move(table), folder, o.kind, [lenient](const std::string& path) {
-      LoadOrThrow(path, lenient, "gvx sitelaw");
-      return PeaksOfLoadedRecord();
-    });
+    if (!refusal.empty()) {
+      Diagnostic("gvx sitelaw", refusal);
+      return 2;
+    }
+    for (const Problem& p : study.table) Diagnostic("gvx sitelaw", o.table + ": " + AtLine(p));
+    if (Refused(study.table)) return 1;
+    for (const Problem& p : study.events.readNotes) Diagnostic("gvx sitelaw", p.text);
     // Rows named and rows left out, in the table's order.
-    std::vector<const RowProblem*> named;
-    for (const auto* list : {&events.notes, &events.problems})
-      for (const RowProblem& p : *list) named.push_back(&p);
-    std::stable_sort(named.begin(), named.end(), [](const RowProblem* a, const RowProblem* b) { return a->line < b->line; });
-    for (const RowProblem* p : named)
-      Diagnostic("gvx sitelaw", o.table + ": line " + std::to_string(p->line) + ": " + p->message);
-    if (events.problemsUnlisted > 0)
-      Diagnostic("gvx sitelaw", o.table + ": " + std::to_string(events.problemsUnlisted) +
+    std::vector<const Problem*> named;
+    for (const auto* list : {&study.events.notes, &study.events.problems})
+      for (const Problem& p : *list) named.push_back(&p);
+    std::stable_sort(named.begin(), named.end(), [](const Problem* a, const Problem* b) { return a->line < b->line; });
+    for (const Problem* p : named) Diagnostic("gvx sitelaw", o.table + ": " + AtLine(*p));
+    if (study.events.problemsUnlisted > 0)
+      Diagnostic("gvx sitelaw", o.table + ": " + std::to_string(study.events.problemsUnlisted) +
                                     " more rows left out (the first " + std::to_string(kListedProblems) +
                                     " are named)");
-    if (!events.problems.empty()) status = 1;
+    if (!study.events.problems.empty()) status = 1;
     if (o.kind == PeakKind::VectorSum) {
       // A peak the table gives may be a component's: say it is taken as it stands.
       size_t given = 0;
       int line = 0;
-      for (const BlastEvent& e : events.events)
+      for (const BlastEvent& e : study.events.events)
         if (e.file.empty() && given++ == 0) line = e.line;
       if (given > 0)
         Diagnostic("gvx sitelaw", o.table + ": --ppv vector: the ppv_mm_s of " + std::to_string(given) +
@@ -495,31 +495,25 @@ int RunSitelaw(const std::vector<std::string>& args) {
                                       (given == 1 ? "" : " first") +
                                       ") taken as the table gives it, whichever peak it measured");
     }
-  }
-  SiteLaw law;
-  if (o.law) {
-    law = *o.law;
   } else {
-    std::string why;
-    const auto fit = FitEvents(events.events, o.confidence, why);
-    if (!fit) {
-      Diagnostic("gvx sitelaw", o.table + ": " + why);
-      return 1;
-    }
-    law = *fit;
+    study.law = o.law;  // no table: the law is given
   }
-  for (const RowProblem& p : ValuesBeyondNumbers(events.events, law)) {
-    Diagnostic("gvx sitelaw", o.table + ": line " + std::to_string(p.line) + ": " + p.message);
+  if (!study.law) {
+    for (const Problem& p : study.fit) Diagnostic("gvx sitelaw", o.table + ": " + p.text);
+    return 1;
+  }
+  const SiteLaw law = *study.law;
+  const Events& events = study.events;
+  for (const Problem& p : ValuesBeyondNumbers(events.events, law)) {
+    Diagnostic("gvx sitelaw", o.table + ": " + AtLine(p));
     status = 1;
   }
   std::vector<DesignRow> design;
   if (o.target) {
-    std::string refusal;
-    design = DesignCharges(law, *o.target, o.distances, ScalingOf(o.kind), refusal);
-    if (!refusal.empty()) {
-      Diagnostic("gvx sitelaw", refusal);
-      status = 1;
-    }
+    Design d = DesignCharges(law, *o.target, o.distances, ScalingOf(o.kind));
+    for (const Problem& p : d.problems) Diagnostic("gvx sitelaw", p.text);
+    if (!d.problems.empty()) status = 1;
+    design = std::move(d.rows);
   }
   const Result r{o, events, law, design};
   {

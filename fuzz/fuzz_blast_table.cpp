@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "season/BlastTable.h"
+#include "blasts/BlastTable.h"
 
 namespace {
 
@@ -25,8 +25,12 @@ void InOrder(const List& list) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const gvx::season::BlastTable t = gvx::season::ParseBlastTable(text);
-  if (!t.error.empty() && (!t.rows.empty() || !t.problems.empty())) __builtin_trap();
+  const gvx::blasts::BlastTable t = gvx::blasts::ParseBlastTable(text);
+  // A table refused is that one problem and nothing else.
+  if (gvx::Refused(t.problems)) {
+    if (!t.rows.empty() || t.problems.size() != 1 || !t.notes.empty()) __builtin_trap();
+    return 0;
+  }
   if (t.separator != ',' && t.separator != ';') __builtin_trap();
   for (const auto& r : t.rows) {
     if (!Usable(r.distance) || !Usable(r.charge)) __builtin_trap();
@@ -38,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InOrder(t.rows);
   InOrder(t.problems);
   InOrder(t.notes);
-  if (t.problems.size() > gvx::season::kListedProblems) __builtin_trap();
+  if (t.problems.size() > gvx::blasts::kListedProblems) __builtin_trap();
   int line = 1;
-  gvx::season::ForEachNamedFile(t, [&](int l, std::string_view file) {
+  gvx::blasts::ForEachNamedFile(t, [&](int l, std::string_view file) {
     if (l <= line || file.empty()) __builtin_trap();
     line = l;
   });

@@ -13,13 +13,14 @@
 #include <QSettings>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
 
 #include "WindowFixture.h"
 #include "app/SiteLawWindow.h"
 #include "app/ZoneDessin.h"
-#include "season/ChargeDesign.h"
-#include "season/DesignInput.h"
-#include "season/TableStudy.h"
+#include "sitelaw/ChargeDesign.h"
+#include "sitelaw/DesignInput.h"
+#include "sitelaw/TableStudy.h"
 
 namespace gvx::apptest {
 
@@ -109,12 +110,12 @@ class SiteLawTest : public QObject {
     QVERIFY(Snapshot::De(*f) == before);
     QCOMPARE(Etat.CheminEnregistrement, loaded);
 
-    const season::TableStudy& s = S().Study();
+    const sitelaw::TableStudy& s = S().Study();
     QVERIFY(s.law);
     QCOMPARE(Rows(S().Events), 5);
     QCOMPARE(S().Events->model()->columnCount(), 7);
     for (int row = 0; row < 5; ++row) {
-      const auto cells = season::CellsOf(s.events.events[static_cast<size_t>(row)], *s.law, season::PeakKind::Component);
+      const auto cells = sitelaw::CellsOf(s.events.events[static_cast<size_t>(row)], *s.law, sitelaw::PeakKind::Component);
       for (int c = 0; c < 7; ++c) QCOMPARE(Cell(S().Events, row, c), QString::fromStdString(cells[static_cast<size_t>(c)]));
     }
     QCOMPARE(Cell(S().Events, 0, 0), QStringLiteral("quarry_blast_1024hz.gvx"));
@@ -145,6 +146,14 @@ class SiteLawTest : public QObject {
     QVERIFY2(messages[0].find("distance_m") != std::string::npos, messages[0].c_str());
     QCOMPARE(S().TablePath(), table);
     QCOMPARE(Rows(S().Events), 5);
+    // A table that cannot be opened is named before the reason.
+    choice = f->Ecrit("gone.csv", "");
+    std::filesystem::remove(*choice);
+    QTest::mouseClick(S().OpenButton, Qt::LeftButton);
+    QCOMPARE(messages.size(), size_t{2});
+    QCOMPARE(messages[1], *choice + ": Cannot open file \"" + *choice + "\": No such file or directory");
+    QCOMPARE(S().TablePath(), table);
+    messages.erase(messages.begin() + 1);
 
     const std::string few = f->Ecrit("few.csv",
                                      "file,distance_m,charge_kg,ppv_mm_s\n"
@@ -201,13 +210,13 @@ class SiteLawTest : public QObject {
     if (rows == 0) return;
     QCOMPARE(Cell(S().DesignTable, 0, 3), note);
     // The rows are the library's for what was typed.
-    const season::DesignInput in = season::ParseDesignInput(target.toStdString(), distances.toStdString());
-    std::string refusal;
-    const auto expected = season::DesignCharges(*S().Study().law, *in.target, in.distances,
-                                                season::Scaling::SquareRoot, refusal);
-    QCOMPARE(refusal, std::string());
+    const sitelaw::DesignInput in = sitelaw::ParseDesignInput(target.toStdString(), distances.toStdString());
+    const sitelaw::Design design =
+        sitelaw::DesignCharges(*S().Study().law, *in.target, in.distances, sitelaw::Scaling::SquareRoot);
+    QVERIFY(design.problems.empty());
+    const auto& expected = design.rows;
     for (int r = 0; r < rows; ++r) {
-      const auto cells = season::CellsOf(expected[static_cast<size_t>(r)]);
+      const auto cells = sitelaw::CellsOf(expected[static_cast<size_t>(r)]);
       for (int c = 0; c < 4; ++c)
         QCOMPARE(Cell(S().DesignTable, r, c), QString::fromStdString(cells[static_cast<size_t>(c)]));
     }
@@ -225,10 +234,9 @@ class SiteLawTest : public QObject {
     QVERIFY(S().Study().law);
     QTest::keyClicks(S().TargetEdit, "1");
     QTest::keyClicks(S().DistancesEdit, "100");
-    std::string refusal;
-    season::DesignCharges(*S().Study().law, 1, {100}, season::Scaling::SquareRoot, refusal);
-    QVERIFY(!refusal.empty());
-    QCOMPARE(S().DesignStatus->text(), QString::fromStdString(refusal));
+    const sitelaw::Design design = sitelaw::DesignCharges(*S().Study().law, 1, {100}, sitelaw::Scaling::SquareRoot);
+    QCOMPARE(design.problems.size(), size_t{1});
+    QCOMPARE(S().DesignStatus->text(), QString::fromStdString(design.problems[0].text));
     QCOMPARE(S().DesignTable->rowCount(), 0);
   }
 

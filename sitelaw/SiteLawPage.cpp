@@ -1,11 +1,11 @@
-#include "season/SiteLawPage.h"
+#include "sitelaw/SiteLawPage.h"
 
 #include "common/Round.h"
 #include "print/ChartPage.h"
-#include "season/Significant.h"
-#include "season/TableStudy.h"
+#include "sitelaw/Significant.h"
+#include "sitelaw/TableStudy.h"
 
-namespace gvx::season {
+namespace gvx::sitelaw {
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string ElideMiddle(Canvas& c, const std::string& text, int32_t width) {
 
 // The pages after the first: the events as the window's table shows them,
 // then the rows left out, each page framed and titled.
-void ListPages(PrintJob& job, const SiteLawChartData& d, const std::vector<RowProblem>& leftOut,
+void ListPages(PrintJob& job, const SiteLawChartData& d, const Problems& leftOut,
                const std::string& title, int32_t line) {
   Canvas* c = nullptr;
   PageScale page{};
@@ -72,10 +72,10 @@ void ListPages(PrintJob& job, const SiteLawChartData& d, const std::vector<RowPr
   if (y > page.Y(26.8)) newPage("Site law: rows left out");
   c->TextOut(page.X(1.5), y, leftOut.size() == 1 ? "1 row left out" : std::to_string(leftOut.size()) + " rows left out");
   y += small;
-  for (const RowProblem& p : leftOut) {
+  for (const Problem& p : leftOut) {
     if (y > page.Y(27.3)) newPage("Site law: rows left out (continued)");
     c->TextOut(page.X(1.5), y,
-               ElideMiddle(*c, "Line " + std::to_string(p.line) + ": " + p.message, page.X(18.2) - page.X(1.5)));
+               ElideMiddle(*c, "Line " + std::to_string(p.line) + ": " + p.text, page.X(18.2) - page.X(1.5)));
     y += small;
   }
 }
@@ -83,7 +83,7 @@ void ListPages(PrintJob& job, const SiteLawChartData& d, const std::vector<RowPr
 }  // namespace
 
 void PrintSiteLawPage(PrintJob& job, const SiteLawChartData& d, const std::vector<DesignRow>& design,
-                      const std::string& title, const std::vector<RowProblem>* leftOut) {
+                      const std::string& title, const Problems* leftOut) {
   PrintChartPage(job, "Site law", title, LawInWords(d), [&](Canvas& c, const PageScale& page, int32_t line) {
     DrawSiteLawChart(c, d, ChartBox{page.X(3.5), page.Y(6.5), page.X(19), page.Y(19.5)});
     if (!design.empty()) {
@@ -109,4 +109,4 @@ void PrintSiteLawPage(PrintJob& job, const SiteLawChartData& d, const std::vecto
   });
 }
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

@@ -7,9 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "season/BlastTable.h"
+#include "blasts/BlastTable.h"
 
-using namespace gvx::season;
+using namespace gvx;
+using namespace gvx::blasts;
 
 TEST(BlastTable, ReadsWhatSpreadsheetsWrite) {
   // A BOM, CR LF lines, names in another case and order, an unknown column,
@@ -20,7 +21,7 @@ TEST(BlastTable, ReadsWhatSpreadsheetsWrite) {
       ",,,,,\r\n"
       "8,,\"b c.gvx\",250.5,,\r\n";
   const BlastTable t = ParseBlastTable(text);
-  EXPECT_EQ(t.error, "");
+  EXPECT_FALSE(Refused(t.problems));
   EXPECT_TRUE(t.problems.empty());
   ASSERT_EQ(t.rows.size(), 2u);
   EXPECT_EQ(t.rows[0].line, 2);
@@ -50,7 +51,7 @@ TEST(BlastTable, EachUnusableRowIsNamedWithItsLine) {
       "f.gvx,12,3,nonsense\n"  // 11: usable, the peak is not read with a record
       "g.gvx,100,10,\"5\n";    // 12: a quote left open
   const BlastTable t = ParseBlastTable(text);
-  EXPECT_EQ(t.error, "");
+  EXPECT_FALSE(Refused(t.problems));
   ASSERT_EQ(t.rows.size(), 3u);
   EXPECT_EQ(t.rows[0].line, 2);
   EXPECT_EQ(t.rows[1].line, 10);
@@ -72,7 +73,9 @@ TEST(BlastTable, EachUnusableRowIsNamedWithItsLine) {
   ASSERT_EQ(t.problems.size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(t.problems[i].line, expected[i].line);
-    EXPECT_NE(t.problems[i].message.find(expected[i].message), std::string::npos) << t.problems[i].message;
+    EXPECT_NE(t.problems[i].text.find(expected[i].message), std::string::npos) << t.problems[i].text;
+    // A number that cannot be used, or a row that cannot be read at all.
+    EXPECT_EQ(t.problems[i].kind, expected[i].line == 12 ? ProblemKind::Unreadable : ProblemKind::BadValue);
   }
 }
 
@@ -91,7 +94,9 @@ TEST(BlastTable, TablesThatCannotBeUsedAtAll) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.text);
     const BlastTable t = ParseBlastTable(c.text);
-    EXPECT_NE(t.error.find(c.error), std::string::npos) << t.error;
+    ASSERT_EQ(t.problems.size(), 1u);
+    EXPECT_EQ(t.problems[0].kind, ProblemKind::Refused);
+    EXPECT_NE(AtLine(t.problems[0]).find(c.error), std::string::npos) << AtLine(t.problems[0]);
     EXPECT_TRUE(t.rows.empty());
   }
 }
@@ -113,8 +118,8 @@ TEST(BlastTable, SemicolonsAndDecimalCommas) {
   EXPECT_EQ(*t.rows[1].ppv, 4.2);
   ASSERT_EQ(t.problems.size(), 1u);
   EXPECT_EQ(t.problems[0].line, 4);
-  EXPECT_NE(t.problems[0].message.find("'100.5' is not a number (the table separates its columns with ';'"),
-            std::string::npos) << t.problems[0].message;
+  EXPECT_NE(t.problems[0].text.find("'100.5' is not a number (the table separates its columns with ';'"),
+            std::string::npos) << t.problems[0].text;
   const struct {
     const char* header;
     char separator;
@@ -144,14 +149,15 @@ TEST(BlastTable, EmptyRowsSubnormalsAndPrecision) {
       ",12.50,3e2,1\n");  // 9
   ASSERT_EQ(t.notes.size(), 2u);
   EXPECT_EQ(t.notes[0].line, 3);
-  EXPECT_EQ(t.notes[0].message, "rows of empty fields up to line 5: skipped");
+  EXPECT_EQ(t.notes[0].text, "rows of empty fields up to line 5: skipped");
   EXPECT_EQ(t.notes[1].line, 8);
-  EXPECT_EQ(t.notes[1].message, "a row of empty fields: skipped");
+  EXPECT_EQ(t.notes[1].text, "a row of empty fields: skipped");
+  EXPECT_EQ(t.notes[1].kind, ProblemKind::Empty);
   ASSERT_EQ(t.problems.size(), 2u);
   EXPECT_EQ(t.problems[0].line, 6);
-  EXPECT_EQ(t.problems[0].message, "ppv_mm_s '4.9e-324' is too small to compute with (below 2.2e-308)");
+  EXPECT_EQ(t.problems[0].text, "ppv_mm_s '4.9e-324' is too small to compute with (below 2.2e-308)");
   EXPECT_EQ(t.problems[1].line, 7);
-  EXPECT_NE(t.problems[1].message.find("distance_m '1e-310' is too small"), std::string::npos);
+  EXPECT_NE(t.problems[1].text.find("distance_m '1e-310' is too small"), std::string::npos);
   ASSERT_EQ(t.rows.size(), 1u);
   EXPECT_DOUBLE_EQ(t.rows[0].distanceResolution, 0.005 / 12.5);
   EXPECT_DOUBLE_EQ(t.rows[0].chargeResolution, 50.0 / 300);

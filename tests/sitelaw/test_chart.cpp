@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "canvas/RecordingCanvas.h"
-#include "season/SiteLawChart.h"
+#include "sitelaw/SiteLawChart.h"
 
 using namespace gvx;
-using namespace gvx::season;
+using namespace gvx::sitelaw;
 
 namespace {
 
@@ -28,8 +28,7 @@ SiteLawChartData HandChart() {
     sds.push_back(e.scaledDistance);
     peaks.push_back(e.peak);
   }
-  std::string why;
-  d.law = *FitSiteLaw(sds, peaks, 0.95, why);
+  d.law = *FitSiteLaw(sds, peaks, 0.95).law;
   d.target = 10;
   return d;
 }

@@ -7,10 +7,10 @@
 
 #include "canvas/Canvas.h"
 #include "canvas/ChartBox.h"
-#include "season/Events.h"
-#include "season/SiteLaw.h"
+#include "sitelaw/Events.h"
+#include "sitelaw/SiteLaw.h"
 
-namespace gvx::season {
+namespace gvx::sitelaw {
 
 struct SiteLawChartData {
   SiteLaw law;
@@ -35,4 +35,4 @@ void DrawSiteLawChart(Canvas& canvas, const SiteLawChartData& data, const ChartB
 // The law and its spread in words, one line each (for the page and the window).
 std::vector<std::string> LawInWords(const SiteLawChartData& data);
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

@@ -1,4 +1,4 @@
-#include "season/Events.h"
+#include "sitelaw/Events.h"
 
 #include <sys/stat.h>
 #if defined(__GLIBC__)
@@ -10,20 +10,22 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <utility>
 
-#include "common/Errors.h"
 #include "common/FileIdentity.h"
 
-namespace gvx::season {
+namespace gvx::sitelaw {
 
 namespace {
 
-// The peak of a record for the kind asked; raises Error when it has none.
-double PeakOf(const RecordPeaks& p, PeakKind kind, const std::string& path) {
+// The peak of a record for the kind asked; none, and why, when it has none.
+std::optional<double> PeakOf(const RecordPeaks& p, PeakKind kind, const std::string& path, std::string& why) {
   if (kind == PeakKind::Airblast) return p.overpressure;
-  if (p.equipment == 106)
-    throw Error("\"" + path + "\": equipment 106, whose motion channels hold accelerations, not velocities");
+  if (p.equipment == 106) {
+    why = "\"" + path + "\": equipment 106, whose motion channels hold accelerations, not velocities";
+    return std::nullopt;
+  }
   return kind == PeakKind::VectorSum ? p.vectorSum.value_or(0) : p.component;
 }
 
@@ -51,9 +53,9 @@ Events Resolve(const BlastTable& table, const std::string& folder, PeakKind kind
   out.problems = table.problems;
   out.problemsUnlisted = table.problemsUnlisted;
   out.notes = table.notes;
-  auto refuse = [&](int line, std::string why) {
+  auto leaveOut = [&](ProblemKind problemKind, int line, std::string why) {
     if (out.problems.size() < kListedProblems)
-      out.problems.push_back({line, std::move(why)});
+      out.problems.push_back({problemKind, line, std::move(why)});
     else
       ++out.problemsUnlisted;
   };
@@ -94,42 +96,64 @@ Events Resolve(const BlastTable& table, const std::string& folder, PeakKind kind
     e.scaledDistance = ScaledDistance(row.distance, row.charge, ScalingOf(kind));
     e.sdResolutionDistance = row.distanceResolution;
     e.sdResolutionCharge = root * row.chargeResolution;
-    try {
-      if (row.file.empty()) {
-        const auto& given = kind == PeakKind::Airblast ? row.overpressure : row.ppv;
-        if (!given) throw Error(kind == PeakKind::Airblast ? "no record (file) and no overpressure_pa"
-                                                           : "no record (file) and no ppv_mm_s");
-        e.peak = *given;
-      } else {
-        e.path = RecordPath(folder, row.file);
-        const auto [at, fresh] =
-            first.try_emplace(FileKey(e.path), row.line, std::make_pair(row.distance, row.charge));
-        if (!fresh) {
-          const auto& [line, dw] = at->second;
-          const std::string on = "the record \"" + e.path + "\" is on line " + std::to_string(line) + " too";
-          if (dw.first == row.distance && dw.second == row.charge) {
-            out.notes.push_back({row.line, on + ", at the same distance and charge: one blast, counted once"});
-            continue;
-          }
-          out.notes.push_back({row.line, on + ", at another distance or charge: both rows kept"});
-        }
-        const RecordPeaks p = read(e.path);
-        e.peak = PeakOf(p, kind, e.path);
-        if (e.date.empty()) e.date = p.date;
-        if (!(e.peak > 0))
-          throw Error(kind == PeakKind::Airblast ? "\"" + e.path + "\": no overpressure recorded (peak 0)"
-                                                 : "\"" + e.path + "\": no motion recorded (peak 0)");
-        if (!Usable(e.peak))
-          throw Error("\"" + e.path + "\": the peak is not a finite number above 0");
+    if (row.file.empty()) {
+      const auto& given = kind == PeakKind::Airblast ? row.overpressure : row.ppv;
+      if (!given) {
+        leaveOut(ProblemKind::BadValue, row.line,
+                 kind == PeakKind::Airblast ? "no record (file) and no overpressure_pa" : "no record (file) and no ppv_mm_s");
+        continue;
       }
-      if (!Usable(e.scaledDistance)) throw Error("the scaled distance is not a finite number above 0");
-      out.events.push_back(std::move(e));
-    } catch (const std::exception& x) {
-      refuse(row.line, x.what());
+      e.peak = *given;
+    } else {
+      e.path = RecordPath(folder, row.file);
+      const auto [at, fresh] = first.try_emplace(FileKey(e.path), row.line, std::make_pair(row.distance, row.charge));
+      if (!fresh) {
+        const auto& [line, dw] = at->second;
+        const std::string on = "the record \"" + e.path + "\" is on line " + std::to_string(line) + " too";
+        if (dw.first == row.distance && dw.second == row.charge) {
+          out.notes.push_back(
+              {ProblemKind::Repeat, row.line, on + ", at the same distance and charge: one blast, counted once"});
+          continue;
+        }
+        out.notes.push_back({ProblemKind::Note, row.line, on + ", at another distance or charge: both rows kept"});
+      }
+      RecordPeaks p;
+      Problems said;
+      try {
+        p = read(e.path, said);
+      } catch (const std::exception& x) {
+        for (Problem& n : said) out.readNotes.push_back({n.kind, row.line, std::move(n.text)});
+        leaveOut(ProblemKind::Unreadable, row.line, x.what());
+        continue;
+      }
+      for (Problem& n : said) out.readNotes.push_back({n.kind, row.line, std::move(n.text)});
+      std::string why;
+      const std::optional<double> peak = PeakOf(p, kind, e.path, why);
+      if (!peak) {
+        leaveOut(ProblemKind::Unreadable, row.line, std::move(why));
+        continue;
+      }
+      e.peak = *peak;
+      if (e.date.empty()) e.date = p.date;
+      if (!(e.peak > 0)) {
+        leaveOut(ProblemKind::Unreadable, row.line,
+                 kind == PeakKind::Airblast ? "\"" + e.path + "\": no overpressure recorded (peak 0)"
+                                            : "\"" + e.path + "\": no motion recorded (peak 0)");
+        continue;
+      }
+      if (!Usable(e.peak)) {
+        leaveOut(ProblemKind::Unreadable, row.line, "\"" + e.path + "\": the peak is not a finite number above 0");
+        continue;
+      }
     }
+    if (!Usable(e.scaledDistance)) {
+      leaveOut(ProblemKind::BadValue, row.line, "the scaled distance is not a finite number above 0");
+      continue;
+    }
+    out.events.push_back(std::move(e));
   }
   if (progress && !out.stopped) progress(done, total);
-  const auto byLine = [](const RowProblem& a, const RowProblem& b) { return a.line < b.line; };
+  const auto byLine = [](const Problem& a, const Problem& b) { return a.line < b.line; };
   std::stable_sort(out.problems.begin(), out.problems.end(), byLine);
   std::stable_sort(out.notes.begin(), out.notes.end(), byLine);
   if (consume) consume->rows.clear();
@@ -148,7 +172,7 @@ Events ResolveEvents(BlastTable&& table, const std::string& folder, PeakKind kin
   return Resolve(table, folder, kind, read, progress, &table);
 }
 
-std::optional<SiteLaw> FitEvents(const std::vector<BlastEvent>& events, double confidence, std::string& why) {
+LawFit FitEvents(const std::vector<BlastEvent>& events, double confidence) {
   bool oneDistance = true, oneCharge = true;
   for (const BlastEvent& e : events) {
     oneDistance = oneDistance && e.distance == events.front().distance;
@@ -163,18 +187,18 @@ std::optional<SiteLaw> FitEvents(const std::vector<BlastEvent>& events, double c
     peak.push_back(e.peak);
     resolution.push_back((oneDistance ? 0 : e.sdResolutionDistance) + (oneCharge ? 0 : e.sdResolutionCharge));
   }
-  return FitSiteLaw(sd, peak, confidence, why, resolution);
+  return FitSiteLaw(sd, peak, confidence, resolution);
 }
 
-std::vector<RowProblem> ValuesBeyondNumbers(const std::vector<BlastEvent>& events, const SiteLaw& law) {
-  std::vector<RowProblem> rows;
+Problems ValuesBeyondNumbers(const std::vector<BlastEvent>& events, const SiteLaw& law) {
+  Problems rows;
   for (const BlastEvent& e : events) {
     const char* what = !Usable(Predicted(law, e.scaledDistance)) ? "the peak on the law"
                        : law.fitted && !Usable(*Bound(law, e.scaledDistance)) ? "the peak on the bound"
                                                                                 : nullptr;
-    if (what) rows.push_back({e.line, std::string(what) + " is not a finite number above 0: shown as -"});
+    if (what) rows.push_back({ProblemKind::BadValue, e.line, std::string(what) + " is not a finite number above 0: shown as -"});
   }
   return rows;
 }
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

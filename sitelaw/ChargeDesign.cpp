@@ -1,4 +1,4 @@
-#include "season/ChargeDesign.h"
+#include "sitelaw/ChargeDesign.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "common/Fixed.h"
 
-namespace gvx::season {
+namespace gvx::sitelaw {
 
 double ScaledDistance(double distance, double charge, Scaling scaling) {
   return distance / (scaling == Scaling::SquareRoot ? std::sqrt(charge) : std::cbrt(charge));
@@ -70,9 +70,10 @@ std::string ShortNumber(double v) {
 DesignDistances DesignFor(const SiteLaw& law, double target) {
   DesignDistances d;
   if (!(law.b < 0)) {
-    d.refusal = law.fitted ? "the fitted law does not fall with distance (beta " + fixed(law.beta, 6, 3) +
-                                 "): no design"
-                           : "the law does not fall with distance (beta not above 0): no design";
+    d.problems.push_back({ProblemKind::Refused, 0,
+                          law.fitted ? "the fitted law does not fall with distance (beta " + fixed(law.beta, 6, 3) +
+                                           "): no design"
+                                     : "the law does not fall with distance (beta not above 0): no design"});
     return d;
   }
   const double yT = std::log10(target);
@@ -81,9 +82,10 @@ DesignDistances DesignFor(const SiteLaw& law, double target) {
   if (!law.fitted) return d;
   const auto xb = BoundCrossing(law, yT, x50);
   if (!xb) {
-    d.refusal = "the " + Percent(law.confidence) +
-                " % upper bound does not fall to the target at any scaled distance: too few or too scattered "
-                "events for a design";
+    d.problems.push_back({ProblemKind::Refused, 0,
+                          "the " + Percent(law.confidence) +
+                              " % upper bound does not fall to the target at any scaled distance: too few or too "
+                              "scattered events for a design"});
     return d;
   }
   d.sdBound = std::pow(10.0, *xb);
@@ -92,12 +94,13 @@ DesignDistances DesignFor(const SiteLaw& law, double target) {
   return d;
 }
 
-std::vector<DesignRow> DesignCharges(const SiteLaw& law, double target, const std::vector<double>& distances,
-                                     Scaling scaling, std::string& refusal) {
-  std::vector<DesignRow> rows;
-  const DesignDistances d = DesignFor(law, target);
-  refusal = d.refusal;
-  if (!refusal.empty()) return rows;
+Design DesignCharges(const SiteLaw& law, double target, const std::vector<double>& distances, Scaling scaling) {
+  Design design;
+  DesignDistances d = DesignFor(law, target);
+  if (Refused(d.problems)) {
+    design.problems = std::move(d.problems);
+    return design;
+  }
   for (double distance : distances) {
     DesignRow r;
     r.distance = distance;
@@ -110,14 +113,15 @@ std::vector<DesignRow> DesignCharges(const SiteLaw& law, double target, const st
     for (const auto& [charge, where] : {std::pair<std::optional<double>, const char*>{r.charge50, "on the line"},
                                         {r.chargeBound, "on the bound"}}) {
       if (!charge || (std::isnormal(*charge) && *charge > 0)) continue;
-      refusal = "the charge per delay " + std::string(where) + " at " + ShortNumber(distance) +
-                " m is not a finite number above 0: no design";
-      rows.clear();
-      return rows;
+      design.rows.clear();
+      design.problems.push_back({ProblemKind::Refused, 0,
+                                 "the charge per delay " + std::string(where) + " at " + ShortNumber(distance) +
+                                     " m is not a finite number above 0: no design"});
+      return design;
     }
-    rows.push_back(r);
+    design.rows.push_back(r);
   }
-  return rows;
+  return design;
 }
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

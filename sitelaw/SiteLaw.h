@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace gvx::season {
+#include "common/Problem.h"
+
+namespace gvx::sitelaw {
 
 // A number the law can compute with: a normal double above 0 (no zero,
 // subnormal, infinity or NaN).
@@ -28,8 +30,14 @@ struct SiteLaw {
   double sdMin = 0, sdMax = 0;  // scaled distances the fit saw
 };
 
-// The law fitted to events (scaled distance, peak), both above 0. Returns
-// nullopt with `why` set when there is no fit: fewer than 3 events, a
+// A fit: the law, or none and why (one Refused problem).
+struct LawFit {
+  std::optional<SiteLaw> law;
+  Problems problems;
+};
+
+// The law fitted to events (scaled distance, peak), both above 0. Gives no
+// law, and says why, when there is no fit: fewer than 3 events, a
 // confidence not above 0.5 and below 1, every event at one scaled distance
 // within the precision of the data, or a slope, intercept, K or spread that
 // is not a finite number (K also above 0).
@@ -41,8 +49,8 @@ struct SiteLaw {
 // when one value lies inside every event's precision, i.e. when the open
 // intervals SD (1 +- resolution) all overlap (values that only touch, such
 // as 100 and 101 written to the metre, are told apart).
-std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, const std::vector<double>& peak,
-                                  double confidence, std::string& why, const std::vector<double>& resolution = {});
+LawFit FitSiteLaw(const std::vector<double>& scaledDistance, const std::vector<double>& peak, double confidence,
+                  const std::vector<double>& resolution = {});
 
 // The least relative precision of a scaled distance: a part in a billion.
 // No distance or charge is known better, and scaled distances that agree to
@@ -62,4 +70,4 @@ double BoundLog10(const SiteLaw& law, double x);
 // The upper bound at a scaled distance; nullopt for a given law.
 std::optional<double> Bound(const SiteLaw& law, double scaledDistance);
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

@@ -5,7 +5,7 @@
 
 #include "common/Fixed.h"
 
-namespace gvx::season {
+namespace gvx::sitelaw {
 
 // v with `digits` significant digits in the exponent form fixed writes
 // ("1.00E-12"), for values too small for the tables' decimals.
@@ -37,4 +37,4 @@ inline std::string Shown(double v, int decimals) {
   return Significant(v, 3);
 }
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

@@ -1,13 +1,13 @@
-#include "season/DesignInput.h"
+#include "sitelaw/DesignInput.h"
 
 #include <cmath>
 
 #include "common/Conversions.h"
 #include "common/DecimalSeparator.h"
 #include "common/Fixed.h"
-#include "season/Significant.h"
+#include "sitelaw/Significant.h"
 
-namespace gvx::season {
+namespace gvx::sitelaw {
 
 namespace {
 
@@ -20,7 +20,7 @@ DesignInput ParseDesignInput(std::string_view target, std::string_view distances
   if (!IsBlank(target)) {
     double t = 0;
     if (!TryStrToFloat(target, t) || !std::isfinite(t) || !(t > 0)) {
-      in.problem = "The target '" + std::string(target) + "' is not a number above 0";
+      in.problems.push_back({ProblemKind::BadValue, 0, "The target '" + std::string(target) + "' is not a number above 0"});
       return in;
     }
     in.target = t;
@@ -34,7 +34,8 @@ DesignInput ParseDesignInput(std::string_view target, std::string_view distances
     const std::string_view text = distances.substr(start, end - start);
     double d = 0;
     if (!TryStrToFloat(text, d) || !std::isfinite(d) || !(d > 0)) {
-      in.problem = "The distance '" + std::string(text) + "' is not a number of metres above 0";
+      in.problems.push_back(
+          {ProblemKind::BadValue, 0, "The distance '" + std::string(text) + "' is not a number of metres above 0"});
       in.distances.clear();
       return in;
     }
@@ -49,4 +50,4 @@ DesignCells CellsOf(const DesignRow& r) {
           r.extrapolated.value_or(false) ? "extrapolated" : ""};
 }
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

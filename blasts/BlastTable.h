@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace gvx::season {
+#include "common/Problem.h"
+
+namespace gvx::blasts {
 
 // One usable row, as read (nothing about the record is known yet).
 struct BlastRow {
@@ -24,12 +26,6 @@ struct BlastRow {
   std::optional<double> overpressure; // Pa, > 0: for rows without a record, airblast laws
   std::string location;
   std::string date;
-};
-
-// A row left out, and why; also a row named for another reason (a note).
-struct RowProblem {
-  int line = 0;
-  std::string message;
 };
 
 // Files named on rows, in one text (a broken table may name millions); a
@@ -54,19 +50,23 @@ constexpr size_t kListedProblems = 10000;
 struct BlastTable {
   // Grown without copies: a table may hold millions of rows.
   std::deque<BlastRow> rows;
-  std::vector<RowProblem> problems;
+  // Rows left out (BadValue, Unreadable), by line; or, alone, why the table
+  // as a whole cannot be used (Refused: a column missing, nothing read).
+  Problems problems;
   size_t problemsUnlisted = 0;  // rows left out beyond kListedProblems
-  // Rows skipped that carry nothing but separators, a run of them as one
-  // note at its first line.
-  std::vector<RowProblem> notes;
+  // Rows skipped that carry nothing but separators (Empty), a run of them as
+  // one note at its first line.
+  Problems notes;
   // The files named on rows left out (the usable rows hold their own), by line.
   FileList filesLeftOut;
   // The field separator, found on the header line: ',' or ';'. With ';'
   // numbers take a decimal comma, as spreadsheets in such locales write them.
   char separator = ',';
-  // Why the table as a whole cannot be used (a column missing); empty when it can.
-  std::string error;
 };
+
+// A problem as the table's messages give it: "line N: " before its text when
+// it concerns a line.
+std::string AtLine(const Problem& problem);
 
 // Reads the table's text: RFC 4180 fields (quotes doubled inside quoted
 // fields, which may hold separators and line ends), UTF-8 with or without a
@@ -80,7 +80,7 @@ struct BlastTable {
 // memory stays near the text's size whatever its shape.
 BlastTable ParseBlastTable(std::string_view text);
 
-// The same from a file; raises FileError when it cannot be read. Only a
+// The same from a file; raises FileError when it cannot be opened or read. Only a
 // regular file is read: a FIFO or a device is refused at once, never waited on.
 BlastTable ReadBlastTable(const std::string& path);
 
@@ -88,4 +88,4 @@ BlastTable ReadBlastTable(const std::string& path);
 // written, on rows used or not, by line.
 void ForEachNamedFile(const BlastTable& table, const std::function<void(int, std::string_view)>& visit);
 
-}  // namespace gvx::season
+}  // namespace gvx::blasts

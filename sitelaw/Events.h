@@ -6,12 +6,17 @@
 #include <string_view>
 #include <vector>
 
-#include "season/BlastTable.h"
-#include "season/ChargeDesign.h"
-#include "season/RecordPeaks.h"
-#include "season/SiteLaw.h"
+#include "blasts/BlastTable.h"
+#include "common/Problem.h"
+#include "sitelaw/ChargeDesign.h"
+#include "sitelaw/RecordPeaks.h"
+#include "sitelaw/SiteLaw.h"
 
-namespace gvx::season {
+namespace gvx::sitelaw {
+
+using blasts::BlastRow;
+using blasts::BlastTable;
+using blasts::kListedProblems;
 
 // Which peak of a record stands for the event.
 enum class PeakKind {
@@ -41,18 +46,24 @@ struct BlastEvent {
 };
 
 // Loads a record and gives its peaks; raises gvx::Error naming the file when
-// it cannot be used.
-using RecordReader = std::function<RecordPeaks(const std::string& path)>;
+// it cannot be used. What it says of a record it reads all the same (fields
+// read with defaults) it adds to `notes`.
+using RecordReader = std::function<RecordPeaks(const std::string& path, Problems& notes)>;
 // Told after each record read (done, total); returning false stops the reading.
 using Progress = std::function<bool(size_t done, size_t total)>;
 
 struct Events {
   std::vector<BlastEvent> events;
-  std::vector<RowProblem> problems;  // rows left out, by line (the first kListedProblems)
+  // Rows left out (BadValue, Unreadable), by line (the first kListedProblems).
+  Problems problems;
   size_t problemsUnlisted = 0;       // rows left out beyond them
   // Rows named without being left out, or skipped on purpose, by line: rows
-  // of empty fields, a record file that another row names too.
-  std::vector<RowProblem> notes;
+  // of empty fields (Empty), a record file that another row names too
+  // (Repeat when the row is skipped as the same blast, else Note).
+  Problems notes;
+  // What the reader said of records it read all the same, in the order read,
+  // each at its row's line.
+  Problems readNotes;
   bool stopped = false;              // the progress callback asked to stop
 };
 
@@ -77,11 +88,12 @@ Events ResolveEvents(BlastTable&& table, const std::string& folder, PeakKind kin
 // scaled distances (FitSiteLaw). A distance or a charge that every event
 // shares scales every scaled distance alike: its precision cannot make them
 // one, and it is not counted.
-std::optional<SiteLaw> FitEvents(const std::vector<BlastEvent>& events, double confidence, std::string& why);
+LawFit FitEvents(const std::vector<BlastEvent>& events, double confidence);
 
 // The events whose peak on the law, or on its bound, is not a finite number
 // above 0 (an extreme law, or a scaled distance far from the others): each
-// named, by line. The formatters show such a value as "-" (null in JSON).
-std::vector<RowProblem> ValuesBeyondNumbers(const std::vector<BlastEvent>& events, const SiteLaw& law);
+// named by line (BadValue); the rows stay, and the formatters show such a
+// value as "-" (null in JSON).
+Problems ValuesBeyondNumbers(const std::vector<BlastEvent>& events, const SiteLaw& law);
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

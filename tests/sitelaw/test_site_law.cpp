@@ -5,12 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "season/ChargeDesign.h"
-#include "season/SiteLaw.h"
+#include "sitelaw/ChargeDesign.h"
+#include "sitelaw/SiteLaw.h"
 
-using namespace gvx::season;
+using namespace gvx::sitelaw;
 
 namespace {
+
+// The problems' words, one after the other.
+std::string Why(const gvx::Problems& problems) {
+  std::string words;
+  for (const gvx::Problem& p : problems) words += p.text;
+  return words;
+}
 
 // Four events on log10 axes: x = log10 SD = 1, 2, 3, 4 and y = log10 PPV =
 // 3, 2.1, 1.4, 0.5. Worked by hand: mean x 2.5, mean y 1.75, Sxx 5,
@@ -24,10 +31,9 @@ struct HandTable {
 };
 
 SiteLaw Fitted(const std::vector<double>& sd, const std::vector<double>& ppv, double confidence = 0.95) {
-  std::string why;
-  const auto law = FitSiteLaw(sd, ppv, confidence, why);
-  EXPECT_TRUE(law) << why;
-  return law.value_or(SiteLaw{});
+  const LawFit fit = FitSiteLaw(sd, ppv, confidence);
+  EXPECT_TRUE(fit.law) << Why(fit.problems);
+  return fit.law.value_or(SiteLaw{});
 }
 
 }  // namespace
@@ -76,20 +82,22 @@ TEST(SiteLawFit, NoFitWithoutThreeEventsTwoScaledDistancesAndAConfidence) {
       {{10, 20, 30}, {5, 3, 2}, 0.5, "confidence must be above 0.5 and below 1"},
   };
   for (const auto& c : cas) {
-    std::string why;
-    EXPECT_FALSE(FitSiteLaw(c.sd, c.ppv, c.confidence, why));
-    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    const LawFit fit = FitSiteLaw(c.sd, c.ppv, c.confidence);
+    EXPECT_FALSE(fit.law);
+    ASSERT_EQ(fit.problems.size(), 1u);
+    EXPECT_EQ(fit.problems[0].kind, gvx::ProblemKind::Refused);
+    EXPECT_NE(Why(fit.problems).find(c.why), std::string::npos) << Why(fit.problems);
   }
 }
 
 TEST(ChargeDesign, ChargesOnTheLineAndOnTheBound) {
   const HandTable h;
   const SiteLaw law = Fitted(h.sd, h.ppv);
-  std::string refusal;
   // 10 mm/s: on the line log10 SD50 = (1 - 3.8) / -0.82, and the bound meets
   // 10 mm/s at SD 4939.25 (solved independently with scipy's brentq).
-  const auto rows = DesignCharges(law, 10, {10000, 1000}, Scaling::SquareRoot, refusal);
-  ASSERT_EQ(rows.size(), 2u) << refusal;
+  const Design design = DesignCharges(law, 10, {10000, 1000}, Scaling::SquareRoot);
+  const auto& rows = design.rows;
+  ASSERT_EQ(rows.size(), 2u) << Why(design.problems);
   const double sd50 = std::pow(10.0, 2.8 / 0.82);
   EXPECT_NEAR(rows[0].charge50, std::pow(10000 / sd50, 2), 1e-9);
   EXPECT_NEAR(rows[0].charge50, 14.816025176256628, 1e-9);
@@ -97,11 +105,11 @@ TEST(ChargeDesign, ChargesOnTheLineAndOnTheBound) {
   EXPECT_NEAR(*rows[1].chargeBound, 0.04098999103683936, 1e-11);
   EXPECT_EQ(rows[0].extrapolated, std::optional<bool>(false));
   // The cube root scaling of airblast: W = (D / SD)^3.
-  const auto cube = DesignCharges(law, 10, {10000}, Scaling::CubeRoot, refusal);
+  const auto cube = DesignCharges(law, 10, {10000}, Scaling::CubeRoot).rows;
   ASSERT_EQ(cube.size(), 1u);
   EXPECT_NEAR(cube[0].charge50, std::pow(10000 / sd50, 3), 1e-9);
   // 1000 mm/s is met below the events' smallest scaled distance.
-  const auto near = DesignCharges(law, 1000, {100}, Scaling::SquareRoot, refusal);
+  const auto near = DesignCharges(law, 1000, {100}, Scaling::SquareRoot).rows;
   ASSERT_EQ(near.size(), 1u);
   EXPECT_EQ(near[0].extrapolated, std::optional<bool>(true));
 }
@@ -128,8 +136,9 @@ TEST(SiteLawFit, NoFitWhereTheDataCannotCarryOne) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.name);
-    std::string why;
-    const auto law = FitSiteLaw(c.sd, c.ppv, 0.95, why, c.resolution);
+    const LawFit fit = FitSiteLaw(c.sd, c.ppv, 0.95, c.resolution);
+    const auto& law = fit.law;
+    const std::string why = Why(fit.problems);
     if (c.why) {
       EXPECT_FALSE(law);
       EXPECT_NE(why.find(c.why), std::string::npos) << why;
@@ -138,9 +147,9 @@ TEST(SiteLawFit, NoFitWhereTheDataCannotCarryOne) {
       EXPECT_TRUE(std::isfinite(law->k) && std::isfinite(law->beta));
     }
   }
-  std::string why;
-  const auto flat = FitSiteLaw({10, 20, 30}, {4, 4, 4}, 0.95, why);
-  ASSERT_TRUE(flat) << why;
+  const LawFit fit = FitSiteLaw({10, 20, 30}, {4, 4, 4}, 0.95);
+  const auto& flat = fit.law;
+  ASSERT_TRUE(flat) << Why(fit.problems);
   EXPECT_TRUE(std::isnan(flat->r2));
   EXPECT_EQ(flat->beta, 0);
 }
@@ -148,13 +157,17 @@ TEST(SiteLawFit, NoFitWhereTheDataCannotCarryOne) {
 // A law that falls too slowly for the target puts the charge beyond the
 // doubles: no design, naming the distance.
 TEST(ChargeDesign, NoChargeBeyondFiniteNumbers) {
-  std::string refusal;
-  EXPECT_TRUE(DesignCharges(GivenLaw(1, 1e-300), 10, {100}, Scaling::SquareRoot, refusal).empty());
-  EXPECT_NE(refusal.find("at 100 m is not a finite number above 0: no design"), std::string::npos) << refusal;
-  EXPECT_TRUE(DesignCharges(GivenLaw(1140, 1.6), 10, {1e200}, Scaling::SquareRoot, refusal).empty());
-  EXPECT_NE(refusal.find("at 1e+200 m"), std::string::npos) << refusal;
-  EXPECT_EQ(DesignCharges(GivenLaw(1140, 1.6), 10, {100}, Scaling::SquareRoot, refusal).size(), 1u);
-  EXPECT_EQ(refusal, "");
+  Design d = DesignCharges(GivenLaw(1, 1e-300), 10, {100}, Scaling::SquareRoot);
+  EXPECT_TRUE(d.rows.empty());
+  EXPECT_TRUE(gvx::Refused(d.problems));
+  EXPECT_NE(Why(d.problems).find("at 100 m is not a finite number above 0: no design"), std::string::npos)
+      << Why(d.problems);
+  d = DesignCharges(GivenLaw(1140, 1.6), 10, {1e200}, Scaling::SquareRoot);
+  EXPECT_TRUE(d.rows.empty());
+  EXPECT_NE(Why(d.problems).find("at 1e+200 m"), std::string::npos) << Why(d.problems);
+  d = DesignCharges(GivenLaw(1140, 1.6), 10, {100}, Scaling::SquareRoot);
+  EXPECT_EQ(d.rows.size(), 1u);
+  EXPECT_TRUE(d.problems.empty());
 }
 
 // The bound is a hyperbola over the line: with few or scattered events it
@@ -177,8 +190,9 @@ TEST(ChargeDesign, RefusedWhereTheBoundOrTheLineDoesNotFall) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.name);
     const SiteLaw law = Fitted(c.sd, c.ppv);
-    std::string refusal;
-    const auto rows = DesignCharges(law, c.target, {100}, Scaling::SquareRoot, refusal);
+    const Design design = DesignCharges(law, c.target, {100}, Scaling::SquareRoot);
+    const auto& rows = design.rows;
+    const std::string refusal = Why(design.problems);
     if (c.refusal) {
       EXPECT_TRUE(rows.empty());
       EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
@@ -207,9 +221,9 @@ TEST(ChargeDesign, PublishedTableOfAGivenLaw) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(std::to_string(c.target) + " mm/s at " + std::to_string(c.distance) + " m");
-    std::string refusal;
-    const auto rows = DesignCharges(law, c.target, {c.distance}, Scaling::SquareRoot, refusal);
-    ASSERT_EQ(rows.size(), 1u) << refusal;
+    const Design design = DesignCharges(law, c.target, {c.distance}, Scaling::SquareRoot);
+    const auto& rows = design.rows;
+    ASSERT_EQ(rows.size(), 1u) << Why(design.problems);
     EXPECT_NEAR(rows[0].charge50, c.exact, 1e-9 * c.exact);
     EXPECT_NEAR(rows[0].charge50 / c.published, 1, 0.005);
     EXPECT_FALSE(rows[0].chargeBound);

@@ -1,19 +1,20 @@
-#include "season/TableStudy.h"
+#include "sitelaw/TableStudy.h"
 
 #include <cmath>
-#include <exception>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "analyses/Measurable.h"
 #include "common/Errors.h"
 #include "common/Fixed.h"
 #include "records/AnalysisState.h"
 #include "records/LoadDefaults.h"
 #include "records/RecordReaders.h"
-#include "season/Significant.h"
+#include "sitelaw/Significant.h"
 
-namespace gvx::season {
+namespace gvx::sitelaw {
 
 // Every field the analysis reader writes, and the channels it fills.
 struct KeptRecord::Saved {
@@ -82,35 +83,56 @@ KeptRecord::~KeptRecord() {
   Etat.VoieTransverse = c[3];
 }
 
-RecordPeaks ReadRecordPeaks(const std::string& path) {
+RecordPeaks ReadRecordPeaks(const std::string& path, RecordReading reading, Problems& notes) {
   InitialisationFichier();
   Etat.CheminEnregistrement = path;
   LectureFichierSismique();
   if (Etat.SignalIncorrect) throw Error("\"" + path + "\": Incorrect Signal : unable to show the signal");
-  if (!Etat.DefautsEnTete.empty()) throw Error(FallbackRefusal(path, Etat.DefautsEnTete));
+  if (!Etat.DefautsEnTete.empty()) {
+    if (reading == RecordReading::Window) throw Error(FallbackRefusal(path, Etat.DefautsEnTete));
+    if (reading == RecordReading::Strict)
+      throw Error(FallbackRefusal(path, Etat.DefautsEnTete) + "; --lenient reads it so");
+    Etat.DefautsAcceptes = true;
+    notes.push_back({ProblemKind::Note, 0, AcceptedFallbackText(path, Etat.DefautsEnTete)});
+  }
+  // Infinite velocities are no reading of the record at all, lenient or not.
+  if (reading != RecordReading::Window)
+    if (const std::string why = NonFiniteVelocities(); !why.empty()) throw Error("Record \"" + path + "\": " + why);
   return PeaksOfLoadedRecord();
 }
 
-TableStudy StudyTable(const std::string& path, PeakKind kind, double confidence, const Progress& progress) {
+TableStudy StudyTable(const StudyRequest& request, const Progress& progress) {
   TableStudy study;
-  BlastTable table;
-  try {
-    table = ReadBlastTable(path);
-  } catch (const std::exception& e) {
-    study.error = e.what();
+  BlastTable table = blasts::ReadBlastTable(request.path);
+  if (Refused(table.problems)) {
+    study.table = std::move(table.problems);
     return study;
   }
-  if (!table.error.empty()) {
-    study.error = table.error;
+  if (table.separator == ';')
+    study.table.push_back({ProblemKind::Note, 0, "columns separated by ';': numbers read with a decimal comma"});
+  if (request.beforeRecords && !request.beforeRecords(table)) {
+    study.events.stopped = true;
     return study;
   }
+  const std::string folder = std::filesystem::path(request.path).parent_path().string();
+  const RecordReading reading = request.reading;
+  const RecordReader read = [reading](const std::string& path, Problems& notes) {
+    return ReadRecordPeaks(path, reading, notes);
+  };
   {
-    const KeptRecord kept;
-    study.events = ResolveEvents(std::move(table), std::filesystem::path(path).parent_path().string(), kind, ReadRecordPeaks,
-                                 progress);
+    // Only the window holds a record of its own to keep.
+    std::optional<KeptRecord> kept;
+    if (reading == RecordReading::Window) kept.emplace();
+    study.events = ResolveEvents(std::move(table), folder, request.kind, read, progress);
   }
   if (study.events.stopped) return study;
-  study.law = FitEvents(study.events.events, confidence, study.noFit);
+  if (request.law) {
+    study.law = request.law;
+    return study;
+  }
+  LawFit fit = FitEvents(study.events.events, request.confidence);
+  study.law = fit.law;
+  study.fit = std::move(fit.problems);
   return study;
 }
 
@@ -129,4 +151,4 @@ EventCells CellsOf(const BlastEvent& e, const SiteLaw& law, PeakKind kind) {
           bound ? ValueCell(*bound, 2) : std::string("-")};
 }
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

@@ -1,13 +1,14 @@
-#include "season/SiteLaw.h"
+#include "sitelaw/SiteLaw.h"
 
 #include <algorithm>
 #include <cmath>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 #include <boost/math/distributions/students_t.hpp>
 
-namespace gvx::season {
+namespace gvx::sitelaw {
 
 namespace {
 
@@ -18,24 +19,24 @@ std::string Short(double v) {
   return std::string(buffer, r.ptr);
 }
 
+// No law, and why.
+LawFit NoFit(std::string why) { return {std::nullopt, {{ProblemKind::Refused, 0, std::move(why)}}}; }
+
 }  // namespace
 
-std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, const std::vector<double>& peak,
-                                  double confidence, std::string& why, const std::vector<double>& resolution) {
+LawFit FitSiteLaw(const std::vector<double>& scaledDistance, const std::vector<double>& peak, double confidence,
+                  const std::vector<double>& resolution) {
   const size_t n = std::min(scaledDistance.size(), peak.size());
   // Student's quantile is only asked where a one-sided upper bound means something.
   if (!(confidence > 0.5 && confidence < 1)) {
-    why = "the confidence must be above 0.5 and below 1";
-    return std::nullopt;
+    return NoFit("the confidence must be above 0.5 and below 1");
   }
   if (n < 3) {
-    why = "fewer than 3 usable events (" + std::to_string(n) + "): no fit";
-    return std::nullopt;
+    return NoFit("fewer than 3 usable events (" + std::to_string(n) + "): no fit");
   }
   for (size_t i = 0; i < n; ++i)
     if (!Usable(scaledDistance[i]) || !Usable(peak[i])) {
-      why = "a scaled distance or a peak is not a finite number above 0: no fit";
-      return std::nullopt;
+      return NoFit("a scaled distance or a peak is not a finite number above 0: no fit");
     }
   // Every event at one scaled distance, within the precision of each: one
   // point, whatever the rounding makes of it, and no slope.
@@ -48,10 +49,9 @@ std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, con
     }
     if (lowest < highest) {
       const auto [lo, hi] = std::minmax_element(scaledDistance.begin(), scaledDistance.begin() + static_cast<long>(n));
-      why = *lo == *hi ? "every event is at the same scaled distance: no fit"
+      return NoFit(*lo == *hi ? "every event is at the same scaled distance: no fit"
                        : "every event is at the same scaled distance (" + Short(*lo) + " to " + Short(*hi) +
-                             ") within the precision of the distances and charges given: no fit";
-      return std::nullopt;
+                             ") within the precision of the distances and charges given: no fit");
     }
   }
   std::vector<double> x(n), y(n);
@@ -76,8 +76,7 @@ std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, con
     syy += dy * dy;
   }
   if (!(sxx > 0)) {
-    why = "every event is at the same scaled distance: no fit";
-    return std::nullopt;
+    return NoFit("every event is at the same scaled distance: no fit");
   }
   SiteLaw law;
   law.fitted = true;
@@ -94,16 +93,13 @@ std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, con
   law.r2 = syy > 0 ? 1.0 - sse / syy : std::numeric_limits<double>::quiet_NaN();
   law.s = std::sqrt(sse / static_cast<double>(n - 2));
   if (!std::isfinite(law.a) || !std::isfinite(law.b)) {
-    why = "the fitted slope or intercept is not a finite number: no fit";
-    return std::nullopt;
+    return NoFit("the fitted slope or intercept is not a finite number: no fit");
   }
   if (!Usable(law.k)) {
-    why = "K = 10^" + Short(law.a) + " is beyond the numbers that can be computed with: no fit";
-    return std::nullopt;
+    return NoFit("K = 10^" + Short(law.a) + " is beyond the numbers that can be computed with: no fit");
   }
   if (!std::isfinite(law.s) || (syy > 0 && !std::isfinite(law.r2))) {
-    why = "the spread of the events about the law is not a finite number: no fit";
-    return std::nullopt;
+    return NoFit("the spread of the events about the law is not a finite number: no fit");
   }
   law.meanX = mx;
   law.sxx = sxx;
@@ -112,7 +108,7 @@ std::optional<SiteLaw> FitSiteLaw(const std::vector<double>& scaledDistance, con
   const auto [lo, hi] = std::minmax_element(scaledDistance.begin(), scaledDistance.begin() + static_cast<long>(n));
   law.sdMin = *lo;
   law.sdMax = *hi;
-  return law;
+  return {law, {}};
 }
 
 SiteLaw GivenLaw(double k, double beta) {
@@ -138,4 +134,4 @@ std::optional<double> Bound(const SiteLaw& law, double scaledDistance) {
   return std::pow(10.0, BoundLog10(law, std::log10(scaledDistance)));
 }
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

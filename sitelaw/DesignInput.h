@@ -7,14 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "season/ChargeDesign.h"
+#include "common/Problem.h"
+#include "sitelaw/ChargeDesign.h"
 
-namespace gvx::season {
+namespace gvx::sitelaw {
 
 struct DesignInput {
   std::optional<double> target;  // none while the box is empty
   std::vector<double> distances;
-  std::string problem;           // what is wrong with the texts; empty when they can be used
+  Problems problems;             // what is wrong with the texts (BadValue); none when they can be used
 };
 
 // Reads the target and the distances, numbers with the user's decimal
@@ -28,4 +29,4 @@ DesignInput ParseDesignInput(std::string_view target, std::string_view distances
 using DesignCells = std::array<std::string, 4>;
 DesignCells CellsOf(const DesignRow& row);
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "season/SiteLaw.h"
+#include "common/Problem.h"
+#include "sitelaw/SiteLaw.h"
 
-namespace gvx::season {
+namespace gvx::sitelaw {
 
 // How a distance is scaled by the charge: D / W^(1/2) for ground vibration,
 // D / W^(1/3) for airblast.
@@ -20,7 +21,7 @@ struct DesignDistances {
   double sd50 = 0;                 // on the fitted line
   std::optional<double> sdBound;   // on the bound's falling side; none for a given law
   std::optional<bool> extrapolated;  // outside the scaled distances fitted; none for a given law
-  std::string refusal;             // why there is no design (the rest is then meaningless)
+  Problems problems;               // why there is no design (Refused; the rest is then meaningless)
 };
 DesignDistances DesignFor(const SiteLaw& law, double target);
 
@@ -33,9 +34,14 @@ struct DesignRow {
   std::optional<bool> extrapolated;
 };
 
-// The rows for each distance; empty, with `refusal` set, when the law or its
-// bound does not fall to the target with distance.
-std::vector<DesignRow> DesignCharges(const SiteLaw& law, double target, const std::vector<double>& distances,
-                                     Scaling scaling, std::string& refusal);
+// A design: its rows, or none and why (one Refused problem).
+struct Design {
+  std::vector<DesignRow> rows;
+  Problems problems;
+};
 
-}  // namespace gvx::season
+// The rows for each distance; none, and why, when the law or its bound does
+// not fall to the target with distance, or a charge is beyond the numbers.
+Design DesignCharges(const SiteLaw& law, double target, const std::vector<double>& distances, Scaling scaling);
+
+}  // namespace gvx::sitelaw

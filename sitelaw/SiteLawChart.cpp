@@ -1,4 +1,4 @@
-#include "season/SiteLawChart.h"
+#include "sitelaw/SiteLawChart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include "common/Conversions.h"
 #include "common/Fixed.h"
 #include "common/Round.h"
-#include "season/ChargeDesign.h"
-#include "season/Significant.h"
+#include "sitelaw/ChargeDesign.h"
+#include "sitelaw/Significant.h"
 #include "views/ChartLegend.h"
 
-namespace gvx::season {
+namespace gvx::sitelaw {
 
 namespace {
 
@@ -37,7 +37,7 @@ ChartRange RangeOf(const SiteLawChartData& d) {
   if (d.target && *d.target > 0) {
     ys.push_back(std::log10(*d.target));
     const DesignDistances at = DesignFor(d.law, *d.target);
-    if (at.refusal.empty()) {
+    if (at.problems.empty()) {
       xs.push_back(std::log10(at.sd50));
       if (at.sdBound) xs.push_back(std::log10(*at.sdBound));
     }
@@ -187,4 +187,4 @@ std::vector<std::string> LawInWords(const SiteLawChartData& d) {
   return lines;
 }
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

@@ -1,4 +1,4 @@
-#include "season/RecordPeaks.h"
+#include "sitelaw/RecordPeaks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "records/Quantities.h"
 #include "records/RecordReaders.h"
 
-namespace gvx::season {
+namespace gvx::sitelaw {
 
 RecordPeaks PeaksOfLoadedRecord() {
   RecordPeaks p;
@@ -30,4 +30,4 @@ RecordPeaks PeaksOfLoadedRecord() {
   return p;
 }
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace gvx::season {
+namespace gvx::sitelaw {
 
 struct RecordPeaks {
   int equipment = 0;
@@ -19,4 +19,4 @@ struct RecordPeaks {
 // The peaks of the record in the analysis state, after a load.
 RecordPeaks PeaksOfLoadedRecord();
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

@@ -13,15 +13,16 @@
 #include <vector>
 
 #include "analyses/Commands.h"
+#include "common/Errors.h"
 #include "common/DecimalSeparator.h"
 #include "records/AnalysisState.h"
-#include "season/DesignInput.h"
-#include "season/TableStudy.h"
+#include "sitelaw/DesignInput.h"
+#include "sitelaw/TableStudy.h"
 #include "support/BadRecords.h"
 
 namespace fs = std::filesystem;
 using namespace gvx;
-using namespace gvx::season;
+using namespace gvx::sitelaw;
 
 namespace {
 
@@ -47,6 +48,14 @@ class TableStudyTest : public ::testing::Test {
     const fs::path p = folder_ / "blasts.csv";
     std::ofstream(p, std::ios::binary) << text;
     return p.string();
+  }
+  // The window's study of a table.
+  static TableStudy Study(const std::string& table, const Progress& progress = {},
+                          RecordReading reading = RecordReading::Window) {
+    StudyRequest request;
+    request.path = table;
+    request.reading = reading;
+    return StudyTable(request, progress);
   }
   // The peaks a load of the record leaves in the analysis state.
   static RecordPeaks LoadedPeaks(const std::string& path) {
@@ -81,11 +90,11 @@ TEST_F(TableStudyTest, ReadsTheRecordsAsALoadDoesAndKeepsTheRecordLoaded) {
       "single_charge_1024hz.gvx,180,25,\n"
       ",120,30,11.2\n");
   std::vector<std::pair<size_t, size_t>> told;
-  const TableStudy s = StudyTable(table, PeakKind::Component, 0.95, [&](size_t done, size_t total) {
+  const TableStudy s = Study(table, [&](size_t done, size_t total) {
     told.emplace_back(done, total);
     return true;
   });
-  EXPECT_EQ(s.error, "");
+  EXPECT_TRUE(s.table.empty());
   ASSERT_EQ(s.events.events.size(), 4u);
   EXPECT_TRUE(s.events.problems.empty());
   EXPECT_EQ(s.events.events[0].peak, pa.component);
@@ -137,7 +146,7 @@ TEST_F(TableStudyTest, RecordsThatCannotBeTrustedAreLeftOutWithTheirLine) {
       "sensitivity.gvx,100,10,\n"
       "empty.gvx,100,10,\n"
       ",120,30,11.2\n");
-  const TableStudy s = StudyTable(table, PeakKind::Component, 0.95);
+  const TableStudy s = Study(table);
   EXPECT_EQ(s.events.events.size(), 1u);
   ASSERT_EQ(s.events.problems.size(), 3u);
   const struct {
@@ -146,11 +155,13 @@ TEST_F(TableStudyTest, RecordsThatCannotBeTrustedAreLeftOutWithTheirLine) {
   } expected[] = {{2, "missing.gvx"}, {3, "header fields that do not convert"}, {4, "Incorrect Signal"}};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(s.events.problems[i].line, expected[i].line);
-    EXPECT_NE(s.events.problems[i].message.find(expected[i].words), std::string::npos)
-        << s.events.problems[i].message;
+    EXPECT_NE(s.events.problems[i].text.find(expected[i].words), std::string::npos)
+        << s.events.problems[i].text;
+    EXPECT_EQ(s.events.problems[i].kind, ProblemKind::Unreadable);
   }
   EXPECT_FALSE(s.law);
-  EXPECT_FALSE(s.noFit.empty());
+  ASSERT_EQ(s.fit.size(), 1u);
+  EXPECT_EQ(s.fit[0].kind, ProblemKind::Refused);
   EXPECT_EQ(Etat.CheminEnregistrement, loaded);
   EXPECT_EQ(Etat.VoieRadiale, radial);
   EXPECT_EQ(Etat.DefautsEnTete, "");
@@ -165,7 +176,7 @@ TEST_F(TableStudyTest, AStoppedReadingGivesNoLawAndKeepsTheRecord) {
       "file,distance_m,charge_kg,ppv_mm_s\n"
       "single_charge_1024hz.gvx,180,25,\n"
       ",120,30,11.2\n,400,80,2.6\n,260,50,4.9\n");
-  const TableStudy s = StudyTable(table, PeakKind::Component, 0.95, [](size_t done, size_t) { return done < 2; });
+  const TableStudy s = Study(table, [](size_t done, size_t) { return done < 2; });
   EXPECT_TRUE(s.events.stopped);
   EXPECT_EQ(s.events.events.size(), 2u);
   EXPECT_FALSE(s.law);
@@ -174,9 +185,85 @@ TEST_F(TableStudyTest, AStoppedReadingGivesNoLawAndKeepsTheRecord) {
 }
 
 TEST_F(TableStudyTest, ATableThatCannotBeUsedSaysWhy) {
-  EXPECT_NE(StudyTable((folder_ / "none.csv").string(), PeakKind::Component, 0.95).error, "");
-  const TableStudy s = StudyTable(Table("file,charge_kg\na.gvx,10\n"), PeakKind::Component, 0.95);
-  EXPECT_NE(s.error.find("distance_m"), std::string::npos) << s.error;
+  EXPECT_THROW(Study((folder_ / "none.csv").string()), FileError);
+  const TableStudy s = Study(Table("file,charge_kg\na.gvx,10\n"));
+  ASSERT_EQ(s.table.size(), 1u);
+  EXPECT_EQ(s.table[0].kind, ProblemKind::Refused);
+  EXPECT_NE(s.table[0].text.find("distance_m"), std::string::npos) << s.table[0].text;
+  EXPECT_TRUE(s.events.events.empty());
+  EXPECT_FALSE(s.law);
+}
+
+// gvx reads the records as the window does, but names --lenient for a record
+// whose fields fell back to defaults, or reads it with them and says so.
+TEST_F(TableStudyTest, EachReadingOfARecordWithFallbacks) {
+  gvxtest::EcritOctets(folder_ / "sensitivity.gvx",
+                       gvxtest::Texte(gvxtest::Avec([](gvxtest::Modele& m) { m.sensibilite = "abc"; })));
+  const std::string table = Table("file,distance_m,charge_kg,ppv_mm_s\n,120,30,11.2\nsensitivity.gvx,100,10,\n");
+  const std::string record = (folder_ / "sensitivity.gvx").string();
+  const struct {
+    RecordReading reading;
+    size_t events;
+    const char* leftOut;  // the end of the row's problem; nullptr: none
+  } cases[] = {
+      {RecordReading::Window, 1, "(the window would load it with default values and zeros)"},
+      {RecordReading::Strict, 1, "(the window would load it with default values and zeros); --lenient reads it so"},
+      {RecordReading::Lenient, 2, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.reading));
+    const TableStudy s = Study(table, {}, c.reading);
+    EXPECT_EQ(s.events.events.size(), c.events);
+    if (c.leftOut) {
+      ASSERT_EQ(s.events.problems.size(), 1u);
+      EXPECT_EQ(s.events.problems[0].line, 3);
+      const std::string& text = s.events.problems[0].text;
+      EXPECT_EQ(text.substr(0, record.size() + 9), "Record \"" + record + "\"");
+      EXPECT_EQ(text.substr(text.size() - std::string(c.leftOut).size()), c.leftOut);
+      EXPECT_TRUE(s.events.readNotes.empty());
+    } else {
+      EXPECT_TRUE(s.events.problems.empty());
+      ASSERT_EQ(s.events.readNotes.size(), 1u);
+      EXPECT_EQ(s.events.readNotes[0].line, 3);
+      EXPECT_EQ(s.events.readNotes[0].kind, ProblemKind::Note);
+      EXPECT_NE(s.events.readNotes[0].text.find("(read with default values and zeros: --lenient)"), std::string::npos);
+    }
+  }
+}
+
+// gvx sees the table before any record is read (to refuse an output over one
+// of them), may stop there, and may give its own law.
+TEST_F(TableStudyTest, ATableSeenBeforeItsRecordsAndALawGiven) {
+  Copy("single_charge_1024hz.gvx");
+  const std::string table = Table(
+      "file;distance_m;charge_kg;ppv_mm_s\n"
+      "single_charge_1024hz.gvx;180;25;\n"
+      ";120;30;11,2\n;400;80;2,6\n");
+  StudyRequest request;
+  request.path = table;
+  request.reading = RecordReading::Strict;
+  size_t rows = 0, told = 0;
+  request.beforeRecords = [&](const BlastTable& t) {
+    rows = t.rows.size();
+    return false;
+  };
+  TableStudy s = StudyTable(request, [&](size_t, size_t) { return ++told > 0; });
+  EXPECT_EQ(rows, 3u);
+  EXPECT_EQ(told, 0u);
+  EXPECT_TRUE(s.events.stopped);
+  EXPECT_FALSE(s.law);
+  // The decimal commas are said about the table.
+  ASSERT_EQ(s.table.size(), 1u);
+  EXPECT_EQ(s.table[0].kind, ProblemKind::Note);
+
+  request.beforeRecords = nullptr;
+  request.law = GivenLaw(1000, 1.6);
+  s = StudyTable(request);
+  EXPECT_EQ(s.events.events.size(), 3u);
+  ASSERT_TRUE(s.law);
+  EXPECT_FALSE(s.law->fitted);
+  EXPECT_EQ(s.law->k, 1000);
+  EXPECT_TRUE(s.fit.empty());
 }
 
 TEST(EventCells, NumbersAsGvxSitelawWritesThem) {
@@ -228,10 +315,13 @@ TEST(DesignInput, TypedTargetsAndDistances) {
     SCOPED_TRACE(std::string(c.target) + " | " + c.distances);
     EXPECT_EQ(in.target, c.wanted);
     EXPECT_EQ(in.distances, c.metres);
-    if (*c.problem)
-      EXPECT_NE(in.problem.find(c.problem), std::string::npos) << in.problem;
-    else
-      EXPECT_EQ(in.problem, "");
+    if (*c.problem) {
+      ASSERT_EQ(in.problems.size(), 1u);
+      EXPECT_EQ(in.problems[0].kind, ProblemKind::BadValue);
+      EXPECT_NE(in.problems[0].text.find(c.problem), std::string::npos) << in.problems[0].text;
+    } else {
+      EXPECT_TRUE(in.problems.empty());
+    }
   }
   ResetDecimalSeparator();
 }

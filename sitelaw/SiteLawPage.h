@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "common/Problem.h"
 #include "print/PrintJob.h"
-#include "season/BlastTable.h"
-#include "season/ChargeDesign.h"
-#include "season/SiteLawChart.h"
+#include "sitelaw/ChargeDesign.h"
+#include "sitelaw/SiteLawChart.h"
 
-namespace gvx::season {
+namespace gvx::sitelaw {
 
 // One portrait page through the print job: the frame 1 cm from the paper's
 // edges, the title with the table's name, the law in words, the chart, and
@@ -16,6 +16,6 @@ namespace gvx::season {
 // the events (as the window's table shows them) and the rows left out. Ends
 // the job; raises what End raises.
 void PrintSiteLawPage(PrintJob& job, const SiteLawChartData& data, const std::vector<DesignRow>& design,
-                      const std::string& title, const std::vector<RowProblem>* leftOut = nullptr);
+                      const std::string& title, const Problems* leftOut = nullptr);
 
-}  // namespace gvx::season
+}  // namespace gvx::sitelaw

@@ -1,4 +1,4 @@
-#include "season/BlastTable.h"
+#include "blasts/BlastTable.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 #include "common/Conversions.h"
 #include "common/Errors.h"
 
-namespace gvx::season {
+namespace gvx::blasts {
 
 namespace {
 
@@ -164,7 +164,7 @@ double Resolution(std::string_view t, char decimal, double value) {
   return 0.5 * std::pow(10.0, static_cast<double>(exponent - fraction)) / value;
 }
 
-// A positive number of a column, or the reason it is not one.
+// A positive number of a column, or the reason it is not one (a BadValue).
 bool Positive(std::string_view text, const char* name, char decimal, double& value, double& resolution,
               std::string& why) {
   const std::string_view t = Trimmed(text);
@@ -195,11 +195,19 @@ bool Positive(std::string_view text, const char* name, char decimal, double& val
 }
 
 // A row left out: listed while the list is short, else counted.
-void Refuse(BlastTable& table, int line, std::string why) {
+void LeaveOut(BlastTable& table, ProblemKind kind, int line, std::string why) {
   if (table.problems.size() < kListedProblems)
-    table.problems.push_back({line, std::move(why)});
+    table.problems.push_back({kind, line, std::move(why)});
   else
     ++table.problemsUnlisted;
+}
+
+// The table refused as a whole, with nothing read.
+BlastTable RefusedTable(BlastTable& table, int line, std::string why) {
+  table.rows.clear();
+  table.problems.assign(1, Problem{ProblemKind::Refused, line, std::move(why)});
+  table.notes.clear();
+  return std::move(table);
 }
 
 }  // namespace
@@ -211,10 +219,7 @@ BlastTable ParseBlastTable(std::string_view text) {
   // Spreadsheets write a decimal comma where they separate columns with ';'.
   const char decimal = table.separator == ';' ? ',' : '.';
   Fields in(text, table.separator);
-  if (in.AtEnd()) {
-    table.error = "the table is empty";
-    return table;
-  }
+  if (in.AtEnd()) return RefusedTable(table, 0, "the table is empty");
   // Where each known column is in the header; -1 when absent.
   std::array<int, ColumnCount> at;
   at.fill(-1);
@@ -222,25 +227,20 @@ BlastTable ParseBlastTable(std::string_view text) {
     bool last = false;
     for (size_t c = 0; !last; ++c) {
       const std::string name = Lower(Trimmed(in.Next(last)));
-      if (in.Unclosed()) {
-        table.error = "line 1: a quoted field is not closed";
-        return table;
-      }
+      if (in.Unclosed()) return RefusedTable(table, 1, "a quoted field is not closed");
       for (int k = 0; k < ColumnCount; ++k) {
         if (name != kNames[k]) continue;
-        if (at[k] >= 0) {
-          table.error = "the header names " + name + " twice";
-          return table;
-        }
+        if (at[k] >= 0) return RefusedTable(table, 0, "the header names " + name + " twice");
         at[k] = static_cast<int>(std::min<size_t>(c, INT32_MAX));
       }
     }
   }
+  std::string missing;
   for (int k : {Distance, Charge})
-    if (at[k] < 0) table.error += std::string(table.error.empty() ? "" : "; ") + "no " + kNames[k] + " column";
+    if (at[k] < 0) missing += std::string(missing.empty() ? "" : "; ") + "no " + kNames[k] + " column";
   if (at[File] < 0 && at[Ppv] < 0 && at[Overpressure] < 0)
-    table.error += std::string(table.error.empty() ? "" : "; ") + "no file column (nor ppv_mm_s)";
-  if (!table.error.empty()) return table;
+    missing += std::string(missing.empty() ? "" : "; ") + "no file column (nor ppv_mm_s)";
+  if (!missing.empty()) return RefusedTable(table, 0, std::move(missing));
 
   // The known columns' fields of the row being read, kept between rows.
   std::array<std::string, ColumnCount> value;
@@ -249,7 +249,7 @@ BlastTable ParseBlastTable(std::string_view text) {
   int emptyFirst = 0, emptyLast = 0;
   auto endEmptyRun = [&] {
     if (emptyFirst == 0) return;
-    table.notes.push_back({emptyFirst, emptyLast == emptyFirst
+    table.notes.push_back({ProblemKind::Empty, emptyFirst, emptyLast == emptyFirst
                                            ? "a row of empty fields: skipped"
                                            : "rows of empty fields up to line " + std::to_string(emptyLast) + ": skipped"});
     emptyFirst = 0;
@@ -269,7 +269,7 @@ BlastTable ParseBlastTable(std::string_view text) {
     }
     if (in.Unclosed()) {
       endEmptyRun();
-      Refuse(table, line, "a quoted field is not closed: the rest of the table is not read");
+      LeaveOut(table, ProblemKind::Unreadable, line, "a quoted field is not closed: the rest of the table is not read");
       break;
     }
     if (blank) {
@@ -309,7 +309,7 @@ BlastTable ParseBlastTable(std::string_view text) {
     if (ok) {
       table.rows.push_back(std::move(row));
     } else {
-      Refuse(table, line, std::move(why));
+      LeaveOut(table, ProblemKind::BadValue, line, std::move(why));
       if (!row.file.empty()) table.filesLeftOut.Add(line, row.file);
     }
   }
@@ -355,6 +355,10 @@ BlastTable ReadBlastTable(const std::string& path) {
   return ParseBlastTable(text);
 }
 
+std::string AtLine(const Problem& p) {
+  return p.line > 0 ? "line " + std::to_string(p.line) + ": " + p.text : p.text;
+}
+
 void FileList::Add(int line, std::string_view file) {
   if (!lines_.empty() && File(lines_.size() - 1) == file) return;
   lines_.push_back(line);
@@ -377,4 +381,4 @@ void ForEachNamedFile(const BlastTable& table, const std::function<void(int, std
   for (; j < out.size(); ++j) visit(out.Line(j), out.File(j));
 }
 
-}  // namespace gvx::season
+}  // namespace gvx::blasts
