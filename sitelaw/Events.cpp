@@ -119,14 +119,18 @@ Events Resolve(const BlastTable& table, const std::string& folder, PeakKind kind
       }
       RecordPeaks p;
       Problems said;
+      std::optional<std::string> unread;
       try {
         p = read(e.path, said);
       } catch (const std::exception& x) {
-        for (Problem& n : said) out.readNotes.push_back({n.kind, row.line, std::move(n.text)});
-        leaveOut(ProblemKind::Unreadable, row.line, x.what());
+        unread = x.what();
+      }
+      // What the reader said of a record stands even when it then refused it.
+      for (Problem& n : said) out.readNotes.push_back({n.kind, row.line, std::move(n.text)});
+      if (unread) {
+        leaveOut(ProblemKind::Unreadable, row.line, std::move(*unread));
         continue;
       }
-      for (Problem& n : said) out.readNotes.push_back({n.kind, row.line, std::move(n.text)});
       std::string why;
       const std::optional<double> peak = PeakOf(p, kind, e.path, why);
       if (!peak) {
