@@ -131,10 +131,12 @@ CommandResult RunViewCommand(TextesPanneau& panneau, int32_t kind, const std::st
   return v->command(panneau);
 }
 
-bool ShouldDraw(const CommandResult& r) {
+const ViewKind* ViewToDraw(const CommandResult& r) {
   const ViewKind* v = FindViewKind(r.view);
-  if (!v || !Etat.SignalCharge || !(Etat.*v->computed)) return false;
-  return !r.redraw || v->redrawn;
+  if (!v || !Etat.SignalCharge || !(Etat.*v->computed)) return nullptr;
+  return !r.redraw || v->redrawn ? v : nullptr;
 }
+
+bool ShouldDraw(const CommandResult& r) { return ViewToDraw(r) != nullptr; }
 
 }  // namespace gvx
