@@ -1,5 +1,6 @@
 #include "print/PrintView.h"
 
+#include <cstddef>
 #include <iterator>
 #include <string>
 
@@ -12,8 +13,8 @@ namespace gvx {
 
 namespace {
 
-// The report of each view kind, keyed by the kind (the views know nothing of
-// paper, so the table of kinds cannot hold it).
+// The report of each view kind, named beside its kind (the views know nothing
+// of paper, so the table of kinds cannot hold it).
 struct KindReport {
   int32_t kind;
   void (*print)(PrintJob&, TextesPanneau&);
@@ -25,17 +26,15 @@ constexpr KindReport kReports[] = {
     {VueDeplacement, ImprimeDeplacement}, {VueSimulee, ImprimesignalSimule},
 };
 
-// Every kind of the table (VueSignalBrut to VueSimulee) has exactly one report.
-consteval bool EachKindOnce() {
+// One report per kind, each in the kind's place (VueSignalBrut first): a
+// report missing, doubled or out of place stops the build.
+consteval bool OneReportPerKindInPlace() {
   if (std::size(kReports) != VueSimulee - VueSignalBrut + 1) return false;
-  for (int32_t kind = VueSignalBrut; kind <= VueSimulee; ++kind) {
-    int reports = 0;
-    for (const KindReport& r : kReports) reports += r.kind == kind ? 1 : 0;
-    if (reports != 1) return false;
-  }
+  for (size_t i = 0; i < std::size(kReports); ++i)
+    if (kReports[i].kind != VueSignalBrut + static_cast<int32_t>(i)) return false;
   return true;
 }
-static_assert(EachKindOnce(), "each view kind needs exactly one report");
+static_assert(OneReportPerKindInPlace(), "each view kind needs its report, in the kinds' order");
 
 }  // namespace
 
@@ -49,8 +48,7 @@ void CheckPrintable(const ViewKind& view) {
 
 void PrintView(PrintJob& job, TextesPanneau& panel, const ViewKind& view) {
   CheckPrintable(view);
-  for (const KindReport& r : kReports)
-    if (r.kind == view.kind) return r.print(job, panel);
+  kReports[view.kind - VueSignalBrut].print(job, panel);
 }
 
 }  // namespace gvx
