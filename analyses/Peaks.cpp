@@ -7,6 +7,7 @@
 #include "dsp/Complex.h"
 #include "records/AnalysisState.h"
 #include "records/PeakScan.h"
+#include "records/Quantities.h"
 
 namespace gvx {
 
@@ -18,6 +19,8 @@ int64_t Abs(int32_t v) { return v < 0 ? -static_cast<int64_t>(v) : v; }
 }  // namespace
 
 int32_t ValeurMax(const TableauSignalsismique& Voie) { return LargestMagnitude(Voie, Count()); }
+
+double PeakFrequencyHz(const TableauSignalsismique& Voie) { return Hertz(FrequenceduMax(Voie)); }
 
 int32_t IndiceDuMax(const TableauSignalsismique& Voie) {
   const int32_t n = Count();

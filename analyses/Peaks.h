@@ -11,6 +11,9 @@ int32_t ValeurMax(const TableauSignalsismique& Voie);
 // Frequency of the longest half-period carrying the peak, in tenths of a hertz.
 int32_t FrequenceduMax(const TableauSignalsismique& Voie);
 
+// The same frequency in hertz: the one conversion of FrequenceduMax's tenths.
+double PeakFrequencyHz(const TableauSignalsismique& Voie);
+
 // Index of the first sample of 100 .. n-101 holding |Voie[i]| = ValeurMax(Voie);
 // -1 when n < 201.
 int32_t IndiceDuMax(const TableauSignalsismique& Voie);

@@ -242,7 +242,7 @@ void TFAnalyseGeovex::Execute(const std::function<CommandResult(TextesPanneau&)>
   try {
     const CommandResult r = commande(textes_);
     if (r.fillPanel) AfficheInfos(textes_);
-    if (ShouldDraw(r)) PaintBoxSignal->Dessine([&](Canvas& c) { DessineVue(c, textes_, r.view); });
+    if (const ViewKind* v = ViewToDraw(r)) PaintBoxSignal->Dessine([&](Canvas& c) { DessineVue(c, textes_, *v); });
     erreur = r.message;
   } catch (const std::exception& e) {
     // gvx::Error carries the user's message; anything else still must not

@@ -13,6 +13,7 @@
 #include "common/Conversions.h"
 #include "common/Errors.h"
 #include "common/Fixed.h"
+#include "records/Equipment.h"
 #include "records/Quantities.h"
 
 namespace gvx {
@@ -28,11 +29,11 @@ bool EndsInGvx(const char* nom, size_t longueur) {
 
 // Velocity of a peak in mm/s; equipment 106 records accelerations in mg.
 std::string Velocity(int32_t pic, const EnTeteEnregistrement& h) {
-  if (h.NumeroAppareil == 106) return fixed(Milligals(pic, h.CoefVitesse), 4, 1);
+  if (HoldsAccelerations(h.NumeroAppareil)) return fixed(Milligals(pic, h.CoefVitesse), 4, 1);
   return fixed(MmPerSecond(pic, h.CoefVitesse), 4, 1);
 }
 
-std::string Frequency(int32_t dixiemes) { return fixed(dixiemes / 10.0, 4, 0); }
+std::string Frequency(int32_t dixiemes) { return fixed(Hertz(dixiemes), 4, 0); }
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "common/Conversions.h"
 #include "common/Fixed.h"
 #include "records/AnalysisState.h"
+#include "records/Equipment.h"
 #include "records/RecordReaders.h"
 #include "standards/Rules.h"
 #include "standards/Season.h"
@@ -364,7 +365,7 @@ int CheckRecord(const Options& o, const std::string& chemin) {
   if (o.format == Format::Text && !sortie.empty()) sortie = Printable(chemin) + "\n" + sortie;
   WriteRecordText(sortie);
   // Motion the verdicts did not see is said beside them, or beside "no motion recorded".
-  if (!sortie.empty() || (Etat.NumeroAppareil != 106 && NoMotionRecorded())) {
+  if (!sortie.empty() || (!HoldsAccelerations(Etat.NumeroAppareil) && NoMotionRecorded())) {
     FlushOutput();
     for (const std::string& note : standards::IgnoredMargins(o.rules)) Diagnostic("gvx check", chemin + ": " + note);
   }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analyses/Commands.h"
+#include "analyses/PeakLines.h"
 #include "analyses/Peaks.h"
 #include "cli/Load.h"
 #include "cli/Options.h"
@@ -17,6 +18,7 @@
 #include "common/Errors.h"
 #include "common/Fixed.h"
 #include "records/AnalysisState.h"
+#include "records/Equipment.h"
 #include "records/PanelTexts.h"
 #include "records/Quantities.h"
 #include "records/RecordReaders.h"
@@ -63,15 +65,6 @@ const char* const kHelp =
     "A record that cannot be read is reported on standard error and the others\n"
     "are still shown; the exit status is then 1.\n";
 
-// Unit of the motion channels: equipment 106 records accelerations in mg.
-const char* UniteMouvement() { return Etat.NumeroAppareil == 106 ? "mg" : "mm/s"; }
-
-// Physical peak of a motion channel, as the panel computes it.
-double PicMouvement(const TableauSignalsismique& v) {
-  const int32_t pic = ValeurMax(v);
-  return Etat.NumeroAppareil == 106 ? Milligals(pic, Etat.CoefVitesse) : MmPerSecondPanel(pic, Etat.CoefVitesse);
-}
-
 // The peak vector sum of the velocity channels, in mm/s, with its time in
 // seconds; nullopt for equipment 106, whose motion channels hold accelerations.
 struct SommeVitesses {
@@ -79,7 +72,7 @@ struct SommeVitesses {
   std::optional<double> temps;  // none for a record too short to be examined
 };
 std::optional<SommeVitesses> SommeVectorielleVitesses() {
-  if (Etat.NumeroAppareil == 106) return std::nullopt;
+  if (HoldsAccelerations(Etat.NumeroAppareil)) return std::nullopt;
   const SommeVectorielle s = SommeVectorielleMax(Etat.VoieRadiale, Etat.VoieTransverse, Etat.VoieVerticale);
   SommeVitesses v{MmPerSecond(std::sqrt(static_cast<double>(s.carre)), Etat.CoefVitesse), std::nullopt};
   if (s.indice >= 0 && Etat.FrequenceEchantillonnage > 0)
@@ -95,20 +88,21 @@ std::string AlignLeft(const std::string& s, size_t largeur) {
 }
 
 std::string BlocTexte(const std::string& chemin, const TextesPanneau& p) {
-  auto ligneVoie = [](const char* nom, const std::string& pic, const std::string& unite,
-                      const std::string& frequence) {
-    return "  " + AlignLeft(nom, 12) + AlignRight(pic, 8) + " " + AlignLeft(unite, 7) + " " + AlignRight(frequence, 6) +
-           " Hz\n";
+  auto ligneVoie = [](const char* nom, const ChannelPeak& pic) {
+    const std::string unite = std::string(pic.unit) + " at";
+    return "  " + AlignLeft(nom, 12) + AlignRight(pic.ValueText(), 8) + " " + AlignLeft(unite, 7) + " " +
+           AlignRight(pic.HertzText(), 6) + " Hz\n";
   };
   // The path and the date fields come from outside: shown harmless.
   std::string s = Printable(chemin) + "\n";
   s += "  " + AlignLeft("Date", 12) + Printable(p.EdtDate) + "\n";
   s += "  " + AlignLeft("Hour", 12) + Printable(p.EdtHeure) + "\n";
-  s += ligneVoie("Acoustic", p.EdtAcoustique, p.Label13, p.EdtFacous);
-  const std::string unite = std::string(UniteMouvement()) + " at";
-  s += ligneVoie("Radial", p.EdtRadiale, unite, p.EdtFrad);
-  s += ligneVoie("Transverse", p.EdtTransverse, unite, p.EdtFTrans);
-  s += ligneVoie("Verticale", p.EdtVerticale, unite, p.EdtFvert);
+  // The peaks as the panel shows them.
+  const PeakLines pics = RecordPeakLines(MmPerSecondPanel);
+  s += ligneVoie("Acoustic", pics.acoustic);
+  s += ligneVoie("Radial", pics.radial);
+  s += ligneVoie("Transverse", pics.transverse);
+  s += ligneVoie("Verticale", pics.vertical);
   if (const auto somme = SommeVectorielleVitesses())
     s += "  " + AlignLeft("Vector sum", 12) + AlignRight(fixed(somme->mm_s, 4, 1), 8) + " mm/s" +
          (somme->temps ? "    at " + fixed(*somme->temps, 5, 3) + " s" : "") + "\n";
@@ -117,19 +111,16 @@ std::string BlocTexte(const std::string& chemin, const TextesPanneau& p) {
 }
 
 std::string LigneJson(const std::string& chemin, const TextesPanneau& p) {
-  auto voie = [](const TableauSignalsismique& v, double pic, const char* unite) {
+  auto voie = [](const TableauSignalsismique& v, const ChannelPeak& pic) {
     nlohmann::ordered_json j;
     j["peak_counts"] = ValeurMax(v);
     j["peak_frequency_tenths_hz"] = FrequenceduMax(v);
-    j["peak"] = pic;
-    j["unit"] = unite;
+    j["peak"] = pic.value;
+    j["unit"] = pic.unit;
     return j;
   };
-  // Acoustic peak as the panel shows it: a level in dB, or kPa for equipment 120.
-  const int32_t pa = ValeurMax(Etat.VoieAcoustique);
-  const bool enDecibels = Etat.CoefAcoustique == 1.0;
-  const double picAcoustique = enDecibels ? DecibelsOr(pa, kNoPressureShows94dB)
-                                          : (pa > 0 ? KiloPascals(pa, Etat.CoefAcoustique) : 0.0);
+  // The peaks as the panel shows them: the acoustic one a level in dB, or kPa for equipment 120.
+  const PeakLines pics = RecordPeakLines(MmPerSecondPanel);
   nlohmann::ordered_json j;
   j["file"] = chemin;
   // JSON text is UTF-8: a name that is not keeps its exact bytes here.
@@ -144,10 +135,10 @@ std::string LigneJson(const std::string& chemin, const TextesPanneau& p) {
   j["acoustic_factor"] = Etat.CoefAcoustique;
   j["date"] = p.EdtDate;
   j["hour"] = p.EdtHeure;
-  j["channels"]["acoustic"] = voie(Etat.VoieAcoustique, picAcoustique, enDecibels ? "dB" : "kPa");
-  j["channels"]["radial"] = voie(Etat.VoieRadiale, PicMouvement(Etat.VoieRadiale), UniteMouvement());
-  j["channels"]["transverse"] = voie(Etat.VoieTransverse, PicMouvement(Etat.VoieTransverse), UniteMouvement());
-  j["channels"]["vertical"] = voie(Etat.VoieVerticale, PicMouvement(Etat.VoieVerticale), UniteMouvement());
+  j["channels"]["acoustic"] = voie(Etat.VoieAcoustique, pics.acoustic);
+  j["channels"]["radial"] = voie(Etat.VoieRadiale, pics.radial);
+  j["channels"]["transverse"] = voie(Etat.VoieTransverse, pics.transverse);
+  j["channels"]["vertical"] = voie(Etat.VoieVerticale, pics.vertical);
   if (const auto somme = SommeVectorielleVitesses()) {
     j["peak_vector_sum"]["mm_s"] = somme->mm_s;
     j["peak_vector_sum"]["time_s"] =

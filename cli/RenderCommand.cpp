@@ -214,14 +214,15 @@ int RunRender(const std::vector<std::string>& args) {
   try {
     CommandResult r;
     if (const int statut = PrepareView(o, panneau, "gvx render", r)) return statut;
-    if (r.view != o.kind || !ShouldDraw(r)) {
+    const ViewKind* vue = ViewToDraw(r);
+    if (r.view != o.kind || !vue) {
       Erreur(o.enregistrement, "the view was not drawn");
       return 1;
     }
     {
       QPainter painter(&image);
       QPainterCanvas canvas(painter);
-      DessineVue(canvas, panneau, r.view);
+      DessineVue(canvas, panneau, *vue);
       canvas.Flush();
     }
     // Beside the target (a link's target) and renamed over it when complete;

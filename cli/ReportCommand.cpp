@@ -215,7 +215,7 @@ void EcritRapport(TextesPanneau& panneau, const Options& o) {
         pdf.setCreator(QStringLiteral("gvx report"));
         pdf.setTitle(QString::fromStdString(std::filesystem::path(o.enregistrement).filename().string()));
         PaintDeviceJob job(pdf);
-        if (!PrintView(job, panneau, o.kind)) throw Error("this view has no report");
+        PrintView(job, panneau, *FindViewKind(o.kind));
       },
       o.pdf == "-" ? o.pdf : Absolute(o.pdf), "report", o.pdf);
 }

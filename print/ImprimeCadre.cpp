@@ -1,11 +1,9 @@
 #include "print/ImprimeCadre.h"
 
-#include <cmath>
 #include <string>
 
-#include "analyses/Peaks.h"
+#include "analyses/PeakLines.h"
 #include "common/Conversions.h"
-#include "common/Fixed.h"
 #include "records/AnalysisState.h"
 #include "records/Quantities.h"
 #include "records/RecordReaders.h"
@@ -29,24 +27,11 @@ std::string DateLine() {
   return "Date : " + f[1] + "/" + f[0] + "/" + f[2] + "       Hour : " + f[3] + " h " + f[4] + " min";
 }
 
-// Acoustic heading: peak level in dB (factor 1) or kPa, and its frequency.
-std::string AcousticLine() {
-  const int32_t A = ValeurMax(Etat.VoieAcoustique);
-  const std::string F = fixed(FrequenceduMax(Etat.VoieAcoustique) / 10.0, 4, 1);
-  if (Etat.CoefAcoustique != 1.0)
-    return "Acoustic Channel : " + fixed(KiloPascals(A, Etat.CoefAcoustique), 4, 2) + " kPa at " + F + " Hz";
-  // A silent microphone prints the level of 1 Pa rather than minus infinity.
-  const double L = DecibelsOr(A, kNoPressureShows94dB);
-  return "Acoustic Channel : " + fixed(L, 4, 0) + " dB at " + F + " Hz";
-}
-
-// Ground channel heading: peak in mm/s (mg for equipment 106) and its frequency.
-std::string GroundLine(const char* title, const TableauSignalsismique& channel) {
-  const int32_t V = ValeurMax(channel);
-  const std::string F = fixed(FrequenceduMax(channel) / 10.0, 4, 1);
-  // Equipment 106 records accelerations in mg on its ground channels.
-  if (Etat.NumeroAppareil == 106) return title + fixed(V * Etat.CoefVitesse, 4, 1) + " mg à " + F + " Hz";
-  return title + fixed(MmPerSecond(V, Etat.CoefVitesse), 4, 1) + " mm/s at " + F + " Hz";
+// A channel's heading: its title, the peak in its unit and its frequency. The
+// page has always written "à" after mg.
+std::string PeakLine(const char* title, const ChannelPeak& peak) {
+  const std::string unit = peak.unit;
+  return title + peak.ValueText() + " " + unit + (unit == "mg" ? " à " : " at ") + peak.HertzText() + " Hz";
 }
 
 }  // namespace
@@ -79,10 +64,12 @@ void ImprimeCadre(Canvas& canvas, const PageScale& page, const TextesPanneau& pa
   }
   canvas.TextOut(x, page.Y(5.1), EquipmentLine());
   canvas.TextOut(x, page.Y(5.8), DateLine());
-  canvas.TextOut(x, page.Y(6.5), AcousticLine());
-  canvas.TextOut(x, page.Y(7.2), GroundLine("Radial Channel : ", Etat.VoieRadiale));
-  canvas.TextOut(x, page.Y(7.9), GroundLine("Transverse Channel : ", Etat.VoieTransverse));
-  canvas.TextOut(x, page.Y(8.6), GroundLine("Vertical Channel : ", Etat.VoieVerticale));
+  // The page multiplies the velocities in MmPerSecond's order.
+  const PeakLines peaks = RecordPeakLines(MmPerSecond);
+  canvas.TextOut(x, page.Y(6.5), PeakLine("Acoustic Channel : ", peaks.acoustic));
+  canvas.TextOut(x, page.Y(7.2), PeakLine("Radial Channel : ", peaks.radial));
+  canvas.TextOut(x, page.Y(7.9), PeakLine("Transverse Channel : ", peaks.transverse));
+  canvas.TextOut(x, page.Y(8.6), PeakLine("Vertical Channel : ", peaks.vertical));
 }
 
 }  // namespace gvx

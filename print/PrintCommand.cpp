@@ -34,13 +34,15 @@ QPrinter& CurrentPrinter() {
 }
 
 void BtbnImprimeClick(QWidget* parent, TextesPanneau& panel, const PrintDialog& dialog) {
-  const int32_t kind = Etat.TypeAffichage;
-  CheckPrintable(kind);
+  // No view shown yet: the dialog still opens, and nothing is printed.
+  const ViewKind* view = FindViewKind(Etat.TypeAffichage);
+  if (view) CheckPrintable(*view);
   QPrinter& printer = CurrentPrinter();
   const bool ok = dialog ? dialog(printer, parent) : QtPrintDialog(printer, parent);
   if (!ok) return;
   PaintDeviceJob job(printer);
-  if (!PrintView(job, panel, kind)) return;
+  if (!view) return;
+  PrintView(job, panel, *view);
   if (printer.printerState() == QPrinter::Error) throw Error("The printer refused the job");
 }
 

@@ -1,5 +1,6 @@
 #include "print/PrintView.h"
 
+#include <cstddef>
 #include <iterator>
 #include <string>
 
@@ -7,33 +8,47 @@
 #include "print/ChartReports.h"
 #include "print/SignalReports.h"
 #include "records/AnalysisState.h"
-#include "views/ViewKinds.h"
 
 namespace gvx {
 
 namespace {
-// The report of each view kind, in the order of the kinds' table (1 to 8).
-constexpr void (*kReports[])(PrintJob&, TextesPanneau&) = {
-    ImprimeSignal,         ImprimeSignalCourbe, ImprimeSignalavecFFT, ImprimeValeurponderee,
-    Imprimesignalfiltre,   ImprimeAcceleration, ImprimeDeplacement,   ImprimesignalSimule};
-static_assert(std::size(kReports) == VueSimulee);
+
+// The report of each view kind, named beside its kind (the views know nothing
+// of paper, so the table of kinds cannot hold it).
+struct KindReport {
+  int32_t kind;
+  void (*print)(PrintJob&, TextesPanneau&);
+};
+constexpr KindReport kReports[] = {
+    {VueSignalBrut, ImprimeSignal},       {VueVitesseFrequence, ImprimeSignalCourbe},
+    {VueSpectres, ImprimeSignalavecFFT},  {VuePonderee, ImprimeValeurponderee},
+    {VueFiltree, Imprimesignalfiltre},    {VueAcceleration, ImprimeAcceleration},
+    {VueDeplacement, ImprimeDeplacement}, {VueSimulee, ImprimesignalSimule},
+};
+
+// One report per kind, each in the kind's place (VueSignalBrut first): a
+// report missing, doubled or out of place stops the build.
+consteval bool OneReportPerKindInPlace() {
+  if (std::size(kReports) != VueSimulee - VueSignalBrut + 1) return false;
+  for (size_t i = 0; i < std::size(kReports); ++i)
+    if (kReports[i].kind != VueSignalBrut + static_cast<int32_t>(i)) return false;
+  return true;
+}
+static_assert(OneReportPerKindInPlace(), "each view kind needs its report, in the kinds' order");
+
 }  // namespace
 
-void CheckPrintable(int32_t kind) {
-  const ViewKind* v = FindViewKind(kind);
-  if (!v) return;
+void CheckPrintable(const ViewKind& view) {
   if (!Etat.SignalCharge) throw Error("Sismic Signal not loaded");
   // A view whose arrays its command has not computed for the current record.
-  if (!(Etat.*v->computed))
-    throw Error(std::string("Nothing to print: the ") + v->arrays +
+  if (!(Etat.*view.computed))
+    throw Error(std::string("Nothing to print: the ") + view.arrays +
                 " have not been computed for the record as it stands; run the command again first");
 }
 
-bool PrintView(PrintJob& job, TextesPanneau& panel, int32_t kind) {
-  CheckPrintable(kind);
-  if (!FindViewKind(kind)) return false;
-  kReports[kind - VueSignalBrut](job, panel);
-  return true;
+void PrintView(PrintJob& job, TextesPanneau& panel, const ViewKind& view) {
+  CheckPrintable(view);
+  kReports[view.kind - VueSignalBrut].print(job, panel);
 }
 
 }  // namespace gvx

@@ -1,21 +1,20 @@
 #pragma once
-#include <cstdint>
-
 #include "print/PrintJob.h"
 #include "records/PanelTexts.h"
+#include "views/ViewKinds.h"
 
 namespace gvx {
 
-// Prints the report of view kind `kind` (TypeAffichage values 1 to 8) as one
-// page of `job`; any other kind prints nothing and gives false. Before
-// any job begins, raises Error when no record is loaded ("Sismic Signal not
-// loaded") or when the view's arrays have not been computed for the record
-// as it stands (say after "Setting Zero"): such a page would show stale or
-// empty traces. Errors of the reports pass on (the job is then abandoned).
-bool PrintView(PrintJob& job, TextesPanneau& panel, int32_t kind);
+// Prints the report of the view kind `view` (a row of the view kinds' table)
+// as one page of `job`. Before any job begins, raises Error when no record is
+// loaded ("Sismic Signal not loaded") or when the view's arrays have not been
+// computed for the record as it stands (say after "Setting Zero"): such a
+// page would show stale or empty traces. Errors of the reports pass on (the
+// job is then abandoned).
+void PrintView(PrintJob& job, TextesPanneau& panel, const ViewKind& view);
 
 // The checks PrintView makes before a job, alone (the window makes them
-// before it shows the print dialog). Kinds outside 1 to 8 pass.
-void CheckPrintable(int32_t kind);
+// before it shows the print dialog).
+void CheckPrintable(const ViewKind& view);
 
 }  // namespace gvx

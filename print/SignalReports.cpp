@@ -10,6 +10,7 @@
 #include "print/ImpressionSignal.h"
 #include "print/PageSetup.h"
 #include "records/AnalysisState.h"
+#include "records/Equipment.h"
 #include "records/Quantities.h"
 #include "views/Scales.h"
 #include "views/ViewKinds.h"
@@ -41,11 +42,12 @@ std::string ChannelLine(const char* title, const TableauSignalsismique& channel,
                         double divisor = 1) {
   // Equipment 106's ground channels are accelerations: a line in mm/s says mg.
   const std::string_view velocity = " mm/s ";
-  if (Etat.NumeroAppareil == 106 && std::string_view(unit).starts_with(velocity))
+  const std::string hertz = fixed(PeakFrequencyHz(channel), 4, 1);
+  if (HoldsAccelerations(Etat.NumeroAppareil) && std::string_view(unit).starts_with(velocity))
     return title + fixed(Milligals(ValeurMax(channel), Etat.CoefVitesse), 4, decimals) + " mg " +
-           std::string(unit + velocity.size()) + fixed(FrequenceduMax(channel) / 10.0, 4, 1) + " Hz";
-  return title + fixed(MmPerSecond(ValeurMax(channel), Etat.CoefVitesse) / divisor, 4, decimals) + unit +
-         fixed(FrequenceduMax(channel) / 10.0, 4, 1) + " Hz";
+           std::string(unit + velocity.size()) + hertz + " Hz";
+  return title + fixed(MmPerSecond(ValeurMax(channel), Etat.CoefVitesse) / divisor, 4, decimals) + unit + hertz +
+         " Hz";
 }
 
 // The shared layout of the comparison reports: report lines at 10.5 cm, then
@@ -80,9 +82,8 @@ struct DerivedLines {
 // A two-column report of the view kinds' table: `headings`, the lines of the
 // kind's derived channels, then three rows of recorded channel left and
 // derived channel right, at the columns' scales the screen uses too.
-void PrintTwoColumns(PrintJob& job, TextesPanneau& panel, int32_t kind, std::vector<Line> headings,
+void PrintTwoColumns(PrintJob& job, TextesPanneau& panel, const ViewKind& v, std::vector<Line> headings,
                      const DerivedLines& lines) {
-  const ViewKind& v = *FindViewKind(kind);
   const ColumnScales scales = TwoColumnScales(v);
   const TableauSignalsismique* const recorded[3] = {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale};
   const Couleur colours[3] = {clBlue, clBlue, clGreen};
@@ -105,11 +106,10 @@ double VelocityScale(std::initializer_list<const TableauSignalsismique*> channel
 }  // namespace
 
 void ImprimeSignal(PrintJob& job, TextesPanneau& panel) {
-  const bool mg = Etat.NumeroAppareil == 106;  // accelerometer: ground channels in mg
   const double acoustic = AcousticScale();
-  const double ground = CommonScale(mg ? MgCount(10) : VelocityCount(0.5),
-                                       {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
-  const Quantity Q = mg ? Quantity::Acceleration106 : Quantity::Velocity;
+  const RawGround raw = RawGroundTraces();
+  const double ground = raw.scale;
+  const Quantity Q = raw.quantity;
   PrintPage(job, panel, [&](Canvas& c, const PageScale& page) {
     c.SetFontSize(7);
     const int32_t x = page.X(2), width = page.X(17.5), h = page.Y(2), nameX = page.X(1.2);
@@ -142,7 +142,7 @@ void ImprimeValeurponderee(PrintJob& job, TextesPanneau& panel) {
     const int32_t P = ValeurMax(e.VoiePondereeAcoustique);
     const double L = DecibelsOr(P, kNoPressureShows0dB);
     lines.push_back({6.5, "Acoustique weighted : " + fixed(L, 4, 0) + " dBa à " +
-                              fixed(FrequenceduMax(e.VoiePondereeAcoustique) / 10.0, 4, 1) + " Hz"});
+                              fixed(PeakFrequencyHz(e.VoiePondereeAcoustique), 4, 1) + " Hz"});
   }
   lines.push_back({7.2, ChannelLine("Radial weighted : ", e.VoiePondereeRadiale, 1, " mm/s à ")});
   lines.push_back({7.9, ChannelLine("Transverse weighted : ", e.VoiePondereeTransverse, 1, " mm/s à ")});
@@ -159,14 +159,14 @@ void ImprimeValeurponderee(PrintJob& job, TextesPanneau& panel) {
 }
 
 void Imprimesignalfiltre(PrintJob& job, TextesPanneau& panel) {
-  PrintTwoColumns(job, panel, VueFiltree,
+  PrintTwoColumns(job, panel, *FindViewKind(VueFiltree),
                   {{6.5, "Signal filtered between " + panel.EdtFinf + " and " + panel.EdtFsup + " Hz"}},
                   {{"Radial filtered : ", "Transverse filtered : ", "Verticale filtered : "}, 1, " mm/s at "});
 }
 
 void ImprimeAcceleration(PrintJob& job, TextesPanneau& panel) {
   // The accelerations are counts of mm/s2; the lines write m/s2.
-  PrintTwoColumns(job, panel, VueAcceleration, {},
+  PrintTwoColumns(job, panel, *FindViewKind(VueAcceleration), {},
                   {{"Radial Acceleration : ", "Transverse Acceleration : ", "Vertical Acceleration : "},
                    3,
                    " m/s2 at ",
@@ -174,14 +174,14 @@ void ImprimeAcceleration(PrintJob& job, TextesPanneau& panel) {
 }
 
 void ImprimeDeplacement(PrintJob& job, TextesPanneau& panel) {
-  PrintTwoColumns(job, panel, VueDeplacement, {},
+  PrintTwoColumns(job, panel, *FindViewKind(VueDeplacement), {},
                   {{"Radial Displacement : ", "Transverse Displacement : ", "Vertical Displacement : "},
                    0,
                    " microns at "});
 }
 
 void ImprimesignalSimule(PrintJob& job, TextesPanneau& panel) {
-  PrintTwoColumns(job, panel, VueSimulee, {},
+  PrintTwoColumns(job, panel, *FindViewKind(VueSimulee), {},
                   {{"Radial Simulated Velocity : ", "Transverse Simulated Velocity : ",
                     "Verticale Simulated Velocity : "},
                    1,

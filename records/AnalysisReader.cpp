@@ -4,6 +4,7 @@
 #include "common/Conversions.h"
 #include "common/Errors.h"
 #include "records/AnalysisState.h"
+#include "records/Equipment.h"
 #include "records/FieldSplit.h"
 #include "records/LineSource.h"
 #include "records/RecordReaders.h"
@@ -97,7 +98,8 @@ void Read(EtatAnalyse& e, detail::LineSource& fichier) {
     e.Sensibilite.assign(CutField(ligne, pos));
   }
   e.CoefVitesse = CoefVitesseDepuisSensibilite(e.Sensibilite, e.NumeroAppareil);
-  if (e.NumeroAppareil != 106 && !SensibiliteLisible(e.Sensibilite)) defaut(HeaderField::Sensitivity, e.Sensibilite);
+  if (!HoldsAccelerations(e.NumeroAppareil) && !SensibiliteLisible(e.Sensibilite))
+    defaut(HeaderField::Sensitivity, e.Sensibilite);
   e.CoefAcoustique = CoefAcoustiqueDepuisAppareil(e.NumeroAppareil);
 
   // Samples; equipment 0 has no microphone: its acoustic column is discarded.

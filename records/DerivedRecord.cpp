@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/Errors.h"
+#include "records/Equipment.h"
 #include "records/FieldSplit.h"
 #include "records/LineSource.h"
 
@@ -58,8 +59,9 @@ std::optional<DerivedRecord> DerivedRecordOf(std::string_view line2, std::string
   line3 = WithoutCr(line3);
   std::string_view appareil;
   for (int k = 0; k < 7; ++k) appareil = detail::CutField(line3, pos);
-  if (appareil.size() > 3 && appareil.substr(0, 3) == "106" &&
-      appareil.find_first_not_of('0', 3) == std::string_view::npos)
+  const std::string accelerometer = std::to_string(kAccelerometerEquipment);
+  if (appareil.size() > accelerometer.size() && appareil.starts_with(accelerometer) &&
+      appareil.find_first_not_of('0', accelerometer.size()) == std::string_view::npos)
     return DerivedRecord{"derived", "equipment \"" + std::string(appareil) +
                                         "\" on line 3: 106 with the export's \"0\" appended"};
   return std::nullopt;

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "common/Conversions.h"
+#include "records/Equipment.h"
 #include "records/FieldSplit.h"
 #include "records/RecordReaders.h"
 
@@ -50,7 +51,7 @@ double CoefVitesseDepuisSensibilite(const std::string& sensibilite, int32_t nume
   } else if (sensibilite == "0.2500" || sensibilite == "0.25") {
     coef = 0.25;
   }
-  if (numeroAppareil == 106) coef = 1.0;
+  if (HoldsAccelerations(numeroAppareil)) coef = 1.0;
   return coef;
 }
 

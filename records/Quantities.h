@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
 
 namespace gvx {
 
@@ -31,6 +32,9 @@ inline double MmPerSecondPanel(double counts, double coefVitesse) { return count
 
 // An acceleration of equipment 106 in counts as mg (its CoefVitesse is the mg per count).
 inline double Milligals(double counts, double coefVitesse) { return counts * coefVitesse; }
+
+// A frequency in tenths of a hertz (as FrequenceduMax and the record headers give it) as hertz.
+inline double Hertz(int32_t tenths) { return tenths / 10.0; }
 
 // An air overpressure in counts as kPa.
 inline double KiloPascals(double counts, double coefAcoustique) { return counts * coefAcoustique / 1000.0; }

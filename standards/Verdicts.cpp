@@ -17,6 +17,7 @@
 #include "common/Round.h"
 #include "dsp/VelocityFrequency.h"
 #include "records/AnalysisState.h"
+#include "records/Equipment.h"
 #include "records/Quantities.h"
 
 namespace gvx::standards {
@@ -40,7 +41,6 @@ double TimeOf(int32_t indice) {
   return indice < 0 ? 0.0 : static_cast<double>(indice) / Etat.FrequenceEchantillonnage;
 }
 
-double PeakFrequency(const TableauSignalsismique& v) { return FrequenceduMax(v) / 10.0; }
 
 // A value as the decimal it stands for: counts x 0.1 x 0.254 for 1,000 counts
 // gives 25.400000000000002, and a peak equal to a limit must compare equal to it.
@@ -133,7 +133,7 @@ Verdict Weighted(const Rule& r) {
   const double e = VelocityScale();
   const Voie& pire = StrongestChannel(&Voie::ponderee);
   const TableauSignalsismique& t = *pire.ponderee;
-  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, r.value, "mm/s", PeakFrequency(t), TimeOf(IndiceDuMax(t)));
+  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, r.value, "mm/s", PeakFrequencyHz(t), TimeOf(IndiceDuMax(t)));
 
   // The half-period points against the velocity-frequency view's limit curve,
   // each lobe measured whole (the view's own points may miss some).
@@ -174,7 +174,7 @@ Verdict Weighted(const Rule& r) {
 // displacement limit would allow nothing there (and 0 / 0 compares as
 // nothing), so it takes the lowest frequency the samples examined can hold.
 double QuietPeakFrequency(const Rule& r, const TableauSignalsismique& t) {
-  const double f = PeakFrequency(t);
+  const double f = PeakFrequencyHz(t);
   if (f > 0 || r.lowDisplacement <= 0) return f;
   return Etat.FrequenceEchantillonnage / (2.0 * std::max(Etat.NombreEchantillons - 200, 1));
 }
@@ -234,7 +234,7 @@ Verdict Peak(const Rule& r, const Settings& p) {
   const double e = VelocityScale();
   const Voie& pire = StrongestChannel(&Voie::brute);
   const TableauSignalsismique& t = *pire.brute;
-  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, c ? c->value : r.value, "mm/s", PeakFrequency(t),
+  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, c ? c->value : r.value, "mm/s", PeakFrequencyHz(t),
                    TimeOf(IndiceDuMax(t)));
   const std::string limit =
       c ? std::string(c->text) + " (distance " + DistanceText(r, *c, *p.distance) + ")"
@@ -252,7 +252,7 @@ Verdict Overpressure(const Rule& r, const Settings& p) {
   if (!(pascals > 0))
     throw Error("the acoustic channel holds no overpressure: rule " + r.name + " cannot be checked");
   const double niveau = Decibels(pascals);
-  Verdict v = Base(r, "acoustic", niveau, allowed, "dB", PeakFrequency(Etat.VoieAcoustique),
+  Verdict v = Base(r, "acoustic", niveau, allowed, "dB", PeakFrequencyHz(Etat.VoieAcoustique),
                    TimeOf(IndiceDuMax(Etat.VoieAcoustique)));
   // The margin compares pressures: a percentage of decibels means nothing.
   const double admisPa = PascalsFromDecibels(allowed);
@@ -376,7 +376,7 @@ Verdict Judged(const Rule& r, const Settings& p) {
 
 Verdict VerdictOf(const Rule& r, const Settings& p) {
   if (r.quantity != Quantity::Overpressure) {
-    if (Etat.NumeroAppareil == 106)
+    if (HoldsAccelerations(Etat.NumeroAppareil))
       throw Error("the motion channels of equipment 106 hold accelerations (mg), and rule " + r.name +
                   " limits velocities");
     // Zeros everywhere "comply" with any limit: a record that recorded nothing

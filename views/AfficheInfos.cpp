@@ -1,9 +1,8 @@
 #include "views/AfficheInfos.h"
 
-#include <cmath>
 #include <string>
 
-#include "analyses/Peaks.h"
+#include "analyses/PeakLines.h"
 #include "common/Fixed.h"
 #include "records/AnalysisState.h"
 #include "records/Quantities.h"
@@ -19,30 +18,20 @@ void AfficheInfos(TextesPanneau& p) {
   p.EdtDate = f[1] + "/" + f[0] + "/" + f[2];
   p.EdtHeure = f[3] + " h " + f[4] + " min";
 
-  const int32_t pa = ValeurMax(Etat.VoieAcoustique);
-  if (Etat.CoefAcoustique == 1.0) {
-    const double level = DecibelsOr(pa, kNoPressureShows94dB);
-    p.Label13 = "dB at";
-    p.EdtAcoustique = fixed(level, 4, 0);
-  } else {
-    const double kpa = pa > 0 ? KiloPascals(pa, Etat.CoefAcoustique) : 0.0;
-    p.Label13 = "kPa at";
-    p.EdtAcoustique = fixed(kpa, 4, 2);
-  }
-  p.EdtFacous = fixed(FrequenceduMax(Etat.VoieAcoustique) / 10.0, 4, 1);
-
-  auto ground = [&](const TableauSignalsismique& voie, std::string& peak, std::string& freq) {
-    const int32_t v = ValeurMax(voie);
-    peak = Etat.NumeroAppareil == 106 ? fixed(Milligals(v, Etat.CoefVitesse), 4, 1)
-                                      : fixed(MmPerSecondPanel(v, Etat.CoefVitesse), 4, 1);
-    freq = fixed(FrequenceduMax(voie) / 10.0, 4, 1);
-  };
-  ground(Etat.VoieRadiale, p.EdtRadiale, p.EdtFrad);
-  ground(Etat.VoieTransverse, p.EdtTransverse, p.EdtFTrans);
-  ground(Etat.VoieVerticale, p.EdtVerticale, p.EdtFvert);
-  // Equipment 106 records accelerations: its peaks are mg and are labelled so.
-  const char* unite = Etat.NumeroAppareil == 106 ? "mg at" : "mm/s at";
-  p.Label10 = p.Label11 = p.Label12 = unite;
+  // The peaks as the page heading and gvx info give them too; the panel
+  // multiplies the velocities in its own order.
+  const PeakLines peaks = RecordPeakLines(MmPerSecondPanel);
+  p.EdtAcoustique = peaks.acoustic.ValueText();
+  p.Label13 = std::string(peaks.acoustic.unit) + " at";
+  p.EdtFacous = peaks.acoustic.HertzText();
+  p.EdtRadiale = peaks.radial.ValueText();
+  p.EdtFrad = peaks.radial.HertzText();
+  p.EdtTransverse = peaks.transverse.ValueText();
+  p.EdtFTrans = peaks.transverse.HertzText();
+  p.EdtVerticale = peaks.vertical.ValueText();
+  p.EdtFvert = peaks.vertical.HertzText();
+  // The three motion channels share their unit: "mg at" for an accelerometer.
+  p.Label10 = p.Label11 = p.Label12 = std::string(peaks.radial.unit) + " at";
 
   p.EdtTmin = fixed(0, 5, 3);
   const double fe = Etat.FrequenceEchantillonnage;

@@ -60,8 +60,7 @@ void AfficheValeurponderee(Canvas& canvas, TextesPanneau& panneau) {
 namespace {
 
 // The two-column views read their arrays, floor and label from the view kinds' table.
-void DrawTwoColumns(Canvas& canvas, TextesPanneau& panneau, int32_t kind) {
-  const ViewKind& v = *FindViewKind(kind);
+void DrawTwoColumns(Canvas& canvas, TextesPanneau& panneau, const ViewKind& v) {
   InitialisationCanvas(canvas);
   const TableauSignalsismique& R = Etat.*v.derived[0];
   const TableauSignalsismique& T = Etat.*v.derived[1];
@@ -74,12 +73,20 @@ void DrawTwoColumns(Canvas& canvas, TextesPanneau& panneau, int32_t kind) {
 
 }  // namespace
 
-void Affichesignalfiltre(Canvas& canvas, TextesPanneau& panneau) { DrawTwoColumns(canvas, panneau, VueFiltree); }
+void Affichesignalfiltre(Canvas& canvas, TextesPanneau& panneau) {
+  DrawTwoColumns(canvas, panneau, *FindViewKind(VueFiltree));
+}
 
-void AfficheAcceleration(Canvas& canvas, TextesPanneau& panneau) { DrawTwoColumns(canvas, panneau, VueAcceleration); }
+void AfficheAcceleration(Canvas& canvas, TextesPanneau& panneau) {
+  DrawTwoColumns(canvas, panneau, *FindViewKind(VueAcceleration));
+}
 
-void AfficheDeplacement(Canvas& canvas, TextesPanneau& panneau) { DrawTwoColumns(canvas, panneau, VueDeplacement); }
+void AfficheDeplacement(Canvas& canvas, TextesPanneau& panneau) {
+  DrawTwoColumns(canvas, panneau, *FindViewKind(VueDeplacement));
+}
 
-void AffichesignalSimule(Canvas& canvas, TextesPanneau& panneau) { DrawTwoColumns(canvas, panneau, VueSimulee); }
+void AffichesignalSimule(Canvas& canvas, TextesPanneau& panneau) {
+  DrawTwoColumns(canvas, panneau, *FindViewKind(VueSimulee));
+}
 
 }  // namespace gvx

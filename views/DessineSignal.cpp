@@ -17,11 +17,10 @@ void DessineSignal(Canvas& canvas, TextesPanneau& panneau) {
   canvas.TextOut(5, Y - 5, "Acc");
   DessineVoie(canvas, panneau, Etat.VoieAcoustique, clRed, 30, Y, L, h, AcousticScale(), Quantity::Pressure);
 
-  // Equipment 106 records accelerations in its ground channels (mg).
-  const bool mg = Etat.NumeroAppareil == 106;
-  const double echelle = CommonScale(mg ? MgCount(10) : VelocityCount(0.5),
-                                        {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
-  const Quantity kind = mg ? Quantity::Acceleration106 : Quantity::Velocity;
+  // One scale and one label quantity for the three, as on the printed page.
+  const RawGround ground = RawGroundTraces();
+  const double echelle = ground.scale;
+  const Quantity kind = ground.quantity;
 
   canvas.SetFontColor(clBlue);
   canvas.TextOut(5, 3 * Y - 5, "Rad");

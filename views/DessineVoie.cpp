@@ -8,6 +8,7 @@
 #include "common/Fixed.h"
 #include "common/Round.h"
 #include "records/AnalysisState.h"
+#include "records/Equipment.h"
 #include "records/Quantities.h"
 
 namespace gvx {
@@ -21,7 +22,7 @@ std::string TexteEtiquette(Quantity kind, int32_t valeur, int64_t vmax, double t
   const double v = static_cast<double>(valeur);
   // Equipment 106 records accelerations: whatever a view derives from its
   // ground channels (filtered, weighted, simulated...) stays in mg.
-  if (kind == Quantity::Velocity && Etat.NumeroAppareil == 106) kind = Quantity::Acceleration106;
+  if (kind == Quantity::Velocity && HoldsAccelerations(Etat.NumeroAppareil)) kind = Quantity::Acceleration106;
   switch (kind) {
     case Quantity::Pressure:
     case Quantity::WeightedPressure:

@@ -4,8 +4,6 @@
 
 namespace gvx {
 
-void DessineVue(Canvas& canvas, TextesPanneau& panneau, int32_t kind) {
-  if (const ViewKind* v = FindViewKind(kind)) v->draw(canvas, panneau);
-}
+void DessineVue(Canvas& canvas, TextesPanneau& panneau, const ViewKind& view) { view.draw(canvas, panneau); }
 
 }  // namespace gvx

@@ -6,6 +6,7 @@
 #include "common/Errors.h"
 #include "common/Round.h"
 #include "records/AnalysisState.h"
+#include "records/Equipment.h"
 #include "records/Quantities.h"
 
 namespace gvx {
@@ -30,6 +31,13 @@ double CommonScale(int32_t plancher, std::initializer_list<const TableauSignalsi
   double e = plancher;
   for (const TableauSignalsismique* v : voies) e = std::max(e, static_cast<double>(ValeurMax(*v)));
   return e;
+}
+
+RawGround RawGroundTraces() {
+  const bool mg = HoldsAccelerations(Etat.NumeroAppareil);
+  const double scale =
+      CommonScale(mg ? MgCount(10) : VelocityCount(0.5), {&Etat.VoieRadiale, &Etat.VoieTransverse, &Etat.VoieVerticale});
+  return {scale, mg ? Quantity::Acceleration106 : Quantity::Velocity};
 }
 
 }  // namespace gvx

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "records/ArrayTypes.h"
+#include "records/Quantities.h"
 
 namespace gvx {
 
@@ -21,5 +22,14 @@ int32_t MgCount(double q);
 
 // The largest of `plancher` and the peaks (ValeurMax) of the channels, as a real.
 double CommonScale(int32_t plancher, std::initializer_list<const TableauSignalsismique*> voies);
+
+// The raw view's motion channels, on screen and on paper: one full scale for
+// the three (their peak, at least 0.5 mm/s, or 10 mg for equipment 106, an
+// accelerometer) and what their labels show. Raises Error as VelocityCount.
+struct RawGround {
+  double scale;
+  Quantity quantity;
+};
+RawGround RawGroundTraces();
 
 }  // namespace gvx

@@ -6,6 +6,7 @@
 #include "common/Fixed.h"
 #include "common/Round.h"
 #include "records/AnalysisState.h"
+#include "records/Equipment.h"
 #include "records/Quantities.h"
 #include "views/DessineVoie.h"
 
@@ -33,11 +34,11 @@ void PaintBoxSignalMouseDown(TextesPanneau& panneau, int32_t X, int32_t /*Y*/, i
     memo.push_back("Pacc : " + fixed(at(Etat.VoieAcoustique), 4, 0) + " Pa");
   else
     memo.push_back("Pacc : " + fixed(at(Etat.VoieAcoustique) * Etat.CoefAcoustique / 100, 4, 0) + " mbar");
-  if (Etat.NumeroAppareil == 106) {
+  if (HoldsAccelerations(Etat.NumeroAppareil)) {
     // An accelerometer: its ground channels are mg, never to be shown as mm/s.
-    memo.push_back("Arad : " + fixed(at(Etat.VoieRadiale) * Etat.CoefVitesse, 4, 1) + " mg");
-    memo.push_back("Atrans : " + fixed(at(Etat.VoieTransverse) * Etat.CoefVitesse, 4, 1) + " mg");
-    memo.push_back("Avert : " + fixed(at(Etat.VoieVerticale) * Etat.CoefVitesse, 4, 1) + " mg");
+    memo.push_back("Arad : " + fixed(Milligals(at(Etat.VoieRadiale), Etat.CoefVitesse), 4, 1) + " mg");
+    memo.push_back("Atrans : " + fixed(Milligals(at(Etat.VoieTransverse), Etat.CoefVitesse), 4, 1) + " mg");
+    memo.push_back("Avert : " + fixed(Milligals(at(Etat.VoieVerticale), Etat.CoefVitesse), 4, 1) + " mg");
     return;
   }
   memo.push_back("Vrad : " + fixed(MmPerSecond(at(Etat.VoieRadiale), Etat.CoefVitesse), 4, 1) + " mm/s");

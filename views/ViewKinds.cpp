@@ -95,7 +95,14 @@ constexpr ViewKind kKinds[] = {
      .command = SimulationdusignalClick,
      .draw = AffichesignalSimule},
 };
-static_assert(std::size(kKinds) == VueSimulee);
+// FindViewKind finds a kind by its place: each row sits at its kind's place.
+consteval bool EachKindInPlace() {
+  if (std::size(kKinds) != VueSimulee - VueSignalBrut + 1) return false;
+  for (size_t i = 0; i < std::size(kKinds); ++i)
+    if (kKinds[i].kind != VueSignalBrut + static_cast<int32_t>(i)) return false;
+  return true;
+}
+static_assert(EachKindInPlace(), "the view kinds' rows are in the order of their kinds");
 }  // namespace
 
 ColumnScales TwoColumnScales(const ViewKind& v) {
@@ -131,10 +138,12 @@ CommandResult RunViewCommand(TextesPanneau& panneau, int32_t kind, const std::st
   return v->command(panneau);
 }
 
-bool ShouldDraw(const CommandResult& r) {
+const ViewKind* ViewToDraw(const CommandResult& r) {
   const ViewKind* v = FindViewKind(r.view);
-  if (!v || !Etat.SignalCharge || !(Etat.*v->computed)) return false;
-  return !r.redraw || v->redrawn;
+  if (!v || !Etat.SignalCharge || !(Etat.*v->computed)) return nullptr;
+  return !r.redraw || v->redrawn ? v : nullptr;
 }
+
+bool ShouldDraw(const CommandResult& r) { return ViewToDraw(r) != nullptr; }
 
 }  // namespace gvx

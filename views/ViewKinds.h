@@ -59,8 +59,11 @@ const ViewKind* FindViewKind(std::string_view name);
 // reads the band is given `low`..`high` in the panel's band boxes first.
 CommandResult RunViewCommand(TextesPanneau& panneau, int32_t kind, const std::string& low, const std::string& high);
 
-// True when the view kind a command asks for is to be drawn: a kind that is
-// computed for the record as it stands, and on a redraw one that is redrawn.
+// The row of the view kind a command asks for when it is to be drawn: a kind
+// that is computed for the record as it stands, and on a redraw one that is
+// redrawn; nullptr otherwise.
+const ViewKind* ViewToDraw(const CommandResult& r);
+// The same as a yes or no.
 bool ShouldDraw(const CommandResult& r);
 
 }  // namespace gvx

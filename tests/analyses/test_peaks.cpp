@@ -56,6 +56,7 @@ TEST_F(Peaks, LonePositiveLobeOfFiveSamples) {
   for (int i = 0; i < 5; ++i) v[1000 + i] = 10 + i;
   EXPECT_EQ(ValeurMax(v), 14);
   EXPECT_EQ(FrequenceduMax(v), 853);  // d = 6: 10240 / 12
+  EXPECT_DOUBLE_EQ(PeakFrequencyHz(v), 85.3);  // the same in hertz
 }
 
 TEST_F(Peaks, LongerHalfPeriodWins) {

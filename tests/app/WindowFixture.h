@@ -107,7 +107,7 @@ inline QImage Reference(int32_t kind, TextesPanneau textes, QSize taille) {
   image.fill(Qt::white);
   QPainter painter(&image);
   QPainterCanvas canvas(painter);
-  DessineVue(canvas, textes, kind);
+  DessineVue(canvas, textes, *FindViewKind(kind));
   canvas.Flush();
   return image;
 }

@@ -522,7 +522,7 @@ class WindowTest : public QObject {
     QCOMPARE(f->messages, std::vector<std::string>{});
     RecordingCanvas canvas(W().PaintBoxSignal->width(), W().PaintBoxSignal->height());
     TextesPanneau textes = W().Textes();
-    DessineVue(canvas, textes, Etat.TypeAffichage);
+    DessineVue(canvas, textes, *FindViewKind(Etat.TypeAffichage));
     int mg = 0;
     const auto texts = canvas.Texts();
     for (const auto& t : texts) {

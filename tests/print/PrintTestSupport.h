@@ -1,29 +1,11 @@
 #pragma once
-// Shared set-up of the report tests: the tests' loaded record (4096 samples at
-// 1024 Hz), the panel's default window, and a job that records its one page
-// at 600 dpi.
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <ostream>
-#include <string>
-#include <vector>
-
-#include "canvas/RecordingCanvas.h"
-#include "common/DecimalSeparator.h"
+// The report tests' fixture: the shared loaded record, and a job that
+// records its one page at 600 dpi.
 #include "print/PageSetup.h"
 #include "print/PrintJob.h"
-#include "records/AnalysisState.h"
-#include "records/PanelTexts.h"
-#include "support/LoadedRecord.h"
-
-namespace gvx {
-inline void PrintTo(const RecordingCanvas::Point& pt, std::ostream* os) { *os << "(" << pt.x << ", " << pt.y << ")"; }
-}  // namespace gvx
+#include "support/DrawingTests.h"
 
 namespace gvx::test {
-
-using Pt = RecordingCanvas::Point;
 
 // A4 at 600 dots per inch.
 constexpr int32_t kA4Width = 4961, kA4Height = 7016;
@@ -50,39 +32,23 @@ class RecordingJob : public PrintJob {
 class PageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gvxtest::LoadRecord({});
-    // Round coefficients, so that counts read plainly as mm/s and pascals.
-    Etat.CoefVitesse = 0.1;
-    Etat.CoefAcoustique = 1.0;
+    LoadDrawnRecord(p);
     Etat.NumeroEnregistrement = 12;
-    SetDecimalSeparator('.');
     Etat.LigneEnTete = "12,25,2017,14,05,1,5";
-    p.EdtTmin = "0.000";
-    p.EdtTmax = "4.000";
   }
 
   const RecordingCanvas& Page() const { return job.page; }
 
   std::optional<RecordingCanvas::Text> TextAt(const RecordingCanvas& c, const std::string& text) const {
-    for (auto& t : c.Texts())
-      if (t.text == text) return t;
-    return std::nullopt;
+    return TextOn(c, text);
   }
 
   // Left ends of the horizontal black lines of a given length (time axes).
-  static std::vector<Pt> Axes(const RecordingCanvas& c, int32_t length) {
-    std::vector<Pt> out;
-    for (auto& s : c.Lines())
-      if (s.pen == clBlack && s.from.y == s.to.y && s.to.x - s.from.x == length) out.push_back(s.from);
-    return out;
-  }
+  static std::vector<Pt> Axes(const RecordingCanvas& c, int32_t length) { return BlackLinesOfLength(c, length); }
 
   // Traces (long polylines) drawn in a colour, in drawing order.
   static std::vector<RecordingCanvas::Polyline> Traces(const RecordingCanvas& c, Couleur colour) {
-    std::vector<RecordingCanvas::Polyline> out;
-    for (auto& pl : c.Polylines())
-      if (pl.pen == colour && pl.points.size() > 100) out.push_back(pl);
-    return out;
+    return PolylinesIn(c, colour, 100);
   }
 
   RecordingJob job;

@@ -33,18 +33,15 @@ TEST_F(PrintedView, OnePortraitPagePerKindAndNoneOutsideOneToEight) {
   for (int32_t kind = 1; kind <= 8; ++kind) {
     SCOPED_TRACE(kind);
     job = RecordingJob{};
-    EXPECT_TRUE(PrintView(job, p, kind));
+    PrintView(job, p, *FindViewKind(kind));
     EXPECT_TRUE(job.portrait);
     EXPECT_EQ(job.begun, 1);
     EXPECT_EQ(job.ended, 1);
     EXPECT_EQ(job.abandoned, 0);
     EXPECT_EQ(job.page.Polylines().at(0).points.front(), (Pt{236, 236}));  // the frame first
   }
-  for (int32_t kind : {0, 9, -1}) {
-    job = RecordingJob{};
-    EXPECT_FALSE(PrintView(job, p, kind));
-    EXPECT_EQ(job.begun, 0);
-  }
+  // Any other number has no row, so no report to print.
+  for (int32_t kind : {0, 9, -1}) EXPECT_EQ(FindViewKind(kind), nullptr) << kind;
 }
 
 TEST_F(PrintedView, ViewsNotComputedPrintNothing) {
@@ -64,7 +61,7 @@ TEST_F(PrintedView, ViewsNotComputedPrintNothing) {
     *c.flag = false;
     job = RecordingJob{};
     try {
-      PrintView(job, p, c.kind);
+      PrintView(job, p, *FindViewKind(c.kind));
       ADD_FAILURE() << "printed";
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find("have not been computed"), std::string::npos) << e.what();
@@ -77,7 +74,7 @@ TEST_F(PrintedView, ViewsNotComputedPrintNothing) {
   EXPECT_THROW(
       {
         try {
-          PrintView(job, p, 1);
+          PrintView(job, p, *FindViewKind(1));
         } catch (const Error& e) {
           EXPECT_STREQ(e.what(), "Sismic Signal not loaded");
           throw;
@@ -92,7 +89,7 @@ TEST_F(PrintedView, TimeBoxThatIsNotANumberAbandonsTheJob) {
     SCOPED_TRACE(kind);
     job = RecordingJob{};
     p.EdtTmax = "4 s";
-    EXPECT_THROW(PrintView(job, p, kind), ConversionError);
+    EXPECT_THROW(PrintView(job, p, *FindViewKind(kind)), ConversionError);
     EXPECT_EQ(job.begun, 1);
     EXPECT_EQ(job.abandoned, 1);
     EXPECT_EQ(job.ended, 0);
@@ -101,7 +98,7 @@ TEST_F(PrintedView, TimeBoxThatIsNotANumberAbandonsTheJob) {
 
 TEST_F(PrintedView, RecordWithoutSamplesAbandonsTheJob) {
   Etat.NombreEchantillons = 0;
-  EXPECT_THROW(PrintView(job, p, 1), Error);
+  EXPECT_THROW(PrintView(job, p, *FindViewKind(1)), Error);
   EXPECT_EQ(job.abandoned, 1);
   EXPECT_EQ(job.ended, 0);
 }
@@ -131,12 +128,12 @@ TEST_F(PrintedView, SettingZeroLeavesNoPointsOrFilteredSignalsOfTheRecordBefore)
     c.command(p);
     ASSERT_EQ(Etat.TypeAffichage, c.kind);
     job = RecordingJob{};
-    EXPECT_TRUE(PrintView(job, p, c.kind));
+    PrintView(job, p, *FindViewKind(c.kind));
     Recalagezero1Click(p);
     EXPECT_EQ(Etat.TypeAffichage, c.kind);
     job = RecordingJob{};
     try {
-      PrintView(job, p, c.kind);
+      PrintView(job, p, *FindViewKind(c.kind));
       ADD_FAILURE() << "printed what was computed before Setting Zero";
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find("for the record as it stands"), std::string::npos) << e.what();
@@ -144,7 +141,7 @@ TEST_F(PrintedView, SettingZeroLeavesNoPointsOrFilteredSignalsOfTheRecordBefore)
     EXPECT_EQ(job.begun, 0);
     c.command(p);
     job = RecordingJob{};
-    EXPECT_TRUE(PrintView(job, p, c.kind));
+    PrintView(job, p, *FindViewKind(c.kind));
     EXPECT_EQ(job.ended, 1);
   }
   std::error_code ec;

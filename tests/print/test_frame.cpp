@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "print/ImprimeCadre.h"
+#include "views/AfficheInfos.h"
 #include "PrintTestSupport.h"
 
 using namespace gvx;
@@ -96,6 +97,11 @@ TEST_F(Frame, HeadingValuesAndUnits) {
     EXPECT_NE(HeadingAt(1866).find(unit), std::string::npos);
     EXPECT_NE(HeadingAt(2031).find(unit), std::string::npos);
     EXPECT_EQ(HeadingAt(2031).substr(HeadingAt(2031).size() - 3), " Hz");
+    // The information panel shows the same peaks and frequencies.
+    AfficheInfos(p);
+    EXPECT_EQ(HeadingAt(1535), "Acoustic Channel : " + p.EdtAcoustique + " " + p.Label13 + " " + p.EdtFacous + " Hz");
+    EXPECT_NE(HeadingAt(1701).find(p.EdtRadiale + " " + p.Label10.substr(0, p.Label10.find(' '))), std::string::npos);
+    EXPECT_NE(HeadingAt(1701).find(" " + p.EdtFrad + " Hz"), std::string::npos);
   }
 }
 

@@ -69,7 +69,7 @@ TEST_F(RealPage, PdfWriterPageHasTheFrameOneCentimetreFromTheEdges) {
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setPageOrientation(QPageLayout::Landscape);  // the report turns it to portrait
     PaintDeviceJob job(pdf);
-    ASSERT_TRUE(PrintView(job, p, VueSignalBrut));
+    PrintView(job, p, *FindViewKind(VueSignalBrut));
   }
   const fs::path file = scratch / "raw.pdf";
   WriteBytes(file, bytes.data());
@@ -95,7 +95,7 @@ TEST_F(RealPage, AbandonedReportLeavesNoBytes) {
   QPdfWriter pdf(&bytes);
   PaintDeviceJob job(pdf);
   p.EdtTmin = "beginning";
-  EXPECT_THROW(PrintView(job, p, VueSignalBrut), ConversionError);
+  EXPECT_THROW(PrintView(job, p, *FindViewKind(VueSignalBrut)), ConversionError);
   EXPECT_EQ(bytes.size(), 0);
 }
 

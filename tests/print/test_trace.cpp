@@ -23,11 +23,7 @@ class Trace : public PageTest {
   void Draw(Quantity kind = Quantity::Velocity, double scale = 1000) {
     ImpressionSignal(canvas, kPage600, p, Etat.VoieRadiale, clBlue, kX, kY, kL, kH, scale, kind);
   }
-  RecordingCanvas::Polyline BlueTrace() {
-    auto t = Traces(canvas, clBlue);
-    EXPECT_EQ(t.size(), 1u);
-    return t.empty() ? RecordingCanvas::Polyline{} : t[0];
-  }
+  RecordingCanvas::Polyline BlueTrace() { return OnlyTrace(Traces(canvas, clBlue)); }
   // x of the ticks: black vertical lines going down from the axis.
   std::vector<int32_t> Ticks() {
     std::vector<int32_t> out;

@@ -21,11 +21,7 @@ class Trace : public ViewTest {
   void Draw(Quantity kind = Quantity::Velocity, double echelle = 1, int32_t hauteur = 54) {
     DessineVoie(canvas, p, Etat.VoieRadiale, clBlue, 30, 100, 692, hauteur, echelle, kind);
   }
-  RecordingCanvas::Polyline BlueTrace() {
-    auto t = Traces(clBlue);
-    EXPECT_EQ(t.size(), 1u);
-    return t.empty() ? RecordingCanvas::Polyline{} : t[0];
-  }
+  RecordingCanvas::Polyline BlueTrace() { return OnlyTrace(Traces(clBlue)); }
 };
 
 }  // namespace

@@ -33,13 +33,10 @@ TEST_F(Dispatch, EachKindDrawsItsView) {
   Etat.VoiePondereeAcoustique[2048] = 20;
   for (const auto& c : cases) {
     canvas.Clear();
-    DessineVue(canvas, p, c.kind);
+    DessineVue(canvas, p, *FindViewKind(c.kind));
     EXPECT_FALSE(canvas.TextsStartingWith(c.text).empty()) << c.kind;
     EXPECT_EQ(canvas.Rects().at(0).x2, 732) << c.kind;  // cleared first
   }
-  for (int32_t kind : {0, 9, -1}) {
-    canvas.Clear();
-    DessineVue(canvas, p, kind);
-    EXPECT_TRUE(canvas.Calls().empty()) << kind;
-  }
+  // Any other number has no row, so no view to draw.
+  for (int32_t kind : {0, 9, -1}) EXPECT_EQ(FindViewKind(kind), nullptr) << kind;
 }

@@ -79,9 +79,10 @@ TEST(LongRun, ThousandRecordsKeepMemoryFlatAndCloseEveryFile) {
   const auto fait = [&](const gvx::CommandResult& r) {
     if (!r.message.empty()) messages.push_back(r.message);
     if (r.fillPanel) gvx::AfficheInfos(panneau);
-    if (!gvx::ShouldDraw(r)) return;
+    const gvx::ViewKind* vue = gvx::ViewToDraw(r);
+    if (!vue) return;
     canvas.Clear();
-    gvx::DessineVue(canvas, panneau, r.view);
+    gvx::DessineVue(canvas, panneau, *vue);
   };
   gvx::Squencedetir1Click((dossier / "seq.txt").string());
   const size_t fichiers = FichiersOuverts();

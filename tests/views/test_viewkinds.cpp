@@ -38,6 +38,7 @@ TEST_F(Kinds, DrawnOnlyWhenComputed) {
       Etat.SignalCharge = true;
       Etat.*v.computed = computed;
       EXPECT_EQ(ShouldDraw(Asked(v.kind, false)), computed);
+      EXPECT_EQ(ViewToDraw(Asked(v.kind, false)), computed ? &v : nullptr);  // the row itself
       EXPECT_EQ(ShouldDraw(Asked(v.kind, true)), computed && v.kind != VueVitesseFrequence);
     }
     // Without a record nothing is drawn, whatever a flag says (the raw

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+namespace gvx {
+
+// The peak of one channel of the loaded record as the information panel, the
+// page heading and `gvx info` show it; each lays the fields out its own way.
+struct ChannelPeak {
+  double value;      // in `unit`
+  int decimals;      // decimals the value is shown with
+  const char* unit;  // "dB" or "kPa" (acoustic), "mm/s" or "mg" (motion)
+  double hertz;      // frequency of the peak (FrequenceduMax)
+  // The value and the frequency as every one of them writes them.
+  std::string ValueText() const;
+  std::string HertzText() const;
+};
+
+// The four channels' peaks. The acoustic one is a level in dB when the
+// acoustic factor is 1 (a silent microphone reads the level of 1 Pa), kPa
+// otherwise; the motion ones are mg for equipment 106 (an accelerometer),
+// else mm/s converted by `mmPerSecond`: the panel and `gvx info` have always
+// multiplied in MmPerSecondPanel's order and the page in MmPerSecond's, and
+// the last bit may differ.
+struct PeakLines {
+  ChannelPeak acoustic, radial, transverse, vertical;
+};
+PeakLines RecordPeakLines(double (*mmPerSecond)(double counts, double coefVitesse));
+
+}  // namespace gvx
