@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "common/FileIdentity.h"
+#include "records/Equipment.h"
 
 namespace gvx::sitelaw {
 
@@ -22,7 +23,7 @@ namespace {
 // The peak of a record for the kind asked; none, and why, when it has none.
 std::optional<double> PeakOf(const RecordPeaks& p, PeakKind kind, const std::string& path, std::string& why) {
   if (kind == PeakKind::Airblast) return p.overpressure;
-  if (p.equipment == 106) {
+  if (HoldsAccelerations(p.equipment)) {
     why = "\"" + path + "\": equipment 106, whose motion channels hold accelerations, not velocities";
     return std::nullopt;
   }

@@ -5,6 +5,7 @@
 
 #include "analyses/Peaks.h"
 #include "records/AnalysisState.h"
+#include "records/Equipment.h"
 #include "records/Quantities.h"
 #include "records/RecordReaders.h"
 
@@ -17,7 +18,7 @@ RecordPeaks PeaksOfLoadedRecord() {
       std::max({ValeurMax(Etat.VoieRadiale), ValeurMax(Etat.VoieTransverse), ValeurMax(Etat.VoieVerticale)});
   // The panel's order of multiplication, so the peak is the one `gvx info` shows.
   p.component = MmPerSecondPanel(peak, Etat.CoefVitesse);
-  if (Etat.NumeroAppareil != 106) {
+  if (!HoldsAccelerations(Etat.NumeroAppareil)) {
     const SommeVectorielle s = SommeVectorielleMax(Etat.VoieRadiale, Etat.VoieTransverse, Etat.VoieVerticale);
     p.vectorSum = MmPerSecond(std::sqrt(static_cast<double>(s.carre)), Etat.CoefVitesse);
   }
