@@ -15,12 +15,12 @@
 
 #include "WindowFixture.h"
 #include "support/RunProgram.h"
-#include "analyses/ScatterInput.h"
 #include "app/ScatterDialog.h"
 #include "app/ZoneDessin.h"
 #include "common/DecimalSeparator.h"
 #include "common/Fixed.h"
-#include "views/ScatterChart.h"
+#include "scatter/ScatterChart.h"
+#include "scatter/ScatterInput.h"
 
 namespace gvx::apptest {
 
@@ -118,12 +118,12 @@ class ScatterTest : public QObject {
     QCOMPARE(messages, std::vector<std::string>{});
 
     // The same run straight through the library, on one thread.
-    const scatter::Request r = scatter::ReadRequest({scatter.toStdString(), trials.toStdString(), limit.toStdString(),
-                                                     scan, "10", "40", "10"});
-    QCOMPARE(r.problem, std::string());
-    scatter::Settings s;
-    s.scatterMs = r.scatterMs;
-    s.trials = r.trials;
+    scatter::Request r;
+    QVERIFY(scatter::ReadInput({scatter.toStdString(), trials.toStdString(), limit.toStdString(), scan, "10", "40",
+                                "10"},
+                               r)
+                .empty());
+    const scatter::Settings s = r.settings;
     const scatter::Signature sig = scatter::SignatureOfLoadedRecord();
     const std::vector<double> times = scatter::LoadedFiringTimes();
     const auto d = scatter::RunTrials(sig, times, s);
