@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "analyses/FiringSequence.h"
-#include "analyses/Measurable.h"
 #include "cli/Launcher.h"
 #include "cli/Load.h"
 #include "cli/Options.h"
@@ -27,7 +26,6 @@
 #include "common/Errors.h"
 #include "common/Fixed.h"
 #include "common/TempFile.h"
-#include "records/AnalysisState.h"
 #include "scatter/ScatterInput.h"
 #include "scatter/ScatterReport.h"
 #include "scatter/ScatterRun.h"
