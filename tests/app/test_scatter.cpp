@@ -419,6 +419,27 @@ class ScatterTest : public QObject {
     QCOMPARE(messages, std::vector<std::string>{});
   }
 
+  // A record whose single hole is a finite velocity but whose holes' sum is
+  // not: refused before anything runs, as gvx simulate refuses it.
+  void refusesASumBeyondNumbers() {
+    std::string text = gvxtest::FileText(f->Exemple("single_charge_1024hz.gvx"));
+    size_t line7 = 0;
+    for (int k = 0; k < 6; ++k) line7 = text.find('\n', line7) + 1;
+    text.replace(line7, text.find('\r', line7) - line7, "2e305");
+    f->Charge(f->Ecrit("huge.gvx", text));
+    QVERIFY(Etat.SignalCharge);
+    f->choixSequence = f->Exemple("sequence.txt");
+    W().Squencedetir1->trigger();
+    Fill(QStringLiteral("1"), QStringLiteral("100"), QString());
+    QVERIFY(RunToTheEnd());
+    QVERIFY(!D().Running());
+    QVERIFY(!D().Result());
+    QCOMPARE(D().Status->text(),
+             QStringLiteral("huge.gvx: the record's velocity factor is 2e+305 (sensitivity \"2e305\" on line 7): the "
+                            "sum of 9 holes' velocities is not a finite number"));
+    QCOMPARE(messages, std::vector<std::string>{});
+  }
+
   // "Print": the print dialog, then one A4 page with the words and the chart.
   void printsOnePage() {
     LoadRecordAndSequence();
