@@ -18,5 +18,8 @@ inline constexpr const char* kNoMotionRecorded = "no motion recorded (peak 0)";
 // the velocity factor and the sensitivity it comes from. A sensitivity near
 // the largest double makes every velocity infinite (and 0 times it NaN).
 std::string NonFiniteVelocities(int64_t holes = 1);
+// The same for motion channels whose largest magnitude is `largest` counts,
+// at velocity factor `coefVitesse` read from `sensitivity` (line 7).
+std::string NonFiniteVelocities(int64_t holes, double largest, double coefVitesse, const std::string& sensitivity);
 
 }  // namespace gvx

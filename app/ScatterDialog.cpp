@@ -23,15 +23,15 @@
 #include <new>
 #include <utility>
 
-#include "analyses/ScatterInput.h"
-#include "analyses/ScatterReport.h"
 #include "app/Application.h"
 #include "app/ZoneDessin.h"
 #include "common/Errors.h"
-#include "common/Fixed.h"
 #include "print/PaintDeviceJob.h"
-#include "print/ScatterPage.h"
 #include "records/AnalysisState.h"
+#include "scatter/ScatterInput.h"
+#include "scatter/ScatterPage.h"
+#include "scatter/ScatterReport.h"
+#include "scatter/ScatterRun.h"
 
 namespace gvx {
 
@@ -49,7 +49,7 @@ std::string FileName(const std::string& path) { return std::filesystem::path(pat
 }  // namespace
 
 // What a run's thread hands back: the chart's data, nothing when stopped.
-struct ScatterDialog::Outcome {
+struct ScatterDialog::Results {
   std::optional<scatter::ChartData> chart, best;
   std::string table, bestTable, holesNote;
   std::string failure;
@@ -187,94 +187,71 @@ void ScatterDialog::RunClick() {
   if (!Etat.SignalCharge) return Refuse("No record loaded: open one with \"Sismic Signal\" first");
   if (!Etat.SequenceChargee)
     return Refuse("No firing sequence loaded: choose one with \"Séquence de tir\" first");
-  std::vector<double> times = scatter::LoadedFiringTimes();
-  if (times.empty()) return Refuse(FileName(Etat.FichierSequence) + ": the firing sequence holds no firing time");
-  if (const std::string problem = scatter::LoadedSignatureProblem(); !problem.empty())
-    return Refuse(FileName(Etat.CheminEnregistrement) + ": " + problem);
-  const scatter::Request request = scatter::ReadRequest(
-      {ScatterEdit->text().toStdString(), TrialsEdit->text().toStdString(), LimitEdit->text().toStdString(),
-       ScanBox->isChecked(), FromEdit->text().toStdString(), ToEdit->text().toStdString(),
-       StepEdit->text().toStdString()});
-  if (!request.problem.empty()) return Refuse(request.problem);
-  if (const std::string problem = scatter::ReachProblem(Etat.NombreEchantillons, Etat.FrequenceEchantillonnage, times,
-                                                        request.scatterMs, request.delays);
-      !problem.empty())
-    return Refuse(FileName(Etat.CheminEnregistrement) + ": " + problem);
-
-  scatter::Settings settings;
-  settings.scatterMs = request.scatterMs;
-  settings.trials = request.trials;
-  settings.workers = std::max(1, QThread::idealThreadCount());
-  runHeading_ = FileName(Etat.CheminEnregistrement) + " with " + FileName(Etat.FichierSequence);
-  const std::string title = scatter::RunTitle(times.size(), settings);
-  // A scan runs its trials once more at its best delay, for that delay's histogram.
-  const int64_t total = request.trials * (1 + static_cast<int64_t>(request.delays ? request.delays->size() + 1 : 0));
-  stop_ = false;
-  const int run = ++run_;
-  SetRunning(true);
-  // The trials as typed: a scan runs as many again at each of its delays.
-  if (request.delays)
-    Status->setText(QStringLiteral("Running %1 trials, then %1 at each of %2 delays and %1 at the best...")
-                        .arg(request.trials)
-                        .arg(request.delays->size()));
-  else
-    Status->setText(QStringLiteral("Running %1 trials...").arg(request.trials));
-
+  const std::string record = FileName(Etat.CheminEnregistrement);
   try {
-    worker_ = std::thread([this, sig = scatter::SignatureOfLoadedRecord(), times = std::move(times), settings, request,
-                           title, total, run] {
-      auto outcome = std::make_shared<Outcome>();
+    scatter::Request request;
+    if (const Problems p = scatter::ReadLoadedSequence(request); !p.empty())
+      return Refuse(FileName(Etat.FichierSequence) + ": " + p.front().text);
+    if (const Problems p = scatter::ReadLoadedSignature(request); !p.empty())
+      return Refuse(record + ": " + p.front().text);
+    if (const Problems p = scatter::ReadInput(
+            {ScatterEdit->text().toStdString(), TrialsEdit->text().toStdString(), LimitEdit->text().toStdString(),
+             ScanBox->isChecked(), FromEdit->text().toStdString(), ToEdit->text().toStdString(),
+             StepEdit->text().toStdString()},
+            request);
+        !p.empty())
+      return Refuse(p.front().text);
+    request.settings.workers = std::max(1, QThread::idealThreadCount());
+    // A scan runs its trials once more at its best delay, for that delay's histogram.
+    request.bestDelayTrials = true;
+    if (const Problems p = scatter::Check(request); !p.empty()) return Refuse(record + ": " + p.front().text);
+
+    runHeading_ = record + " with " + FileName(Etat.FichierSequence);
+    const int64_t trials = request.settings.trials;
+    stop_ = false;
+    const int run = ++run_;
+    SetRunning(true);
+    // The trials as typed: a scan runs as many again at each of its delays.
+    if (request.delays)
+      Status->setText(QStringLiteral("Running %1 trials, then %1 at each of %2 delays and %1 at the best...")
+                          .arg(trials)
+                          .arg(request.delays->size()));
+    else
+      Status->setText(QStringLiteral("Running %1 trials...").arg(trials));
+
+    worker_ = std::thread([this, request = std::move(request), record, run] {
+      auto results = std::make_shared<Results>();
       int shown = 0;
       // Called on this thread: the bar is moved on the window's thread, and
       // only when it would show a change.
-      const auto progress = [&](int64_t before) {
-        return [&, before](int64_t done, int64_t) {
-          const int step = static_cast<int>((before + done) * kSteps / std::max<int64_t>(total, 1));
-          if (step != shown) {
-            shown = step;
-            QMetaObject::invokeMethod(
-                this, [this, step, run] { if (run == run_) Progress->setValue(step); }, Qt::QueuedConnection);
-          }
-          return !stop_.load();
-        };
+      const auto progress = [&](int64_t done, int64_t total) {
+        const int step = static_cast<int>(done * kSteps / std::max<int64_t>(total, 1));
+        if (step != shown) {
+          shown = step;
+          QMetaObject::invokeMethod(
+              this, [this, step, run] { if (run == run_) Progress->setValue(step); }, Qt::QueuedConnection);
+        }
+        return !stop_.load();
       };
       try {
-        const int32_t holes = static_cast<int32_t>(times.size());
-        const std::optional<scatter::Distribution> d = scatter::RunTrials(sig, times, settings, progress(0));
-        std::optional<scatter::Scan> scan;
-        if (d && request.delays)
-          scan = scatter::DelayScan(sig, holes, *request.delays, settings, progress(settings.trials));
-        // The best delay's trials again, with the same seed and so the same
-        // draws as its row of the scan: the same P50 and P95.
-        std::optional<scatter::Distribution> best;
-        if (scan && !scan->rows.empty())
-          best = scatter::RunTrials(sig, scatter::EvenTimes(holes, scan->rows[scan->best].delayMs, sig.rate),
-                                    settings, progress(settings.trials * static_cast<int64_t>(1 + scan->rows.size())));
-        const auto shareOf = [&](const std::vector<double>& ppv) {
-          return request.limit ? std::optional(scatter::ShareOver(ppv, *request.limit)) : std::nullopt;
-        };
-        if (d && (!request.delays || (scan && (best || scan->rows.empty())))) {
-          outcome->chart = scatter::ChartData{d->Ppv(), d->ppv, request.limit, shareOf(d->Ppv()), scan, title};
-          outcome->table = scatter::PercentileTable(*d);
-          outcome->holesNote = scatter::HolesOutsideNote(sig.n, *d);
-          if (scan) {
-            const std::string lost = scatter::ScanHolesOutsideNote(sig.n, *scan);
-            if (!lost.empty()) outcome->holesNote += (outcome->holesNote.empty() ? "" : "\n") + lost;
-          }
-          if (best) {
-            outcome->bestTable = scatter::PercentileTable(*best);
-            const std::string bestTitle =
-                "Best delay " + fixed(scan->rows[scan->best].delayMs, 15, 2) + " ms: " + title;
-            outcome->best = scatter::ChartData{best->Ppv(), best->ppv, request.limit, shareOf(best->Ppv()),
-                                               std::nullopt, bestTitle};
-          }
+        scatter::Outcome outcome = scatter::Run(request, progress);
+        if (outcome.Complete()) {
+          results->table = scatter::PercentileTable(outcome.distribution);
+          if (outcome.best) results->bestTable = scatter::PercentileTable(*outcome.best);
+          for (const Problem& note : outcome.problems)
+            results->holesNote += (results->holesNote.empty() ? "" : "\n") + note.text;
+          results->best = scatter::BestDelayChart(request, outcome);
+          results->chart = scatter::RunChart(request, outcome);
+        } else if (!outcome.stopped) {
+          results->failure = record + ": " + outcome.problems.front().text;
         }
       } catch (const std::bad_alloc&) {
-        outcome->failure = "Not enough memory for " + std::to_string(total) + " trials: run fewer";
+        results->failure =
+            "Not enough memory for " + std::to_string(scatter::RunTrialCount(request)) + " trials: run fewer";
       } catch (const std::exception& e) {
-        outcome->failure = e.what();
+        results->failure = e.what();
       }
-      QMetaObject::invokeMethod(this, [this, outcome, run] { Finished(run, outcome); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, [this, results, run] { Finished(run, results); }, Qt::QueuedConnection);
     });
   } catch (const std::exception& e) {
     // No thread (or no memory for the copy) to be had: nothing runs, and the dialog can try again.
@@ -284,28 +261,28 @@ void ScatterDialog::RunClick() {
   }
 }
 
-void ScatterDialog::Finished(int run, const std::shared_ptr<Outcome>& outcome) {
+void ScatterDialog::Finished(int run, const std::shared_ptr<Results>& results) {
   // A run given up by closing the dialog was joined there already.
   if (run != run_ || !worker_.joinable()) return;
   worker_.join();
   SetRunning(false);
-  if (!outcome->failure.empty()) {
+  if (!results->failure.empty()) {
     Progress->setValue(0);
     Forget();
-    Status->setText(Text(outcome->failure));
-  } else if (!outcome->chart) {
+    Status->setText(Text(results->failure));
+  } else if (!results->chart) {
     Progress->setValue(0);
     Status->setText(result_ ? Text("Stopped: the result before stays (" + heading_ + ")")
                             : QStringLiteral("Stopped: no result"));
   } else {
-    result_ = std::move(outcome->chart);
-    best_ = std::move(outcome->best);
-    table_ = std::move(outcome->table);
-    bestTable_ = std::move(outcome->bestTable);
+    result_ = std::move(results->chart);
+    best_ = std::move(results->best);
+    table_ = std::move(results->table);
+    bestTable_ = std::move(results->bestTable);
     heading_ = runHeading_;
     Progress->setValue(kSteps);
-    HolesNote->setText(Text(outcome->holesNote));
-    HolesNote->setVisible(!outcome->holesNote.empty());
+    HolesNote->setText(Text(results->holesNote));
+    HolesNote->setVisible(!results->holesNote.empty());
     Status->setText(Text("Done: " + heading_));
     ShowResult();
   }

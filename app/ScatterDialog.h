@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "print/PrintCommand.h"
-#include "views/ScatterChart.h"
+#include "scatter/ScatterChart.h"
 
 class QComboBox;
 class QGroupBox;
@@ -83,8 +83,8 @@ class ScatterDialog : public QDialog {
   void reject() override;
 
  private:
-  struct Outcome;
-  void Finished(int run, const std::shared_ptr<Outcome>& outcome);
+  struct Results;
+  void Finished(int run, const std::shared_ptr<Results>& results);
   void Refuse(const std::string& words);
   void SetRunning(bool running);
   void DrawChart();

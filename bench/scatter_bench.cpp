@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "analyses/ScatterSum.h"
+#include "scatter/ScatterSum.h"
 
 namespace {
 

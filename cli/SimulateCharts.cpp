@@ -1,7 +1,7 @@
 #include "cli/SimulateCharts.h"
 
 #include "cli/ChartFiles.h"
-#include "print/ScatterPage.h"
+#include "scatter/ScatterPage.h"
 
 namespace gvx::cli {
 

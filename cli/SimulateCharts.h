@@ -2,7 +2,7 @@
 // gvx simulate's chart as a PNG image or a one-page A4 PDF (Qt).
 #include <string>
 
-#include "views/ScatterChart.h"
+#include "scatter/ScatterChart.h"
 
 namespace gvx::cli {
 

@@ -12,10 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "analyses/FiringSequence.h"
-#include "analyses/Measurable.h"
-#include "analyses/ScatterInput.h"
-#include "analyses/ScatterReport.h"
-#include "analyses/ScatterTrials.h"
 #include "cli/Launcher.h"
 #include "cli/Load.h"
 #include "cli/Options.h"
@@ -30,7 +26,9 @@
 #include "common/Errors.h"
 #include "common/Fixed.h"
 #include "common/TempFile.h"
-#include "records/AnalysisState.h"
+#include "scatter/ScatterInput.h"
+#include "scatter/ScatterReport.h"
+#include "scatter/ScatterRun.h"
 #ifdef GVX_SIMULATE_CHARTS
 #include "cli/SimulateCharts.h"
 #endif
@@ -254,9 +252,7 @@ std::string Right(const std::string& s, size_t width) {
 struct Result {
   const Options& o;
   size_t holes;
-  const Distribution& d;
-  std::optional<Share> share;
-  const std::optional<scatter::Scan>& scan;
+  const scatter::Outcome& run;
 };
 
 std::string Text(const Result& r) {
@@ -265,26 +261,21 @@ std::string Text(const Result& r) {
                   std::to_string(o.settings.trials) + (o.settings.trials == 1 ? " trial" : " trials") +
                   ", scatter " + fixed(o.settings.scatterMs, 15, 2) + " ms, seed " + std::to_string(o.settings.seed) +
                   "\n";
-  s += PercentileTable(r.d);
-  if (r.share)
-    s += "  PPV above " + fixed(*o.limit, 15, 2) + " mm/s in " + std::to_string(r.share->over) + " trials: " +
-         fixed(r.share->percent, 15, 1) + " % (95 % Wilson interval " + fixed(r.share->low, 15, 1) + " to " +
-         fixed(r.share->high, 15, 1) + " %)\n";
-  if (r.scan) {
+  s += PercentileTable(r.run.distribution);
+  if (const std::optional<Share>& share = r.run.share)
+    s += "  PPV above " + fixed(*o.limit, 15, 2) + " mm/s in " + std::to_string(share->over) + " trials: " +
+         fixed(share->percent, 15, 1) + " % (95 % Wilson interval " + fixed(share->low, 15, 1) + " to " +
+         fixed(share->high, 15, 1) + " %)\n";
+  if (const std::optional<scatter::Scan>& scan = r.run.scan) {
     s += "\nDelay scan: " + std::to_string(r.holes) + " holes fired every d ms, PPV in mm/s\n";
     s += "  delay ms       P50       P95\n";
-    for (const ScanRow& row : r.scan->rows)
+    for (const ScanRow& row : scan->rows)
       s += Right(fixed(row.delayMs, 15, 2), 10) + Right(fixed(row.ppv.p50, 15, 2), 10) +
            Right(fixed(row.ppv.p95, 15, 2), 10) + "\n";
-    if (!r.scan->rows.empty())
-      s += "  lowest P95 at " + fixed(r.scan->rows[r.scan->best].delayMs, 15, 2) + " ms\n";
+    if (!scan->rows.empty())
+      s += "  lowest P95 at " + fixed(scan->rows[scan->best].delayMs, 15, 2) + " ms\n";
   }
   return s;
-}
-
-// What was simulated, one line, for the chart.
-[[maybe_unused]] std::string ChartTitle(const Result& r) {
-  return RunTitle(r.holes, r.o.settings);
 }
 
 nlohmann::ordered_json SpreadJson(const Spread& p) {
@@ -297,16 +288,18 @@ nlohmann::ordered_json SpreadJson(const Spread& p) {
 }
 
 std::string Json(const Result& r) {
+  const Distribution& d = r.run.distribution;
   nlohmann::ordered_json j;
   j["trials"] = r.o.settings.trials;
-  j["trials_with_holes_outside"] = r.d.trialsWithHolesOutside;
-  j["ppv_mm_s"] = SpreadJson(r.d.ppv);
-  j["vector_sum_mm_s"] = SpreadJson(r.d.vectorSum);
-  for (int c = 0; c < kChannels; ++c) j["channels"][kChannelNames[c]] = SpreadJson(r.d.channels[static_cast<size_t>(c)]);
-  if (r.share) j["over_limit_percent"] = {{"value", r.share->percent}, {"low", r.share->low}, {"high", r.share->high}};
-  if (r.scan) {
+  j["trials_with_holes_outside"] = d.trialsWithHolesOutside;
+  j["ppv_mm_s"] = SpreadJson(d.ppv);
+  j["vector_sum_mm_s"] = SpreadJson(d.vectorSum);
+  for (int c = 0; c < kChannels; ++c) j["channels"][kChannelNames[c]] = SpreadJson(d.channels[static_cast<size_t>(c)]);
+  if (const std::optional<Share>& share = r.run.share)
+    j["over_limit_percent"] = {{"value", share->percent}, {"low", share->low}, {"high", share->high}};
+  if (const std::optional<scatter::Scan>& scan = r.run.scan) {
     j["delay_scan"] = nlohmann::ordered_json::array();
-    for (const ScanRow& row : r.scan->rows) {
+    for (const ScanRow& row : scan->rows) {
       nlohmann::ordered_json k;
       k["delay_ms"] = row.delayMs;
       k["p50"] = row.ppv.p50;
@@ -314,24 +307,10 @@ std::string Json(const Result& r) {
       k["trials_with_holes_outside"] = row.trialsWithHolesOutside;
       j["delay_scan"].push_back(k);
     }
-    j["best_delay_ms"] = r.scan->rows.empty() ? nlohmann::ordered_json(nullptr)
-                                              : nlohmann::ordered_json(r.scan->rows[r.scan->best].delayMs);
+    j["best_delay_ms"] = scan->rows.empty() ? nlohmann::ordered_json(nullptr)
+                                            : nlohmann::ordered_json(scan->rows[scan->best].delayMs);
   }
   return j.dump() + "\n";
-}
-
-// The trials that lost a hole outside the samples examined, on standard error.
-void NoteHolesOutside(const Signature& sig, const Distribution& d, const std::optional<scatter::Scan>& scan) {
-  if (const std::string note = HolesOutsideNote(sig.n, d); !note.empty()) Diagnostic("gvx simulate", note);
-  if (!scan) return;
-  if (const std::string note = ScanHolesOutsideNote(sig.n, *scan); !note.empty()) Diagnostic("gvx simulate", note);
-}
-
-// The signature loaded and checked; raises Error naming what cannot be used.
-Signature LoadSignature(const Options& o) {
-  LoadOrThrow(Absolute(o.record), o.lenient, "gvx simulate");
-  if (const std::string problem = LoadedSignatureProblem(); !problem.empty()) throw Error(problem);
-  return SignatureOfLoadedRecord();
 }
 
 }  // namespace
@@ -351,62 +330,60 @@ int RunSimulate(const std::vector<std::string>& args) {
 #endif
   }
 #endif
-  std::vector<double> times;
+  scatter::Request request;
+  request.settings = o.settings;
+  request.limit = o.limit;
+  request.delays = o.delays;
   try {
     LectureValeurTempsDeDepart(Absolute(o.sequence));
     NoteSequenceEnd("gvx simulate", o.sequence);
-    times = LoadedFiringTimes();
   } catch (const std::exception& e) {
     Diagnostic("gvx simulate", e.what());
     return 1;
   }
-  if (times.empty()) {
-    Diagnostic("gvx simulate", o.sequence + ": the firing sequence holds no firing time");
+  if (const Problems p = ReadLoadedSequence(request); !p.empty()) {
+    Diagnostic("gvx simulate", o.sequence + ": " + p.front().text);
     return 1;
   }
-  Signature sig;
+  // The load's own messages name the file already.
+  const auto named = [&](const std::string& message) {
+    return message.find(o.record) != std::string::npos ? message : o.record + ": " + message;
+  };
+  Problems unusable;
   try {
-    sig = LoadSignature(o);
+    LoadOrThrow(Absolute(o.record), o.lenient, "gvx simulate");
+    unusable = ReadLoadedSignature(request);
   } catch (const std::exception& e) {
-    const std::string message = e.what();
-    // The load's own messages name the file already.
-    Diagnostic("gvx simulate", message.find(o.record) != std::string::npos ? message : o.record + ": " + message);
+    Diagnostic("gvx simulate", named(e.what()));
     return 1;
   }
-  if (const std::string problem = ReachProblem(sig.n, sig.rate, times, o.settings.scatterMs, o.delays);
-      !problem.empty()) {
-    Diagnostic("gvx simulate", o.record + ": " + problem);
-    return 2;
-  }
-  // Every hole at the record's largest velocity must still sum to a number.
-  if (const std::string probleme = NonFiniteVelocities(static_cast<int64_t>(times.size())); !probleme.empty()) {
-    Diagnostic("gvx simulate", o.record + ": " + probleme);
+  if (!unusable.empty()) {
+    Diagnostic("gvx simulate", named(unusable.front().text));
     return 1;
   }
-  const int64_t total = o.settings.trials * (1 + static_cast<int64_t>(o.delays ? o.delays->size() : 0));
-  std::optional<Distribution> d;
-  std::optional<scatter::Scan> scan;
+  scatter::Outcome run;
   {
     ProgressLine line("gvx simulate", "trials");
-    const auto progress = [&](int64_t before) {
-      return [&, before](int64_t done, int64_t) {
-        line.Show(before + done, total);
-        return true;
-      };
-    };
-    d = RunTrials(sig, times, o.settings, progress(0));
-    if (o.delays)
-      scan = DelayScan(sig, static_cast<int32_t>(times.size()), *o.delays, o.settings, progress(o.settings.trials));
+    run = scatter::Run(request, [&line](int64_t done, int64_t total) {
+      line.Show(done, total);
+      return true;
+    });
   }
-  NoteHolesOutside(sig, *d, scan);
-  std::optional<Share> share;
-  if (o.limit) share = ShareOver(d->Ppv(), *o.limit);
-  const Result r{o, times.size(), *d, share, scan};
+  for (const Problem& p : run.problems) {
+    if (p.kind == ProblemKind::Note) {
+      Diagnostic("gvx simulate", p.text);
+      continue;
+    }
+    // Firing times that may leave the record are refused as bad usage.
+    Diagnostic("gvx simulate", o.record + ": " + p.text);
+    return p.kind == ProblemKind::Refused ? 2 : 1;
+  }
+  const Result r{o, request.times.size(), run};
   const std::string out = o.json ? Json(r) : Text(r);
   WriteCommandText(out, PictureOnStandardOutput(o.png) || PictureOnStandardOutput(o.pdf));
 #ifdef GVX_SIMULATE_CHARTS
   if (!o.png.empty() || !o.pdf.empty()) {
-    scatter::ChartData chart{std::move(d->ppvSorted), d->ppv, o.limit, share, scan, ChartTitle(r)};
+    const scatter::ChartData chart = scatter::RunChart(request, run);
     try {
       if (!o.png.empty()) WriteScatterPng(chart, o.png);
       if (!o.pdf.empty())

@@ -31,7 +31,7 @@ endfunction()
 # the numbers stays exactly as it was.
 
 # Test programs without Qt.
-set(gvx_plain_tests records_tests dsp_tests analyses_tests standards_tests views_tests cli_tests)
+set(gvx_plain_tests records_tests dsp_tests analyses_tests standards_tests views_tests scatter_tests cli_tests)
 if(NOT GVX_WITH_QT)
   list(APPEND gvx_plain_tests canvas_tests print_tests browser_tests)
 endif()

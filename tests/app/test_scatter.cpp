@@ -15,12 +15,12 @@
 
 #include "WindowFixture.h"
 #include "support/RunProgram.h"
-#include "analyses/ScatterInput.h"
 #include "app/ScatterDialog.h"
 #include "app/ZoneDessin.h"
 #include "common/DecimalSeparator.h"
 #include "common/Fixed.h"
-#include "views/ScatterChart.h"
+#include "scatter/ScatterChart.h"
+#include "scatter/ScatterInput.h"
 
 namespace gvx::apptest {
 
@@ -118,12 +118,12 @@ class ScatterTest : public QObject {
     QCOMPARE(messages, std::vector<std::string>{});
 
     // The same run straight through the library, on one thread.
-    const scatter::Request r = scatter::ReadRequest({scatter.toStdString(), trials.toStdString(), limit.toStdString(),
-                                                     scan, "10", "40", "10"});
-    QCOMPARE(r.problem, std::string());
-    scatter::Settings s;
-    s.scatterMs = r.scatterMs;
-    s.trials = r.trials;
+    scatter::Request r;
+    QVERIFY(scatter::ReadInput({scatter.toStdString(), trials.toStdString(), limit.toStdString(), scan, "10", "40",
+                                "10"},
+                               r)
+                .empty());
+    const scatter::Settings s = r.settings;
     const scatter::Signature sig = scatter::SignatureOfLoadedRecord();
     const std::vector<double> times = scatter::LoadedFiringTimes();
     const auto d = scatter::RunTrials(sig, times, s);
@@ -416,6 +416,27 @@ class ScatterTest : public QObject {
     QVERIFY(!D().Result());
     QVERIFY2(D().Status->text().startsWith(status), qPrintable(D().Status->text()));
     QVERIFY(D().RunButton->isEnabled());
+    QCOMPARE(messages, std::vector<std::string>{});
+  }
+
+  // A record whose single hole is a finite velocity but whose holes' sum is
+  // not: refused before anything runs, as gvx simulate refuses it.
+  void refusesASumBeyondNumbers() {
+    std::string text = gvxtest::FileText(f->Exemple("single_charge_1024hz.gvx"));
+    size_t line7 = 0;
+    for (int k = 0; k < 6; ++k) line7 = text.find('\n', line7) + 1;
+    text.replace(line7, text.find('\r', line7) - line7, "2e305");
+    f->Charge(f->Ecrit("huge.gvx", text));
+    QVERIFY(Etat.SignalCharge);
+    f->choixSequence = f->Exemple("sequence.txt");
+    W().Squencedetir1->trigger();
+    Fill(QStringLiteral("1"), QStringLiteral("100"), QString());
+    QVERIFY(RunToTheEnd());
+    QVERIFY(!D().Running());
+    QVERIFY(!D().Result());
+    QCOMPARE(D().Status->text(),
+             QStringLiteral("huge.gvx: the record's velocity factor is 2e+305 (sensitivity \"2e305\" on line 7): the "
+                            "sum of 9 holes' velocities is not a finite number"));
     QCOMPARE(messages, std::vector<std::string>{});
   }
 

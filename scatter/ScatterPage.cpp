@@ -1,4 +1,4 @@
-#include "print/ScatterPage.h"
+#include "scatter/ScatterPage.h"
 
 #include "print/ChartPage.h"
 

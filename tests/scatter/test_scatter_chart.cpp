@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "canvas/RecordingCanvas.h"
-#include "views/ScatterChart.h"
+#include "scatter/ScatterChart.h"
 
 namespace gvx::scatter {
 namespace {

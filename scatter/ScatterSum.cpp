@@ -1,4 +1,4 @@
-#include "analyses/ScatterSum.h"
+#include "scatter/ScatterSum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,8 +148,10 @@ Signature MakeSignature(const TableauSignalsismique& radial, const TableauSignal
 }
 
 Signature SignatureOfLoadedRecord() {
-  return MakeSignature(Etat.VoieRadiale, Etat.VoieTransverse, Etat.VoieVerticale, Etat.NombreEchantillons,
-                       Etat.FrequenceEchantillonnage, Etat.CoefVitesse);
+  Signature sig = MakeSignature(Etat.VoieRadiale, Etat.VoieTransverse, Etat.VoieVerticale, Etat.NombreEchantillons,
+                                Etat.FrequenceEchantillonnage, Etat.CoefVitesse);
+  sig.sensitivity = Etat.Sensibilite;
+  return sig;
 }
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analyses/ScatterTrials.h"
+#include "scatter/ScatterTrials.h"
 
 namespace gvx::scatter {
 

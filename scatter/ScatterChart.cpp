@@ -1,4 +1,4 @@
-#include "views/ScatterChart.h"
+#include "scatter/ScatterChart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include "common/Conversions.h"
 #include "common/Fixed.h"
 #include "common/Round.h"
+#include "scatter/ScatterInput.h"
 #include "views/ChartLegend.h"
 
 namespace gvx::scatter {
@@ -42,6 +43,20 @@ Range Around(double low, double high, int32_t most) {
 }
 
 }  // namespace
+
+ChartData RunChart(const Request& request, Outcome& outcome) {
+  Distribution& d = outcome.distribution;
+  return ChartData{std::move(d.ppvSorted), d.ppv, request.limit, outcome.share, outcome.scan,
+                   RunTitle(request.times.size(), request.settings)};
+}
+
+std::optional<ChartData> BestDelayChart(const Request& request, Outcome& outcome) {
+  if (!outcome.best || !outcome.scan || outcome.scan->rows.empty()) return std::nullopt;
+  const std::string title = "Best delay " + fixed(outcome.scan->rows[outcome.scan->best].delayMs, 15, 2) +
+                            " ms: " + RunTitle(request.times.size(), request.settings);
+  return ChartData{std::move(outcome.best->ppvSorted), outcome.best->ppv, request.limit, outcome.bestShare,
+                   std::nullopt, title};
+}
 
 Histogram HistogramOf(const std::vector<double>& values, int32_t bins) {
   Histogram h;

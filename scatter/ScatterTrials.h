@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "analyses/ScatterStats.h"
-#include "analyses/ScatterSum.h"
+#include "scatter/ScatterStats.h"
+#include "scatter/ScatterSum.h"
 
 namespace gvx::scatter {
 

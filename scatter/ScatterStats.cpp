@@ -1,4 +1,4 @@
-#include "analyses/ScatterStats.h"
+#include "scatter/ScatterStats.h"
 
 #include <algorithm>
 #include <cmath>

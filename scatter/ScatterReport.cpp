@@ -1,4 +1,4 @@
-#include "analyses/ScatterReport.h"
+#include "scatter/ScatterReport.h"
 
 #include "common/Fixed.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The delay scatter on one printed A4 page.
 #include "print/PrintJob.h"
-#include "views/ScatterChart.h"
+#include "scatter/ScatterChart.h"
 
 namespace gvx::scatter {
 

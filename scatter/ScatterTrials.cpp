@@ -1,4 +1,4 @@
-#include "analyses/ScatterTrials.h"
+#include "scatter/ScatterTrials.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#include "analyses/ScatterDraws.h"
+#include "scatter/ScatterDraws.h"
 
 namespace gvx::scatter {
 

@@ -1,4 +1,4 @@
-#include "analyses/ScatterDraws.h"
+#include "scatter/ScatterDraws.h"
 
 #include <cmath>
 #include <numbers>

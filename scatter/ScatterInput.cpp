@@ -1,4 +1,4 @@
-#include "analyses/ScatterInput.h"
+#include "scatter/ScatterInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "common/Conversions.h"
 #include "common/Fixed.h"
 #include "records/AnalysisState.h"
+#include "records/Equipment.h"
 
 namespace gvx::scatter {
 
@@ -17,10 +18,9 @@ bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::s
 // A finite number in the user's decimal separator.
 bool Number(const std::string& text, double& v) { return TryStrToFloat(text, v) && std::isfinite(v); }
 
-}  // namespace
-
-std::string LoadedSignatureProblem() {
-  if (Etat.NumeroAppareil == 106)
+// Why the loaded record cannot be a signature; empty when it can.
+std::string SignatureProblem() {
+  if (HoldsAccelerations(Etat.NumeroAppareil))
     return "the motion channels of equipment 106 hold accelerations (mg); the simulation adds velocities";
   if (Etat.NombreEchantillons <= 200)
     return "the record holds " + std::to_string(Etat.NombreEchantillons) +
@@ -31,6 +31,22 @@ std::string LoadedSignatureProblem() {
   if (std::string infinies = NonFiniteVelocities(); !infinies.empty()) return infinies;
   // A blast of zeros sums to zeros whatever the delays.
   if (NoMotionRecorded()) return kNoMotionRecorded;
+  return {};
+}
+
+}  // namespace
+
+Problems ReadLoadedSequence(Request& request) {
+  std::vector<double> times = LoadedFiringTimes();
+  if (times.empty()) return {{ProblemKind::Unreadable, 0, "the firing sequence holds no firing time"}};
+  request.times = std::move(times);
+  return {};
+}
+
+Problems ReadLoadedSignature(Request& request) {
+  if (const std::string problem = SignatureProblem(); !problem.empty())
+    return {{ProblemKind::Unreadable, 0, problem}};
+  request.signature = SignatureOfLoadedRecord();
   return {};
 }
 
@@ -48,45 +64,37 @@ std::string RunTitle(size_t holes, const Settings& s) {
          " trials, scatter " + fixed(s.scatterMs, 15, 2) + " ms, seed " + std::to_string(s.seed);
 }
 
-Request ReadRequest(const InputTexts& in) {
-  Request r;
-  double v = 0;
-  if (!Number(in.scatterMs, v) || !(v >= 0)) {
-    r.problem = "The scatter '" + in.scatterMs + "' is not a number of milliseconds, 0 or more";
-    return r;
-  }
-  r.scatterMs = v;
+Problems ReadInput(const InputTexts& in, Request& request) {
+  const auto bad = [](std::string text) { return Problems{{ProblemKind::BadValue, 0, std::move(text)}}; };
+  double scatterMs = 0, limit = 0;
+  if (!Number(in.scatterMs, scatterMs) || !(scatterMs >= 0))
+    return bad("The scatter '" + in.scatterMs + "' is not a number of milliseconds, 0 or more");
   int32_t trials = 0;
-  if (!TryStrToInt(in.trials, trials) || trials < 1 || trials > kMostDialogTrials) {
-    r.problem = "The trials '" + in.trials + "' are not a whole number from 1 to " + IntToStr(kMostDialogTrials);
-    return r;
+  if (!TryStrToInt(in.trials, trials) || trials < 1 || trials > kMostDialogTrials)
+    return bad("The trials '" + in.trials + "' are not a whole number from 1 to " + IntToStr(kMostDialogTrials));
+  const bool limited = !IsBlank(in.limit);
+  if (limited && (!Number(in.limit, limit) || !(limit > 0)))
+    return bad("The limit '" + in.limit + "' is not a peak velocity above 0 mm/s");
+  std::optional<std::vector<double>> delays;
+  if (in.scan) {
+    double from = 0, to = 0, step = 0;
+    if (!Number(in.from, from) || !(from >= 0))
+      return bad("The scan's first delay '" + in.from + "' is not a number of milliseconds, 0 or more");
+    if (!Number(in.to, to) || !(to >= 0))
+      return bad("The scan's last delay '" + in.to + "' is not a number of milliseconds, 0 or more");
+    if (!Number(in.step, step) || !(step > 0))
+      return bad("The scan's step '" + in.step + "' is not a number of milliseconds above 0");
+    if (from > to) return bad("The scan's first delay is after its last");
+    if ((to - from) / step >= static_cast<double>(kMostScanDelays))
+      return bad("The scan holds more than " + IntToStr(static_cast<int64_t>(kMostScanDelays)) + " delays");
+    delays = ScanDelays(from, to, step);
+    if (std::string work = ScanWorkProblem(trials, delays->size()); !work.empty()) return bad(std::move(work));
   }
-  r.trials = trials;
-  if (!IsBlank(in.limit)) {
-    if (!Number(in.limit, v) || !(v > 0)) {
-      r.problem = "The limit '" + in.limit + "' is not a peak velocity above 0 mm/s";
-      return r;
-    }
-    r.limit = v;
-  }
-  if (!in.scan) return r;
-  double from = 0, to = 0, step = 0;
-  if (!Number(in.from, from) || !(from >= 0))
-    r.problem = "The scan's first delay '" + in.from + "' is not a number of milliseconds, 0 or more";
-  else if (!Number(in.to, to) || !(to >= 0))
-    r.problem = "The scan's last delay '" + in.to + "' is not a number of milliseconds, 0 or more";
-  else if (!Number(in.step, step) || !(step > 0))
-    r.problem = "The scan's step '" + in.step + "' is not a number of milliseconds above 0";
-  else if (from > to)
-    r.problem = "The scan's first delay is after its last";
-  else if ((to - from) / step >= static_cast<double>(kMostScanDelays))
-    r.problem = "The scan holds more than " + IntToStr(static_cast<int64_t>(kMostScanDelays)) + " delays";
-  if (r.problem.empty()) {
-    r.delays = ScanDelays(from, to, step);
-    r.problem = ScanWorkProblem(r.trials, r.delays->size());
-    if (!r.problem.empty()) r.delays.reset();
-  }
-  return r;
+  request.settings.scatterMs = scatterMs;
+  request.settings.trials = trials;
+  request.limit = limited ? std::optional(limit) : std::nullopt;
+  request.delays = std::move(delays);
+  return {};
 }
 
 std::string ScanWorkProblem(int64_t trials, size_t delays) {
@@ -97,9 +105,9 @@ std::string ScanWorkProblem(int64_t trials, size_t delays) {
          " trials; a scan runs at most " + IntToStr(kMostScanTrials) + " (fewer trials or fewer delays)";
 }
 
-std::string ReachProblem(int32_t samples, double rate, const std::vector<double>& times, double scatterMs,
-                         const std::optional<std::vector<double>>& delaysMs) {
-  if (times.empty() || !(rate > 0)) return {};
+std::optional<Problem> ReachProblem(int32_t samples, double rate, const std::vector<double>& times,
+                                    double scatterMs, const std::optional<std::vector<double>>& delaysMs) {
+  if (times.empty() || !(rate > 0)) return std::nullopt;
   const double spread = 3 * scatterMs * rate / 1000;  // in samples
   const auto ms = [rate](double samples) { return fixed(samples * 1000 / rate, 15, 2) + " ms"; };
   const auto check = [&](const std::vector<double>& t, const std::string& where) -> std::string {
@@ -125,7 +133,8 @@ std::string ReachProblem(int32_t samples, double rate, const std::vector<double>
     problem = check(EvenTimes(static_cast<int32_t>(times.size()), largest, rate),
                     "at the scan's largest delay, " + fixed(largest, 15, 2) + " ms, ");
   }
-  return problem;
+  if (problem.empty()) return std::nullopt;
+  return Problem{ProblemKind::Refused, 0, std::move(problem)};
 }
 
 }  // namespace gvx::scatter

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "AnalysesFixture.h"
+#include "analyses/AnalysesFixture.h"
 #include "analyses/FiringSequence.h"
 #include "analyses/Peaks.h"
-#include "analyses/ScatterDraws.h"
-#include "analyses/ScatterInput.h"
-#include "analyses/ScatterTrials.h"
 #include "analyses/Simulation.h"
 #include "common/Conversions.h"
 #include "records/Quantities.h"
+#include "scatter/ScatterDraws.h"
+#include "scatter/ScatterInput.h"
+#include "scatter/ScatterTrials.h"
 
 namespace gvx::testing {
 namespace {
@@ -288,7 +288,11 @@ TEST_F(Scatter, RunsThatWouldLoseHolesOrLastForeverAreRefused) {
       {{0, 100, 200}, 1e300, std::nullopt, "the last hole"},
   };
   for (const Case& c : cases) {
-    const std::string problem = ReachProblem(1000, 1000, c.times, c.scatterMs, c.delays);
+    const std::optional<Problem> refusal = ReachProblem(1000, 1000, c.times, c.scatterMs, c.delays);
+    const std::string problem = refusal ? refusal->text : "";
+    if (refusal) {
+      EXPECT_EQ(refusal->kind, ProblemKind::Refused);
+    }
     EXPECT_EQ(problem.substr(0, c.problem.size()), c.problem) << problem;
     EXPECT_EQ(problem.empty(), c.problem.empty()) << problem;
   }
@@ -296,8 +300,11 @@ TEST_F(Scatter, RunsThatWouldLoseHolesOrLastForeverAreRefused) {
   EXPECT_EQ(ScanWorkProblem(10000000, 10000),
             "10000000 trials at each of 10000 delays make 100000000000 trials; a scan runs at most 10000000 (fewer "
             "trials or fewer delays)");
-  const Request r = ReadRequest({"1", "100000", "", true, "0", "100", "1"});
-  EXPECT_EQ(r.problem.substr(0, 49), "100000 trials at each of 101 delays make 10100000");
+  Request r;
+  const Problems p = ReadInput({"1", "100000", "", true, "0", "100", "1"}, r);
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].kind, ProblemKind::BadValue);
+  EXPECT_EQ(p[0].text.substr(0, 49), "100000 trials at each of 101 delays make 10100000");
   EXPECT_FALSE(r.delays);
 }
 

@@ -3,6 +3,7 @@
 // signature's velocity channels and its peaks.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "records/ArrayTypes.h"
@@ -22,13 +23,14 @@ struct Signature {
   int64_t offset = 0;      // where Voie[0] is in `padded`: n + 2
   double rate = 0;         // samples per second
   double coefVitesse = 0;  // mm/s = counts * 0.254 * coefVitesse, as gvx info gives it
+  std::string sensitivity;  // the record's sensitivity (line 7) the factor comes from, for the words of a problem
   std::array<std::vector<double>, kChannels> padded;  // 3·offset entries
 };
 
 // The signature from three channels of `n` samples (clamped to the table).
 Signature MakeSignature(const TableauSignalsismique& radial, const TableauSignalsismique& transverse,
                         const TableauSignalsismique& vertical, int32_t n, double rate, double coefVitesse);
-// The same from the loaded record (Etat).
+// The same from the loaded record (Etat), with its sensitivity.
 Signature SignatureOfLoadedRecord();
 
 // One trial's peaks in mm/s, over samples 100 .. n-101.

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "analyses/ScatterTrials.h"
 #include "canvas/Canvas.h"
 #include "canvas/ChartBox.h"
+#include "scatter/ScatterRun.h"
+#include "scatter/ScatterTrials.h"
 
 namespace gvx::scatter {
 
@@ -20,6 +21,13 @@ struct ChartData {
   std::optional<Scan> scan;    // drawn instead of the histogram when given
   std::string title;           // what was simulated, one line
 };
+
+// The chart of a run's trials (with a scan, the scan's), titled with what
+// was simulated; the trials' PPV are taken out of the outcome.
+ChartData RunChart(const Request& request, Outcome& outcome);
+// The histogram of the trials at the scan's best delay, when the outcome
+// holds them (their PPV taken out of it).
+std::optional<ChartData> BestDelayChart(const Request& request, Outcome& outcome);
 
 // Bars of the histogram: `bins` equal widths from `low`, and the trials in each.
 struct Histogram {
