@@ -1,9 +1,5 @@
 // gvx render: one view of a record drawn into a PNG image, as the paint box shows it.
-#include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QString>
 
 #include <unistd.h>
 
@@ -18,7 +14,6 @@
 #include <vector>
 
 #include "analyses/Commands.h"
-#include "canvas/QPainterCanvas.h"
 #include "cli/ChartFiles.h"
 #include "cli/CommandLine.h"
 #include "cli/FilterBand.h"
@@ -218,12 +213,11 @@ int RunRender(const std::vector<std::string>& args) {
   StartQt("gvx render");
   SetOutputFolder(o.sortie ? Absolute(*o.sortie) : std::string());
 
-  QImage image(o.largeur, o.hauteur, QImage::Format_RGB32);
-  if (image.isNull()) {
+  PngPicture image(o.largeur, o.hauteur);
+  if (image.IsNull()) {
     Erreur(o.png, "no memory for an image of that size");
     return 1;
   }
-  image.fill(Qt::white);
 
   TextesPanneau panneau;
   try {
@@ -233,15 +227,10 @@ int RunRender(const std::vector<std::string>& args) {
       Erreur(o.enregistrement, "the view was not drawn");
       return 1;
     }
-    {
-      QPainter painter(&image);
-      QPainterCanvas canvas(painter);
-      DessineVue(canvas, panneau, r.view);
-      canvas.Flush();
-    }
+    image.Draw([&](Canvas& canvas) { DessineVue(canvas, panneau, r.view); });
     // Beside the target (a link's target) and renamed over it when complete;
     // a device, a FIFO or "-" (standard output) is written directly.
-    WritePngFile(image, o.png);
+    image.Write(o.png);
   } catch (const std::exception& e) {
     Erreur(o.enregistrement, e.what());
     return 1;

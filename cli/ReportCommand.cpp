@@ -1,11 +1,5 @@
 // gvx report: the printed report of one view of a record, as a one-page A4 PDF.
 #include <QGuiApplication>
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QFile>
-#include <QString>
 
 #include <cerrno>
 #include <cstdio>
@@ -33,7 +27,6 @@
 #include "common/DecimalSeparator.h"
 #include "common/Errors.h"
 #include "print/MemoFile.h"
-#include "print/PaintDeviceJob.h"
 #include "print/PrintView.h"
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
@@ -230,15 +223,15 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
 // over it only when complete: a failure leaves the earlier file, or none, and
 // no temporary file. A device, a FIFO or "-" is written directly.
 void EcritRapport(TextesPanneau& panneau, const Options& o) {
-  WritePdfFile(
-      [&](QPdfWriter& pdf) {
-        pdf.setResolution(o.dpi);
-        pdf.setCreator(QStringLiteral("gvx report"));
-        pdf.setTitle(QString::fromStdString(std::filesystem::path(o.enregistrement).filename().string()));
-        PaintDeviceJob job(pdf);
-        if (!PrintView(job, panneau, o.kind)) throw Error("this view has no report");
-      },
-      o.pdf == "-" ? o.pdf : Absolute(o.pdf), "report", o.pdf);
+  WritePdfPage({.creator = "gvx report",
+                .title = std::filesystem::path(o.enregistrement).filename().string(),
+                .dpi = o.dpi,
+                .what = "report",
+                .shown = o.pdf},
+               [&](PrintJob& job) {
+                 if (!PrintView(job, panneau, o.kind)) throw Error("this view has no report");
+               },
+               o.pdf == "-" ? o.pdf : Absolute(o.pdf));
 }
 
 }  // namespace
