@@ -175,34 +175,20 @@ const CommandLine<Options>& Line() {
                .label = "--out DIR",
                .help = "write the files into the folder DIR instead",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) {
-                 o.outDir = v[0];
-                 return std::string();
-               },
+               .take = Keep<Options, &Options::outDir>,
                .missing = "--out needs a folder"},
               {.names = "--lenient",
                .label = "--lenient",
-               .help = "read a record whose header fields do not convert, whose\n"
-                       "sampling rate is below 1024, whose sample lines do not\n"
-                       "convert or that is cut short as the\n"
-                       "window does (default values and zeros), with a line on\n"
-                       "standard error naming the fields; without it such a\n"
-                       "record is refused",
-               .take = [](Options& o, const std::string&, const Words&) {
-                 o.lenient = true;
-                 return std::string();
-               }},
+               .help = kLenientHelp,
+               .take = Set<Options, &Options::lenient>},
               {.names = "-j",
                .label = "-j N",
                .help = "analyse N records at once in worker processes (default:\n"
                        "the number of processors); the output of each record\n"
                        "stays together and in the order given",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) {
-                 o.jobs = JobCount(v[0]);
-                 return std::string(o.jobs < 1 ? "-j needs a number of processes, 1 or more" : "");
-               },
-               .missing = "-j needs a number of processes, 1 or more",
+               .take = TakeJobs<Options>,
+               .missing = kJobsRefusal,
                .joined = true},
               EndRow<Options>("--", "what follows is a record, even if it starts with -"),
               HelpRow<Options>(),

@@ -114,10 +114,7 @@ const CommandLine<Options>& Line() {
               {.names = "--standards",
                .label = nullptr,
                .help = "",
-               .take = [](Options& o, const std::string&, const Words&) {
-                 o.listRules = true;
-                 return std::string();
-               }},
+               .take = Set<Options, &Options::listRules>},
               {.names = "--distance",
                .label = "--distance METRES",
                .help = "distance from the blast to the structure, for\n"
@@ -164,11 +161,8 @@ const CommandLine<Options>& Line() {
                        "the number of processors); the output of each record\n"
                        "stays together and in the order given",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) {
-                 o.jobs = JobCount(v[0]);
-                 return std::string(o.jobs < 1 ? "-j needs a number of processes, 1 or more" : "");
-               },
-               .missing = "-j needs a number of processes, 1 or more",
+               .take = TakeJobs<Options>,
+               .missing = kJobsRefusal,
                .joined = true},
               {.names = "--lenient",
                .label = "--lenient",
@@ -178,10 +172,7 @@ const CommandLine<Options>& Line() {
                        "window reads it (default values and zeros), with a line\n"
                        "on standard error naming the fields; without it such a\n"
                        "record is refused",
-               .take = [](Options& o, const std::string&, const Words&) {
-                 o.lenient = true;
-                 return std::string();
-               }},
+               .take = Set<Options, &Options::lenient>},
               EndRow<Options>("--", "what follows is a record, even if it starts with -"),
               HelpRow<Options>(),
               VersionRow<Options>(),

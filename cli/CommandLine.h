@@ -32,9 +32,31 @@ struct OptionRow {
   std::string (*take)(O& o, const std::string& name, const std::vector<std::string>& values) = nullptr;
   // The refusal when its values are missing; nullptr: `take` gets those there are.
   const char* missing = "";
+  bool nonEmpty = false;  // an empty value is refused as a missing one
   OptionRole role = OptionRole::Take;
   bool joined = false;  // its value may also be joined to it ("-j4")
 };
+
+// What most options do: a switch set, a value kept as given.
+template <typename O, auto kMember>
+std::string Set(O& o, const std::string&, const std::vector<std::string>&) {
+  o.*kMember = true;
+  return {};
+}
+template <typename O, auto kMember>
+std::string Keep(O& o, const std::string&, const std::vector<std::string>& v) {
+  o.*kMember = v[0];
+  return {};
+}
+
+// The help of --lenient where a refused record is not read at all.
+inline constexpr const char* kLenientHelp =
+    "read a record whose header fields do not convert, whose\n"
+    "sampling rate is below 1024, whose sample lines do not\n"
+    "convert or that is cut short as the\n"
+    "window does (default values and zeros), with a line on\n"
+    "standard error naming the fields; without it such a\n"
+    "record is refused";
 
 template <typename O>
 OptionRow<O> EndRow(const char* label, const char* help) {
@@ -149,6 +171,8 @@ struct CommandLine {
         values.assign(args.begin() + static_cast<long>(i + 1), args.begin() + static_cast<long>(i + 1 + n));
         i += n;
       }
+      if (row->nonEmpty && std::any_of(values.begin(), values.end(), [](const std::string& v) { return v.empty(); }))
+        return Usage(row->missing);
       const std::string refusal = row->take(o, a, values);
       if (!refusal.empty()) return Usage(refusal);
     }

@@ -62,10 +62,7 @@ const CommandLine<Options>& Line() {
                        "are not UTF-8 hold replacement\n"
                        "characters, and a file name that is not also comes\n"
                        "exactly as file_hex (its bytes in hexadecimal)",
-               .take = [](Options& o, const std::string&, const std::vector<std::string>&) {
-                 o.json = true;
-                 return std::string();
-               }},
+               .take = Set<Options, &Options::json>},
               {.names = "--lenient",
                .label = "--lenient",
                .help = "read a record whose header fields do not convert, whose\n"
@@ -74,10 +71,7 @@ const CommandLine<Options>& Line() {
                        "window does (default values and zeros), with a line on\n"
                        "standard error naming the fields; without it such a record\n"
                        "is refused",
-               .take = [](Options& o, const std::string&, const std::vector<std::string>&) {
-                 o.tolerant = true;
-                 return std::string();
-               }},
+               .take = Set<Options, &Options::tolerant>},
               EndRow<Options>("--", "what follows is a record, even if it starts with -"),
               HelpRow<Options>(),
               VersionRow<Options>(),

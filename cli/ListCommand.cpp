@@ -28,7 +28,6 @@ namespace {
 
 struct Options {
   std::string dossier, classeur;
-  bool avecClasseur = false;
 };
 
 const CommandLine<Options>& Line() {
@@ -50,12 +49,9 @@ const CommandLine<Options>& Line() {
                        "(plain numbers stored as numbers; - for standard output;\n"
                        "never one of the records)",
                .values = 1,
-               .take = [](Options& o, const std::string&, const std::vector<std::string>& v) {
-                 o.classeur = v[0];
-                 o.avecClasseur = true;
-                 return std::string(v[0].empty() ? "--xlsx needs a file name" : "");
-               },
-               .missing = "--xlsx needs a file name"},
+               .take = Keep<Options, &Options::classeur>,
+               .missing = "--xlsx needs a file name",
+               .nonEmpty = true},
               EndRow<Options>("--", "what follows is the folder, even if it starts with -"),
               HelpRow<Options>(),
               VersionRow<Options>(),
@@ -88,7 +84,7 @@ int RunList(const std::vector<std::string>& args) {
   Options o;
   if (const int status = Line().Parse(args, o)) return status < 0 ? 0 : status;
   const std::string &dossier = o.dossier, &classeur = o.classeur;
-  const bool avecClasseur = o.avecClasseur;
+  const bool avecClasseur = !classeur.empty();  // never empty when given
   if (dossier.empty()) return Usage("no folder given");
   if (avecClasseur) {
     // A workbook written over one of the records would lose it.

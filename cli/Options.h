@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Conversions.h"
 
@@ -13,6 +14,14 @@ namespace gvx::cli {
 inline int JobCount(const std::string& texte) {
   int32_t n = 0;
   return TryStrToInt(texte, n) && n >= 1 ? n : 0;
+}
+
+// -j N of the commands that run records in worker processes, into `jobs`.
+inline constexpr const char* kJobsRefusal = "-j needs a number of processes, 1 or more";
+template <typename Options>
+std::string TakeJobs(Options& o, const std::string&, const std::vector<std::string>& v) {
+  o.jobs = JobCount(v[0]);
+  return o.jobs < 1 ? kJobsRefusal : "";
 }
 
 // A decimal number given to an option: with a point whatever the locale, or

@@ -74,24 +74,16 @@ const CommandLine<Options>& Line() {
       .column = 21,
       .options =
           {
-              {.names = "--view",
-               .label = "--view KIND",
-               .help = "raw, vf, spectrum, weighted, filtered, acceleration,\n"
-                       "displacement or simulated (or the view number 1 to 8)",
-               .values = 1,
-               .take = TakeView<Options>,
-               .missing = "--view needs a kind"},
+              ViewRow<Options>(),
               {.names = "--png",
                .label = "--png OUT.png",
                .help = "the image to write, replaced whole or left as it was\n"
                        "(a link: its target); a device, a FIFO or - (standard\n"
                        "output) is written directly; never the record or SEQUENCE",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) {
-                 o.png = v[0];
-                 return std::string(v[0].empty() ? "--png needs a file name" : "");
-               },
-               .missing = "--png needs a file name"},
+               .take = Keep<Options, &Options::png>,
+               .missing = "--png needs a file name",
+               .nonEmpty = true},
               {.names = "--size",
                .label = "--size WxH",
                .help = "drawing area in pixels (default 732x594)",
@@ -123,32 +115,18 @@ const CommandLine<Options>& Line() {
                .label = "--simulate SEQUENCE",
                .help = "firing-sequence file, required by the simulated view",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) {
-                 o.sequence = v[0];
-                 return std::string();
-               },
+               .take = Keep<Options, &Options::sequence>,
                .missing = "--simulate needs a firing-sequence file"},
               {.names = "--out",
                .label = "--out DIR",
                .help = "write the commands' files into the folder DIR",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) {
-                 o.sortie = v[0];
-                 return std::string();
-               },
+               .take = Keep<Options, &Options::sortie>,
                .missing = "--out needs a folder"},
               {.names = "--lenient",
                .label = "--lenient",
-               .help = "read a record whose header fields do not convert, whose\n"
-                       "sampling rate is below 1024, whose sample lines do not\n"
-                       "convert or that is cut short as the\n"
-                       "window does (default values and zeros), with a line on\n"
-                       "standard error naming the fields; without it such a\n"
-                       "record is refused",
-               .take = [](Options& o, const std::string&, const Words&) {
-                 o.tolerant = true;
-                 return std::string();
-               }},
+               .help = kLenientHelp,
+               .take = Set<Options, &Options::tolerant>},
               EndRow<Options>("--", "what follows is the record, even if it starts with -"),
               HelpRow<Options>(),
               VersionRow<Options>(),

@@ -67,34 +67,24 @@ const CommandLine<Options>& Line() {
       .column = 21,
       .options =
           {
-              {.names = "--view",
-               .label = "--view KIND",
-               .help = "raw, vf, spectrum, weighted, filtered, acceleration,\n"
-                       "displacement or simulated (or the view number 1 to 8)",
-               .values = 1,
-               .take = TakeView<Options>,
-               .missing = "--view needs a kind"},
+              ViewRow<Options>(),
               {.names = "--pdf",
                .label = "--pdf OUT.pdf",
                .help = "the report to write, replaced whole or left as it was\n"
                        "(a link: its target); a device, a FIFO or - (standard\n"
                        "output) is written directly; never an input file",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) {
-                 o.pdf = v[0];
-                 return std::string(v[0].empty() ? "--pdf needs a file name" : "");
-               },
-               .missing = "--pdf needs a file name"},
+               .take = Keep<Options, &Options::pdf>,
+               .missing = "--pdf needs a file name",
+               .nonEmpty = true},
               {.names = "--memo",
                .label = "--memo FILE",
                .help = "the blast information: the first five lines of FILE\n"
                        "(default: the five preset lines to complete)",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) {
-                 o.fichierMemo = v[0];
-                 return std::string(v[0].empty() ? "--memo needs a file" : "");
-               },
-               .missing = "--memo needs a file"},
+               .take = Keep<Options, &Options::fichierMemo>,
+               .missing = "--memo needs a file",
+               .nonEmpty = true},
               {.names = "--tmin --tmax",
                .label = "--tmin T, --tmax T",
                .help = "time window in seconds instead of the whole record;\n"
@@ -117,20 +107,16 @@ const CommandLine<Options>& Line() {
                .label = "--simulate SEQUENCE",
                .help = "firing-sequence file, required by the simulated view",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) {
-                 o.sequence = v[0];
-                 return std::string(v[0].empty() ? "--simulate needs a firing-sequence file" : "");
-               },
-               .missing = "--simulate needs a firing-sequence file"},
+               .take = Keep<Options, &Options::sequence>,
+               .missing = "--simulate needs a firing-sequence file",
+               .nonEmpty = true},
               {.names = "--out",
                .label = "--out DIR",
                .help = "write the commands' files into the folder DIR",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) {
-                 o.sortie = v[0];
-                 return std::string(v[0].empty() ? "--out needs a folder" : "");
-               },
-               .missing = "--out needs a folder"},
+               .take = Keep<Options, &Options::sortie>,
+               .missing = "--out needs a folder",
+               .nonEmpty = true},
               {.names = "--dpi",
                .label = "--dpi N",
                .help = "resolution of the page, 72 to 4800 (default 600)",
@@ -141,16 +127,8 @@ const CommandLine<Options>& Line() {
                .missing = "--dpi needs 72 to 4800"},
               {.names = "--lenient",
                .label = "--lenient",
-               .help = "read a record whose header fields do not convert, whose\n"
-                       "sampling rate is below 1024, whose sample lines do not\n"
-                       "convert or that is cut short as the\n"
-                       "window does (default values and zeros), with a line on\n"
-                       "standard error naming the fields; without it such a\n"
-                       "record is refused",
-               .take = [](Options& o, const std::string&, const Words&) {
-                 o.tolerant = true;
-                 return std::string();
-               }},
+               .help = kLenientHelp,
+               .take = Set<Options, &Options::tolerant>},
               EndRow<Options>("--", "ends the options: what follows is the record"),
               HelpRow<Options>(),
               VersionRow<Options>(),

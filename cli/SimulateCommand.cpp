@@ -109,11 +109,9 @@ const CommandLine<Options>& Line() {
                .label = "--sequence SEQ.txt",
                .help = "the firing sequence (required)",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
-                 o.sequence = v[0];
-                 return v[0].empty() ? "--sequence needs a file name" : "";
-               },
-               .missing = "--sequence needs a file name"},
+               .take = Keep<Options, &Options::sequence>,
+               .missing = "--sequence needs a file name",
+               .nonEmpty = true},
               {.names = "--scatter-ms",
                .label = "--scatter-ms S",
                .help = "the standard deviation of every firing time, in\n"
@@ -201,10 +199,7 @@ const CommandLine<Options>& Line() {
                        "delay_scan (rows of delay_ms, p50, p95,\n"
                        "trials_with_holes_outside) and best_delay_ms with\n"
                        "--delay-scan",
-               .take = [](Options& o, const std::string&, const Words&) {
-                 o.json = true;
-                 return std::string();
-               }},
+               .take = Set<Options, &Options::json>},
               {.names = "--png",
                .label = "--png OUT",
                .help = "also draw the chart into a PNG image: the histogram of\n"
@@ -212,11 +207,9 @@ const CommandLine<Options>& Line() {
                        "limit), or with --delay-scan P50 and P95 against the\n"
                        "delay",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
-                 o.png = v[0];
-                 return v[0].empty() ? "--png needs a file name" : "";
-               },
-               .missing = "--png needs a file name"},
+               .take = Keep<Options, &Options::png>,
+               .missing = "--png needs a file name",
+               .nonEmpty = true},
               {.names = "--pdf",
                .label = "--pdf OUT",
                .help = "also print the results and the chart on one A4 page\n"
@@ -224,11 +217,9 @@ const CommandLine<Options>& Line() {
                        "(OUT - for standard output, which then carries the\n"
                        "picture alone: the text goes to standard error)",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
-                 o.pdf = v[0];
-                 return v[0].empty() ? "--pdf needs a file name" : "";
-               },
-               .missing = "--pdf needs a file name"},
+               .take = Keep<Options, &Options::pdf>,
+               .missing = "--pdf needs a file name",
+               .nonEmpty = true},
               {.names = "--lenient",
                .label = "--lenient",
                .help = "read a record whose header fields do not convert, whose\n"
@@ -236,10 +227,7 @@ const CommandLine<Options>& Line() {
                        "convert or that is cut short as the\n"
                        "window reads it, with a line on standard error naming\n"
                        "the fields",
-               .take = [](Options& o, const std::string&, const Words&) {
-                 o.lenient = true;
-                 return std::string();
-               }},
+               .take = Set<Options, &Options::lenient>},
               EndRow<Options>("--", "what follows is the record, even if it starts with -"),
               HelpRow<Options>(),
               VersionRow<Options>(),

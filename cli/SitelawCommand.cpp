@@ -110,10 +110,7 @@ const CommandLine<Options>& Line() {
                .label = "--airblast",
                .help = "the overpressure peak in Pa against D/W^1/3 instead\n"
                        "(targets in Pa)",
-               .take = [](Options& o, const std::string&, const Words&) {
-                 o.airblast = true;
-                 return std::string();
-               }},
+               .take = Set<Options, &Options::airblast>},
               {.names = "--confidence",
                .label = "--confidence P",
                .help = "the bound's one-sided confidence, above 0.5 and below 1\n"
@@ -175,27 +172,19 @@ const CommandLine<Options>& Line() {
                        "extrapolated), rows (per event file, line, distance_m,\n"
                        "charge_kg, scaled_distance, ppv_mm_s, predicted_mm_s,\n"
                        "bound_mm_s) and unit (mm/s, or Pa for --airblast)",
-               .take = [](Options& o, const std::string&, const Words&) {
-                 o.json = true;
-                 return std::string();
-               }},
+               .take = Set<Options, &Options::json>},
               {.names = "--csv",
                .label = "--csv",
                .help = "the rows as CSV",
-               .take = [](Options& o, const std::string&, const Words&) {
-                 o.csv = true;
-                 return std::string();
-               }},
+               .take = Set<Options, &Options::csv>},
               {.names = "--png",
                .label = "--png OUT",
                .help = "also draw the log-log chart of the peaks against SD\n"
                        "(events, fitted line, bound, target) into a PNG image",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
-                 o.png = v[0];
-                 return v[0].empty() ? "--png needs a file name" : "";
-               },
-               .missing = "--png needs a file name"},
+               .take = Keep<Options, &Options::png>,
+               .missing = "--png needs a file name",
+               .nonEmpty = true},
               {.names = "--pdf",
                .label = "--pdf OUT",
                .help = "also print the law, the chart and the design on one A4\n"
@@ -203,11 +192,9 @@ const CommandLine<Options>& Line() {
                        "(OUT - for standard output, which then carries the\n"
                        "picture alone: the text goes to standard error)",
                .values = 1,
-               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
-                 o.pdf = v[0];
-                 return v[0].empty() ? "--pdf needs a file name" : "";
-               },
-               .missing = "--pdf needs a file name"},
+               .take = Keep<Options, &Options::pdf>,
+               .missing = "--pdf needs a file name",
+               .nonEmpty = true},
               {.names = "--lenient",
                .label = "--lenient",
                .help = "read a record whose header fields do not convert, whose\n"
@@ -215,10 +202,7 @@ const CommandLine<Options>& Line() {
                        "convert or that is cut short as the\n"
                        "window reads it, with a line on standard error naming\n"
                        "the fields; without it such a record's row is left out",
-               .take = [](Options& o, const std::string&, const Words&) {
-                 o.lenient = true;
-                 return std::string();
-               }},
+               .take = Set<Options, &Options::lenient>},
               EndRow<Options>("--", "what follows is the table, even if it starts with -"),
               HelpRow<Options>(),
               VersionRow<Options>(),

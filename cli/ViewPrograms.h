@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analyses/Commands.h"
+#include "cli/CommandLine.h"
 #include "cli/FilterBand.h"
 #include "cli/Load.h"
 #include "cli/Paths.h"
@@ -27,6 +28,16 @@ template <typename Options>
 std::string TakeView(Options& o, const std::string&, const std::vector<std::string>& v) {
   o.view = ViewNamed(v[0]);
   return o.view ? std::string() : "unknown view '" + v[0] + "'";
+}
+template <typename Options>
+OptionRow<Options> ViewRow() {
+  return {.names = "--view",
+          .label = "--view KIND",
+          .help = "raw, vf, spectrum, weighted, filtered, acceleration,\n"
+                  "displacement or simulated (or the view number 1 to 8)",
+          .values = 1,
+          .take = TakeView<Options>,
+          .missing = "--view needs a kind"};
 }
 template <typename Options>
 std::string TakeBand(Options& o, const std::string&, const std::vector<std::string>& v) {
