@@ -109,7 +109,10 @@ struct CommandLine {
       lines.remove_prefix(std::min(first.size() + 1, lines.size()));
       s += "  ";
       s += r.label;
-      if (!first.empty()) s += std::string(static_cast<size_t>(std::max<int>(1, column - static_cast<int>(std::strlen(r.label)))), ' ') + first;
+      if (!first.empty()) {
+        const int width = static_cast<int>(std::strlen(r.label));
+        s += std::string(static_cast<size_t>(std::max(1, column - width)), ' ') + first;
+      }
       s += '\n';
       while (!lines.empty()) {
         const size_t end = std::min(lines.find('\n'), lines.size());
@@ -158,6 +161,7 @@ struct CommandLine {
           std::fflush(stdout);
           return -1;
         case OptionRole::Version:
+          // Reached only in a program gvx starts, run by hand.
           return Usage("unknown option '" + a + "'");
         case OptionRole::Take:
           break;

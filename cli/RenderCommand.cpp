@@ -89,7 +89,8 @@ const CommandLine<Options>& Line() {
                .help = "drawing area in pixels (default 732x594)",
                .values = 1,
                .take = [](Options& o, const std::string&, const Words& v) {
-                 return std::string(Taille(v[0], o.largeur, o.hauteur) ? "" : "--size needs WxH, 1 to 16384 pixels each");
+                 return std::string(Taille(v[0], o.largeur, o.hauteur) ? ""
+                                                                       : "--size needs WxH, 1 to 16384 pixels each");
                },
                .missing = "--size needs WxH, 1 to 16384 pixels each"},
               {.names = "--tmin --tmax",
@@ -138,7 +139,8 @@ const CommandLine<Options>& Line() {
                   "starts or lies outside the record) gives 2, before anything is written.\n",
       .argument = [](Options& o, const std::string& word, bool afterEnd) {
         // After "--", a second word is refused even when the first was empty.
-        if (!o.enregistrement.empty() || (afterEnd && o.wordsAfterEnd++ > 0)) return std::string("one record at a time");
+        if (!o.enregistrement.empty() || (afterEnd && o.wordsAfterEnd++ > 0))
+          return std::string("one record at a time");
         o.enregistrement = word;
         return std::string();
       },

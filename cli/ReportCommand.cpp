@@ -122,7 +122,8 @@ const CommandLine<Options>& Line() {
                .help = "resolution of the page, 72 to 4800 (default 600)",
                .values = 1,
                .take = [](Options& o, const std::string&, const Words& v) {
-                 return std::string(TryStrToInt(v[0], o.dpi) && o.dpi >= 72 && o.dpi <= 4800 ? "" : "--dpi needs 72 to 4800");
+                 const bool usable = TryStrToInt(v[0], o.dpi) && o.dpi >= 72 && o.dpi <= 4800;
+                 return std::string(usable ? "" : "--dpi needs 72 to 4800");
                },
                .missing = "--dpi needs 72 to 4800"},
               {.names = "--lenient",
