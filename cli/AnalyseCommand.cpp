@@ -199,10 +199,7 @@ const CommandLine<Options>& Line() {
                   "is skipped and the other records are still analysed; the exit status is\n"
                   "then 1. A firing sequence that cannot be read stops before any record.\n"
                   "Bad usage gives the status 2.\n",
-      .argument = [](Options& o, const std::string& word, bool) {
-        o.records.push_back(word);
-        return std::string();
-      },
+      .argument = Append<Options, &Options::records>,
       .dashIsOption = true};
   return line;
 }

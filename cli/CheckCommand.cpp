@@ -183,10 +183,7 @@ const CommandLine<Options>& Line() {
                   "left out of its season for want of a date (reported on standard error, the\n"
                   "others are still checked; 1 wins over 3); 2 bad usage (an unknown rule, a\n"
                   "missing or negative --distance, ...), before any record.\n",
-      .argument = [](Options& o, const std::string& word, bool) {
-        o.records.push_back(word);
-        return std::string();
-      },
+      .argument = Append<Options, &Options::records>,
       .dashIsOption = true};
   return line;
 }

@@ -49,6 +49,13 @@ std::string Keep(O& o, const std::string&, const std::vector<std::string>& v) {
   return {};
 }
 
+// Words that are not options, each added to a list.
+template <typename O, auto kMember>
+std::string Append(O& o, const std::string& word, bool) {
+  (o.*kMember).push_back(word);
+  return {};
+}
+
 // The help of --lenient where a refused record is not read at all.
 inline constexpr const char* kLenientHelp =
     "read a record whose header fields do not convert, whose\n"

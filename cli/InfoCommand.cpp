@@ -80,10 +80,7 @@ const CommandLine<Options>& Line() {
                   "Control characters from a record or a file name are shown as \\xNN.\n"
                   "A record that cannot be read is reported on standard error and the others\n"
                   "are still shown; the exit status is then 1.\n",
-      .argument = [](Options& o, const std::string& word, bool) {
-        o.chemins.push_back(word);
-        return std::string();
-      },
+      .argument = Append<Options, &Options::chemins>,
       .dashIsOption = false};
   return line;
 }
