@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "analyses/Commands.h"
+#include "cli/CommandLine.h"
 #include "cli/Csv.h"
+#include "cli/Options.h"
 #include "cli/FilterBand.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
-#include "cli/Options.h"
 #include "cli/SequenceNote.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
@@ -30,50 +31,6 @@
 namespace gvx::cli {
 
 namespace {
-
-const char* const kHelp =
-    "usage: gvx analyse [options] RECORD...\n"
-    "\n"
-    "Loads each record as the analysis window does, then runs the commands in\n"
-    "the order their options are given. Files are written next to the record,\n"
-    "named after it (tir12.gvx gives tir12FFT.csv, tir12pondere.gvx, ...).\n"
-    "\n"
-    "  --zero              \"Setting Zero\": remove each channel's offset\n"
-    "  --spectrum          \"Frecuency Analysis\": the four spectra into FFT.csv\n"
-    "                      (decimal separator of the user's locale)\n"
-    "  --weighting         \"Weighting\": the regulatory weighting, pondere.gvx\n"
-    "  --filter LOW HIGH   \"Filter Signal\" between LOW and HIGH Hz (whole numbers,\n"
-    "                      0 <= LOW < HIGH),\n"
-    "                      filtreLOWHIGHHz.gvx\n"
-    "  --displacement      \"Displacement\": deplacement.gvx\n"
-    "  --acceleration      \"Acceleration\": acceleration.gvx\n"
-    "  --simulate SEQUENCE \"Signal Simulation\" with the firing-sequence file\n"
-    "                      SEQUENCE (read once, before the first record), simule.gvx\n"
-    "  --vf                \"Velocity Frecuency Curve\": the half-period points on\n"
-    "                      standard output as CSV with the header\n"
-    "                      file,channel,frequency_hz,velocity_mm_s, then for each\n"
-    "                      record (named as given) its radial, transverse and\n"
-    "                      vertical rows (numbers to 15 significant digits)\n"
-    "  --all               --spectrum --weighting --filter 1 30 --displacement\n"
-    "                      --acceleration, and the simulation when --simulate is given\n"
-    "  --out DIR           write the files into the folder DIR instead\n"
-    "  --lenient           read a record whose header fields do not convert, whose\n"
-    "                      sampling rate is below 1024, whose sample lines do not\n"
-    "                      convert or that is cut short as the\n"
-    "                      window does (default values and zeros), with a line on\n"
-    "                      standard error naming the fields; without it such a\n"
-    "                      record is refused\n"
-    "  -j N                analyse N records at once in worker processes (default:\n"
-    "                      the number of processors); the output of each record\n"
-    "                      stays together and in the order given\n"
-    "  --                  what follows is a record, even if it starts with -\n"
-    "  -h, --help          this text\n"
-    "  --version           the version of gvx\n"
-    "\n"
-    "A command that fails is reported on standard error, the rest of that record\n"
-    "is skipped and the other records are still analysed; the exit status is\n"
-    "then 1. A firing sequence that cannot be read stops before any record.\n"
-    "Bad usage gives the status 2.\n";
 
 struct Step {
   int32_t kind;               // the view kind whose command runs; VueAucune: "Setting Zero"
@@ -92,11 +49,7 @@ struct Options {
   bool sameFiles = false;  // a record given twice: its files written twice
 };
 
-// Bad usage: the reason and the help on standard error, status 2.
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx analyse: %s\n\n%s", Printable(message).c_str(), kHelp);
-  return 2;
-}
+int Usage(const std::string& message);
 
 // True when a command of the run writes files named after the record.
 bool WritesFiles(const Options& o) {
@@ -130,64 +83,132 @@ int Collision(Options& o) {
   return 0;
 }
 
+using Words = std::vector<std::string>;
+
+// One step more in the order given.
+template <int32_t kind>
+std::string AddStep(Options& o, const std::string&, const Words&) {
+  o.steps.push_back({kind, {}, {}});
+  return {};
+}
+
+const CommandLine<Options>& Line() {
+  static const CommandLine<Options> line{
+      .command = "analyse",
+      .preamble = "usage: gvx analyse [options] RECORD...\n"
+                  "\n"
+                  "Loads each record as the analysis window does, then runs the commands in\n"
+                  "the order their options are given. Files are written next to the record,\n"
+                  "named after it (tir12.gvx gives tir12FFT.csv, tir12pondere.gvx, ...).\n"
+                  "\n",
+      .column = 20,
+      .options =
+          {
+              {.names = "--zero",
+               .label = "--zero",
+               .help = "\"Setting Zero\": remove each channel's offset",
+               .take = AddStep<VueAucune>},
+              {.names = "--spectrum",
+               .label = "--spectrum",
+               .help = "\"Frecuency Analysis\": the four spectra into FFT.csv\n"
+                       "(decimal separator of the user's locale)",
+               .take = AddStep<VueSpectres>},
+              {.names = "--weighting",
+               .label = "--weighting",
+               .help = "\"Weighting\": the regulatory weighting, pondere.gvx",
+               .take = AddStep<VuePonderee>},
+              {.names = "--filter",
+               .label = "--filter LOW HIGH",
+               .help = "\"Filter Signal\" between LOW and HIGH Hz (whole numbers,\n"
+                       "0 <= LOW < HIGH),\n"
+                       "filtreLOWHIGHHz.gvx",
+               .values = 2,
+               .take = [](Options& o, const std::string&, const Words& v) {
+                 const std::string refusal = BandRefusal(v[0], v[1]);
+                 if (refusal.empty()) o.steps.push_back({VueFiltree, v[0], v[1]});
+                 return refusal;
+               },
+               .missing = "--filter needs LOW and HIGH"},
+              {.names = "--displacement",
+               .label = "--displacement",
+               .help = "\"Displacement\": deplacement.gvx",
+               .take = AddStep<VueDeplacement>},
+              {.names = "--acceleration",
+               .label = "--acceleration",
+               .help = "\"Acceleration\": acceleration.gvx",
+               .take = AddStep<VueAcceleration>},
+              {.names = "--simulate",
+               .label = "--simulate SEQUENCE",
+               .help = "\"Signal Simulation\" with the firing-sequence file\n"
+                       "SEQUENCE (read once, before the first record), simule.gvx",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
+                 if (o.sequence && *o.sequence != v[0]) return "--simulate takes one firing sequence";
+                 o.sequence = v[0];
+                 o.steps.push_back({VueSimulee, {}, {}});
+                 return {};
+               },
+               .missing = "--simulate needs a firing-sequence file"},
+              {.names = "--vf",
+               .label = "--vf",
+               .help = "\"Velocity Frecuency Curve\": the half-period points on\n"
+                       "standard output as CSV with the header\n"
+                       "file,channel,frequency_hz,velocity_mm_s, then for each\n"
+                       "record (named as given) its radial, transverse and\n"
+                       "vertical rows (numbers to 15 significant digits)",
+               .take = [](Options& o, const std::string&, const Words&) {
+                 o.steps.push_back({.kind = VueVitesseFrequence, .low = {}, .high = {}, .printsPoints = true});
+                 return std::string();
+               }},
+              {.names = "--all",
+               .label = "--all",
+               .help = "--spectrum --weighting --filter 1 30 --displacement\n"
+                       "--acceleration, and the simulation when --simulate is given",
+               .take = [](Options& o, const std::string&, const Words&) {
+                 for (int32_t v : {VueSpectres, VuePonderee, VueFiltree, VueDeplacement, VueAcceleration})
+                   o.steps.push_back(
+                       {v, FindViewKind(v)->takesBand ? "1" : "", FindViewKind(v)->takesBand ? "30" : ""});
+                 o.steps.push_back({VueSimulee, {}, {}, true});
+                 return std::string();
+               }},
+              {.names = "--out",
+               .label = "--out DIR",
+               .help = "write the files into the folder DIR instead",
+               .values = 1,
+               .take = Keep<Options, &Options::outDir>,
+               .missing = "--out needs a folder"},
+              {.names = "--lenient",
+               .label = "--lenient",
+               .help = kLenientHelp,
+               .take = Set<Options, &Options::lenient>},
+              {.names = "-j",
+               .label = "-j N",
+               .help = "analyse N records at once in worker processes (default:\n"
+                       "the number of processors); the output of each record\n"
+                       "stays together and in the order given",
+               .values = 1,
+               .take = TakeJobs<Options>,
+               .missing = kJobsRefusal,
+               .joined = true},
+              EndRow<Options>("--", "what follows is a record, even if it starts with -"),
+              HelpRow<Options>(),
+              VersionRow<Options>(),
+          },
+      .epilogue = "\n"
+                  "A command that fails is reported on standard error, the rest of that record\n"
+                  "is skipped and the other records are still analysed; the exit status is\n"
+                  "then 1. A firing sequence that cannot be read stops before any record.\n"
+                  "Bad usage gives the status 2.\n",
+      .argument = Append<Options, &Options::records>,
+      .dashIsOption = true};
+  return line;
+}
+
+int Usage(const std::string& message) { return Line().Usage(message); }
+
 // Returns 0 when the options are usable, else the exit status (help: -1).
 int ParseArgs(const std::vector<std::string>& args, Options& o) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto next = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    if (!OptionAccepted("analyse", a)) {
-      return Usage("unknown option '" + a + "'");
-    } else if (a == "-h" || a == "--help") {
-      std::fputs(kHelp, stdout);
-      return -1;
-    } else if (a == "--lenient") {
-      o.lenient = true;
-    } else if (a == "--zero") {
-      o.steps.push_back({VueAucune, {}, {}});
-    } else if (a == "--spectrum") {
-      o.steps.push_back({VueSpectres, {}, {}});
-    } else if (a == "--weighting") {
-      o.steps.push_back({VuePonderee, {}, {}});
-    } else if (a == "--filter") {
-      if (i + 2 >= args.size()) return Usage("--filter needs LOW and HIGH");
-      const std::string refusal = BandRefusal(args[i + 1], args[i + 2]);
-      if (!refusal.empty()) return Usage(refusal);
-      o.steps.push_back({VueFiltree, args[i + 1], args[i + 2]});
-      i += 2;
-    } else if (a == "--displacement") {
-      o.steps.push_back({VueDeplacement, {}, {}});
-    } else if (a == "--acceleration") {
-      o.steps.push_back({VueAcceleration, {}, {}});
-    } else if (a == "--simulate") {
-      const auto v = next();
-      if (!v) return Usage("--simulate needs a firing-sequence file");
-      if (o.sequence && *o.sequence != *v) return Usage("--simulate takes one firing sequence");
-      o.sequence = *v;
-      o.steps.push_back({VueSimulee, {}, {}});
-    } else if (a == "--vf") {
-      o.steps.push_back({.kind = VueVitesseFrequence, .low = {}, .high = {}, .printsPoints = true});
-    } else if (a == "--all") {
-      for (int32_t v : {VueSpectres, VuePonderee, VueFiltree, VueDeplacement, VueAcceleration})
-        o.steps.push_back({v, FindViewKind(v)->takesBand ? "1" : "", FindViewKind(v)->takesBand ? "30" : ""});
-      o.steps.push_back({VueSimulee, {}, {}, true});
-    } else if (OptionJobs(args, i, o.jobs)) {
-      if (o.jobs < 1) return Usage("-j needs a number of processes, 1 or more");
-    } else if (a == "--out") {
-      const auto v = next();
-      if (!v) return Usage("--out needs a folder");
-      o.outDir = *v;
-    } else if (a == "--") {
-      o.records.insert(o.records.end(), args.begin() + static_cast<long>(i) + 1, args.end());
-      break;
-    } else if (!a.empty() && a[0] == '-') {
-      return Usage("unknown option '" + a + "'");
-    } else {
-      o.records.push_back(a);
-    }
-  }
+  if (const int status = Line().Parse(args, o)) return status;
   if (!o.sequence) std::erase_if(o.steps, [](const Step& c) { return c.onlyWithSequence; });
   if (o.records.empty()) return Usage("no record given");
   if (o.outDir) {

@@ -30,58 +30,58 @@ namespace {
 
 }  // namespace
 
-void WritePngFile(const QImage& image, const std::string& path, const std::string& what) {
-  QByteArray octets;
-  {
-    QBuffer buffer(&octets);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-      Failed(what, path, "the image could not be encoded");
-  }
-  if (!WriteWholeOutput(path, std::string_view(octets.constData(), static_cast<size_t>(octets.size()))))
-    Failed(what, path, std::strerror(errno));
+PngPicture::PngPicture(int width, int height) : image_(width, height, QImage::Format_RGB32) {
+  if (!image_.isNull()) image_.fill(Qt::white);
 }
 
-void WritePdfFile(const std::function<void(QPdfWriter&)>& draw, const std::string& path, const std::string& what,
-                  const std::string& shown) {
-  const std::string& name = shown.empty() ? path : shown;
+void PngPicture::Draw(const std::function<void(Canvas&)>& draw) {
+  QPainter painter(&image_);
+  QPainterCanvas canvas(painter);
+  draw(canvas);
+  canvas.Flush();
+}
+
+void PngPicture::Write(const std::string& path) const {
   QByteArray octets;
   {
     QBuffer buffer(&octets);
-    if (!buffer.open(QIODevice::WriteOnly)) Failed(what, name, "no memory for the page");
+    if (!buffer.open(QIODevice::WriteOnly) || !image_.save(&buffer, "PNG"))
+      Failed("image", path, "the image could not be encoded");
+  }
+  if (!WriteWholeOutput(path, std::string_view(octets.constData(), static_cast<size_t>(octets.size()))))
+    Failed("image", path, std::strerror(errno));
+}
+
+void WritePdfPage(const PdfPage& page, const std::function<void(PrintJob&)>& print, const std::string& path) {
+  const std::string& name = page.shown.empty() ? path : page.shown;
+  QByteArray octets;
+  {
+    QBuffer buffer(&octets);
+    if (!buffer.open(QIODevice::WriteOnly)) Failed(page.what, name, "no memory for the page");
     QPdfWriter pdf(&buffer);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    draw(pdf);
+    pdf.setResolution(page.dpi);
+    pdf.setCreator(QString::fromUtf8(page.creator));
+    pdf.setTitle(QString::fromStdString(page.title));
+    PaintDeviceJob job(pdf);
+    print(job);
   }
   if (!WriteWholeOutput(path, std::string_view(octets.constData(), static_cast<size_t>(octets.size()))))
-    Failed(what, name, std::strerror(errno));
+    Failed(page.what, name, std::strerror(errno));
 }
 
 void WriteChartPng(const char* program, const std::function<void(Canvas&)>& draw, const std::string& path) {
   StartQt(program);
-  QImage image(kChartImageWidth, kChartImageHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    QPainterCanvas canvas(painter);
-    draw(canvas);
-    canvas.Flush();
-  }
-  WritePngFile(image, path);
+  PngPicture picture(kChartImageWidth, kChartImageHeight);
+  picture.Draw(draw);
+  picture.Write(path);
 }
 
 void WriteChartPdf(const char* program, const char* title, const std::function<void(PrintJob&)>& print,
                    const std::string& path) {
   StartQt(program);
-  WritePdfFile(
-      [&](QPdfWriter& pdf) {
-        pdf.setResolution(300);
-        pdf.setCreator(QString::fromUtf8(program));
-        pdf.setTitle(QString::fromUtf8(title));
-        PaintDeviceJob job(pdf);
-        print(job);
-      },
-      path, "page");
+  WritePdfPage({.creator = program, .title = title}, print, path);
 }
 
 }  // namespace gvx::cli

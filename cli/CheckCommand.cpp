@@ -13,6 +13,7 @@
 
 #include "analyses/Measurable.h"
 #include "blasts/BlastsOnce.h"
+#include "cli/CommandLine.h"
 #include "cli/Csv.h"
 #include "cli/Load.h"
 #include "cli/Output.h"
@@ -37,74 +38,6 @@ using standards::Rule;
 using standards::SeasonVerdict;
 using standards::Verdict;
 
-const char* const kHelp =
-    "usage: gvx check --standard NAME[,NAME...] [options] RECORD...\n"
-    "       gvx check --standards\n"
-    "\n"
-    "Loads each record as the analysis window does and says, under each rule\n"
-    "named, whether it complies or exceeds the limit: the governing channel, the\n"
-    "measured and allowed values, the frequency and time of the worst value, the\n"
-    "margin in percent of the allowed value (negative when over it), and the\n"
-    "method in words a report can quote. Frequency-dependent rules are checked\n"
-    "half-period by half-period (the velocity-frequency view's method), not only\n"
-    "at the peak. Nothing is written next to the records.\n"
-    "\n"
-    "Season rules (as2187.2-comfort, as2187.2-airblast) also limit the records\n"
-    "of each calendar year of their dates (line 3): after the records' lines,\n"
-    "one season line per year and rule gives how many records were over the\n"
-    "season's value and their share against the share allowed. A record\n"
-    "without a readable date is named on standard error and left out of the\n"
-    "season.\n"
-    "\n"
-    "Each blast counts once: a file given again (the same path, or a link to a\n"
-    "file given before) is checked once, and a record that the analyses wrote\n"
-    "(weighted, filtered, displacement, acceleration or simulated: the label at\n"
-    "the end of the path on its line 2, or equipment 106 with a \"0\" appended on\n"
-    "line 3) is not a blast. Both are named on standard error and left out of\n"
-    "the verdicts and the seasons, with no effect on the exit status unless no\n"
-    "record is left (status 1).\n"
-    "\n"
-    "  --standard NAMES    rules to check, separated by commas (the option may be\n"
-    "                      repeated); --standards lists them with their sources\n"
-    "                      (the figures of the usbm-ri8507 rules come from\n"
-    "                      secondary sources)\n"
-    "  --distance METRES   distance from the blast to the structure, for\n"
-    "                      30cfr816.67-distance (a point or the user's decimal\n"
-    "                      separator, as for --microphone)\n"
-    "  --microphone HZ     the microphone's lower frequency limit (0.1, 2 or 6 Hz),\n"
-    "                      for 30cfr816.67-airblast\n"
-    "  --json              one JSON object per record and rule and line, with the\n"
-    "                      keys file, standard, verdict (complies or exceeds),\n"
-    "                      channel, measured, allowed, unit (mm/s or dB),\n"
-    "                      measured_mm_s and allowed_mm_s (null for dB),\n"
-    "                      frequency_hz, time_s, margin_percent, method, and for\n"
-    "                      fr1994 points, points_above and worst_point_ratio;\n"
-    "                      a season line is an object with the keys season\n"
-    "                      (the year), standard, records, over, share_percent,\n"
-    "                      allowed_share_percent, threshold, unit, verdict and\n"
-    "                      method\n"
-    "  --csv               the same columns as CSV, one row per record and rule;\n"
-    "                      with a season rule, the columns season, records, over\n"
-    "                      and share_percent more, filled on the season rows\n"
-    "  -j N                check N records at once in worker processes (default:\n"
-    "                      the number of processors); the output of each record\n"
-    "                      stays together and in the order given\n"
-    "  --lenient           check a record whose header fields do not convert, whose\n"
-    "                      sampling rate is below 1024, whose sample lines do not\n"
-    "                      convert or that is cut short as the\n"
-    "                      window reads it (default values and zeros), with a line\n"
-    "                      on standard error naming the fields; without it such a\n"
-    "                      record is refused\n"
-    "  --                  what follows is a record, even if it starts with -\n"
-    "  -h, --help          this text\n"
-    "  --version           the version of gvx\n"
-    "\n"
-    "Exit status: 0 every record complies with every rule; 3 some record or\n"
-    "season exceeds a limit; 1 some record could not be read or checked, or was\n"
-    "left out of its season for want of a date (reported on standard error, the\n"
-    "others are still checked; 1 wins over 3); 2 bad usage (an unknown rule, a\n"
-    "missing or negative --distance, ...), before any record.\n";
-
 enum class Format { Text, Json, Csv };
 
 struct Options {
@@ -118,61 +51,150 @@ struct Options {
   std::vector<const Rule*> seasonRules;  // the rules among `rules` that also limit a season
 };
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx check: %s\n\n%s", Printable(message).c_str(), kHelp);
-  return 2;
+// --distance and --microphone: a decimal number.
+std::string TakeSetting(Options& o, const std::string& option, const std::vector<std::string>& v) {
+  const auto n = OptionNumber(v[0]);
+  if (!n) return option + " needs a number, not '" + v[0] + "'";
+  (option == "--distance" ? o.settings.distance : o.settings.microphone) = *n;
+  return {};
 }
+
+using Words = std::vector<std::string>;
+
+const CommandLine<Options>& Line() {
+  static const CommandLine<Options> line{
+      .command = "check",
+      .preamble = "usage: gvx check --standard NAME[,NAME...] [options] RECORD...\n"
+                  "       gvx check --standards\n"
+                  "\n"
+                  "Loads each record as the analysis window does and says, under each rule\n"
+                  "named, whether it complies or exceeds the limit: the governing channel, the\n"
+                  "measured and allowed values, the frequency and time of the worst value, the\n"
+                  "margin in percent of the allowed value (negative when over it), and the\n"
+                  "method in words a report can quote. Frequency-dependent rules are checked\n"
+                  "half-period by half-period (the velocity-frequency view's method), not only\n"
+                  "at the peak. Nothing is written next to the records.\n"
+                  "\n"
+                  "Season rules (as2187.2-comfort, as2187.2-airblast) also limit the records\n"
+                  "of each calendar year of their dates (line 3): after the records' lines,\n"
+                  "one season line per year and rule gives how many records were over the\n"
+                  "season's value and their share against the share allowed. A record\n"
+                  "without a readable date is named on standard error and left out of the\n"
+                  "season.\n"
+                  "\n"
+                  "Each blast counts once: a file given again (the same path, or a link to a\n"
+                  "file given before) is checked once, and a record that the analyses wrote\n"
+                  "(weighted, filtered, displacement, acceleration or simulated: the label at\n"
+                  "the end of the path on its line 2, or equipment 106 with a \"0\" appended on\n"
+                  "line 3) is not a blast. Both are named on standard error and left out of\n"
+                  "the verdicts and the seasons, with no effect on the exit status unless no\n"
+                  "record is left (status 1).\n"
+                  "\n",
+      .column = 20,
+      .options =
+          {
+              {.names = "--standard",
+               .label = "--standard NAMES",
+               .help = "rules to check, separated by commas (the option may be\n"
+                       "repeated); --standards lists them with their sources\n"
+                       "(the figures of the usbm-ri8507 rules come from\n"
+                       "secondary sources)",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
+                 size_t debut = 0;
+                 while (debut <= v[0].size()) {
+                   const size_t fin = std::min(v[0].find(',', debut), v[0].size());
+                   const std::string nom = v[0].substr(debut, fin - debut);
+                   const Rule* r = standards::FindRule(nom);
+                   if (!r) return "no rule named '" + nom + "' (gvx check --standards lists them)";
+                   if (std::find(o.rules.begin(), o.rules.end(), r) == o.rules.end()) o.rules.push_back(r);
+                   debut = fin + 1;
+                 }
+                 return {};
+               },
+               .missing = "--standard needs rule names"},
+              {.names = "--standards",
+               .label = nullptr,
+               .help = "",
+               .take = Set<Options, &Options::listRules>},
+              {.names = "--distance",
+               .label = "--distance METRES",
+               .help = "distance from the blast to the structure, for\n"
+                       "30cfr816.67-distance (a point or the user's decimal\n"
+                       "separator, as for --microphone)",
+               .values = 1,
+               .take = TakeSetting,
+               .missing = "--distance needs a number"},
+              {.names = "--microphone",
+               .label = "--microphone HZ",
+               .help = "the microphone's lower frequency limit (0.1, 2 or 6 Hz),\n"
+                       "for 30cfr816.67-airblast",
+               .values = 1,
+               .take = TakeSetting,
+               .missing = "--microphone needs a number"},
+              {.names = "--json",
+               .label = "--json",
+               .help = "one JSON object per record and rule and line, with the\n"
+                       "keys file, standard, verdict (complies or exceeds),\n"
+                       "channel, measured, allowed, unit (mm/s or dB),\n"
+                       "measured_mm_s and allowed_mm_s (null for dB),\n"
+                       "frequency_hz, time_s, margin_percent, method, and for\n"
+                       "fr1994 points, points_above and worst_point_ratio;\n"
+                       "a season line is an object with the keys season\n"
+                       "(the year), standard, records, over, share_percent,\n"
+                       "allowed_share_percent, threshold, unit, verdict and\n"
+                       "method",
+               .take = [](Options& o, const std::string&, const Words&) {
+                 o.format = Format::Json;
+                 return std::string();
+               }},
+              {.names = "--csv",
+               .label = "--csv",
+               .help = "the same columns as CSV, one row per record and rule;\n"
+                       "with a season rule, the columns season, records, over\n"
+                       "and share_percent more, filled on the season rows",
+               .take = [](Options& o, const std::string&, const Words&) {
+                 o.format = Format::Csv;
+                 return std::string();
+               }},
+              {.names = "-j",
+               .label = "-j N",
+               .help = "check N records at once in worker processes (default:\n"
+                       "the number of processors); the output of each record\n"
+                       "stays together and in the order given",
+               .values = 1,
+               .take = TakeJobs<Options>,
+               .missing = kJobsRefusal,
+               .joined = true},
+              {.names = "--lenient",
+               .label = "--lenient",
+               .help = "check a record whose header fields do not convert, whose\n"
+                       "sampling rate is below 1024, whose sample lines do not\n"
+                       "convert or that is cut short as the\n"
+                       "window reads it (default values and zeros), with a line\n"
+                       "on standard error naming the fields; without it such a\n"
+                       "record is refused",
+               .take = Set<Options, &Options::lenient>},
+              EndRow<Options>("--", "what follows is a record, even if it starts with -"),
+              HelpRow<Options>(),
+              VersionRow<Options>(),
+          },
+      .epilogue = "\n"
+                  "Exit status: 0 every record complies with every rule; 3 some record or\n"
+                  "season exceeds a limit; 1 some record could not be read or checked, or was\n"
+                  "left out of its season for want of a date (reported on standard error, the\n"
+                  "others are still checked; 1 wins over 3); 2 bad usage (an unknown rule, a\n"
+                  "missing or negative --distance, ...), before any record.\n",
+      .argument = Append<Options, &Options::records>,
+      .dashIsOption = true};
+  return line;
+}
+
+int Usage(const std::string& message) { return Line().Usage(message); }
 
 // 0 when usable, -1 for the help or the list, else the exit status.
 int ParseArguments(const std::vector<std::string>& args, Options& o) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto valeur = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    if (!OptionAccepted("check", a)) {
-      return Usage("unknown option '" + a + "'");
-    } else if (a == "-h" || a == "--help") {
-      std::fputs(kHelp, stdout);
-      return -1;
-    } else if (a == "--lenient") {
-      o.lenient = true;
-    } else if (a == "--standards") {
-      o.listRules = true;
-    } else if (a == "--standard") {
-      const auto v = valeur();
-      if (!v) return Usage("--standard needs rule names");
-      size_t debut = 0;
-      while (debut <= v->size()) {
-        const size_t fin = std::min(v->find(',', debut), v->size());
-        const std::string nom = v->substr(debut, fin - debut);
-        const Rule* r = standards::FindRule(nom);
-        if (!r) return Usage("no rule named '" + nom + "' (gvx check --standards lists them)");
-        if (std::find(o.rules.begin(), o.rules.end(), r) == o.rules.end()) o.rules.push_back(r);
-        debut = fin + 1;
-      }
-    } else if (a == "--distance" || a == "--microphone") {
-      const auto v = valeur();
-      if (!v) return Usage(a + " needs a number");
-      const auto n = OptionNumber(*v);
-      if (!n) return Usage(a + " needs a number, not '" + *v + "'");
-      (a == "--distance" ? o.settings.distance : o.settings.microphone) = *n;
-    } else if (a == "--json") {
-      o.format = Format::Json;
-    } else if (a == "--csv") {
-      o.format = Format::Csv;
-    } else if (OptionJobs(args, i, o.jobs)) {
-      if (o.jobs < 1) return Usage("-j needs a number of processes, 1 or more");
-    } else if (a == "--") {
-      o.records.insert(o.records.end(), args.begin() + static_cast<long>(i) + 1, args.end());
-      break;
-    } else if (!a.empty() && a[0] == '-') {
-      return Usage("unknown option '" + a + "'");
-    } else {
-      o.records.push_back(a);
-    }
-  }
+  if (const int status = Line().Parse(args, o)) return status;
   if (o.listRules) return -1;
   if (o.rules.empty()) return Usage("no rule given (--standard NAME)");
   for (const Rule* r : o.rules)

@@ -11,8 +11,8 @@
 #include "analyses/Commands.h"
 #include "analyses/PeakLines.h"
 #include "analyses/Peaks.h"
+#include "cli/CommandLine.h"
 #include "cli/Load.h"
-#include "cli/Options.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "common/Errors.h"
@@ -28,42 +28,64 @@ namespace gvx::cli {
 
 namespace {
 
-const char* const kHelp =
-    "usage: gvx info [--json] [--lenient] RECORD...\n"
-    "\n"
-    "Loads each record as the analysis window does and prints what its\n"
-    "information panel shows: date, hour, the acoustic peak (dB, or kPa for\n"
-    "equipment 120) and the radial, transverse and vertical peaks (mm/s, or mg\n"
-    "for equipment 106, whose motion channels hold accelerations) with their\n"
-    "frequencies, the peak vector sum of the three velocities with its time\n"
-    "(not for equipment 106), and the default time window. Numbers use the decimal\n"
-    "separator of the user's locale.\n"
-    "\n"
-    "  --json     one JSON object per record and line instead, with the keys\n"
-    "             file, equipment_number, record_number, sampling_rate, samples,\n"
-    "             fft_size, frequency_step, velocity_factor, acoustic_factor,\n"
-    "             date, hour and channels {acoustic, radial, transverse,\n"
-    "             vertical}, each with peak_counts, peak_frequency_tenths_hz,\n"
-    "             peak (the physical peak, unrounded) and unit (dB, kPa, mm/s\n"
-    "             or mg), and peak_vector_sum {mm_s, time_s}: the largest\n"
-    "             sqrt(R^2 + T^2 + V^2) over the samples the peaks use (null\n"
-    "             when the motion channels hold accelerations); texts that\n"
-    "             are not UTF-8 hold replacement\n"
-    "             characters, and a file name that is not also comes\n"
-    "             exactly as file_hex (its bytes in hexadecimal)\n"
-    "  --lenient  read a record whose header fields do not convert, whose\n"
-    "             sampling rate is below 1024, whose sample lines do not\n"
-    "             convert or that is cut short as the\n"
-    "             window does (default values and zeros), with a line on\n"
-    "             standard error naming the fields; without it such a record\n"
-    "             is refused\n"
-    "  --         what follows is a record, even if it starts with -\n"
-    "  -h, --help this text\n"
-    "  --version  the version of gvx\n"
-    "\n"
-    "Control characters from a record or a file name are shown as \\xNN.\n"
-    "A record that cannot be read is reported on standard error and the others\n"
-    "are still shown; the exit status is then 1.\n";
+struct Options {
+  bool json = false;
+  bool tolerant = false;  // --lenient
+  std::vector<std::string> chemins;
+};
+
+const CommandLine<Options>& Line() {
+  static const CommandLine<Options> line{
+      .command = "info",
+      .preamble = "usage: gvx info [--json] [--lenient] RECORD...\n"
+                  "\n"
+                  "Loads each record as the analysis window does and prints what its\n"
+                  "information panel shows: date, hour, the acoustic peak (dB, or kPa for\n"
+                  "equipment 120) and the radial, transverse and vertical peaks (mm/s, or mg\n"
+                  "for equipment 106, whose motion channels hold accelerations) with their\n"
+                  "frequencies, the peak vector sum of the three velocities with its time\n"
+                  "(not for equipment 106), and the default time window. Numbers use the decimal\n"
+                  "separator of the user's locale.\n"
+                  "\n",
+      .column = 11,
+      .options =
+          {
+              {.names = "--json",
+               .label = "--json",
+               .help = "one JSON object per record and line instead, with the keys\n"
+                       "file, equipment_number, record_number, sampling_rate, samples,\n"
+                       "fft_size, frequency_step, velocity_factor, acoustic_factor,\n"
+                       "date, hour and channels {acoustic, radial, transverse,\n"
+                       "vertical}, each with peak_counts, peak_frequency_tenths_hz,\n"
+                       "peak (the physical peak, unrounded) and unit (dB, kPa, mm/s\n"
+                       "or mg), and peak_vector_sum {mm_s, time_s}: the largest\n"
+                       "sqrt(R^2 + T^2 + V^2) over the samples the peaks use (null\n"
+                       "when the motion channels hold accelerations); texts that\n"
+                       "are not UTF-8 hold replacement\n"
+                       "characters, and a file name that is not also comes\n"
+                       "exactly as file_hex (its bytes in hexadecimal)",
+               .take = Set<Options, &Options::json>},
+              {.names = "--lenient",
+               .label = "--lenient",
+               .help = "read a record whose header fields do not convert, whose\n"
+                       "sampling rate is below 1024, whose sample lines do not\n"
+                       "convert or that is cut short as the\n"
+                       "window does (default values and zeros), with a line on\n"
+                       "standard error naming the fields; without it such a record\n"
+                       "is refused",
+               .take = Set<Options, &Options::tolerant>},
+              EndRow<Options>("--", "what follows is a record, even if it starts with -"),
+              HelpRow<Options>(),
+              VersionRow<Options>(),
+          },
+      .epilogue = "\n"
+                  "Control characters from a record or a file name are shown as \\xNN.\n"
+                  "A record that cannot be read is reported on standard error and the others\n"
+                  "are still shown; the exit status is then 1.\n",
+      .argument = Append<Options, &Options::chemins>,
+      .dashIsOption = false};
+  return line;
+}
 
 // The peak vector sum of the velocity channels, in mm/s, with its time in
 // seconds; nullopt for equipment 106, whose motion channels hold accelerations.
@@ -153,36 +175,14 @@ std::string LigneJson(const std::string& chemin, const TextesPanneau& p) {
 }  // namespace
 
 int RunInfo(const std::vector<std::string>& args) {
-  bool json = false;
-  bool tolerant = false;
-  bool options = true;
-  std::vector<std::string> chemins;
-  for (const auto& a : args) {
-    if (options && !OptionAccepted("info", a)) {
-      std::fprintf(stderr, "gvx info: unknown option '%s'\n\n%s", Printable(a).c_str(), kHelp);
-      return 2;
-    }
-    if (options && (a == "-h" || a == "--help")) {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
-    if (options && a == "--json") {
-      json = true;
-    } else if (options && a == "--lenient") {
-      tolerant = true;
-    } else if (options && a == "--") {
-      options = false;
-    } else if (options && a.size() > 1 && a[0] == '-') {
-      std::fprintf(stderr, "gvx info: unknown option '%s'\n\n%s", Printable(a).c_str(), kHelp);
-      return 2;
-    } else {
-      chemins.push_back(a);
-    }
-  }
-  if (chemins.empty()) {
-    std::fputs(kHelp, stderr);
+  Options o;
+  if (const int status = Line().Parse(args, o)) return status < 0 ? 0 : status;
+  if (o.chemins.empty()) {
+    std::fputs(Line().Help().c_str(), stderr);
     return 2;
   }
+  const bool json = o.json, tolerant = o.tolerant;
+  const std::vector<std::string>& chemins = o.chemins;
 
   int statut = 0;
   bool premier = true;

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/Options.h"
+#include "cli/CommandLine.h"
+#include "cli/SimulateCharts.h"
+#include "cli/SitelawCharts.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 
@@ -45,45 +47,59 @@ int RunRender(const std::vector<std::string>& args) { return ExecProgram("gvx-re
 #ifdef GVX_HAVE_REPORT
 int RunReport(const std::vector<std::string>& args) { return ExecProgram("gvx-report", "gvx report", args); }
 #endif
+#ifdef GVX_HAVE_SITELAW_CHARTS
+int RunSitelaw(const std::vector<std::string>& args) {
+  return RunSitelaw(args, {.handOver = [](const std::vector<std::string>& a) {
+                      return ExecProgram("gvx-sitelaw", "gvx sitelaw", a);
+                    }});
+}
+#endif
+#ifdef GVX_HAVE_SIMULATE_CHARTS
+int RunSimulate(const std::vector<std::string>& args) {
+  return RunSimulate(args, {.handOver = [](const std::vector<std::string>& a) {
+                       return ExecProgram("gvx-simulate", "gvx simulate", a);
+                     }});
+}
+#endif
 #ifdef GVX_HAVE_OPEN
 namespace {
-const char* const kAideOpen =
-    "usage: gvx open [RECORD]\n"
-    "\n"
-    "Opens the analysis window (the program gvx-app); with RECORD (a .gvx file)\n"
-    "the record is loaded and its traces shown at once, as after choosing it in\n"
-    "the record browser.\n"
-    "\n"
-    "  --          what follows is the record, even if it starts with -\n"
-    "  -h, --help  this text\n"
-    "  --version   the version of gvx\n"
-    "\n"
-    "Without a display the window cannot open: status 1. Bad usage gives 2.\n";
+using Records = std::vector<std::string>;
 
-int UsageOpen(const std::string& message) {
-  std::fprintf(stderr, "gvx open: %s\n\n%s", Printable(message).c_str(), kAideOpen);
-  return 2;
+const CommandLine<Records>& Line() {
+  static const CommandLine<Records> line{
+      .command = "open",
+      .preamble = "usage: gvx open [RECORD]\n"
+                  "\n"
+                  "Opens the analysis window (the program gvx-app); with RECORD (a .gvx file)\n"
+                  "the record is loaded and its traces shown at once, as after choosing it in\n"
+                  "the record browser.\n"
+                  "\n",
+      .column = 12,
+      .options =
+          {
+              EndRow<Records>("--", "what follows is the record, even if it starts with -"),
+              HelpRow<Records>(),
+              VersionRow<Records>(),
+          },
+      .epilogue = "\n"
+                  "Without a display the window cannot open: status 1. Bad usage gives 2.\n",
+      .argument = [](Records& enregistrements, const std::string& a, bool) {
+        // Handed over by its full path, a record is never taken for one of Qt's options.
+        std::error_code ec;
+        const std::filesystem::path chemin = std::filesystem::absolute(a, ec);
+        enregistrements.push_back(ec || a.empty() ? a : chemin.string());
+        return std::string();
+      },
+      .dashIsOption = false};
+  return line;
 }
+
+int UsageOpen(const std::string& message) { return Line().Usage(message); }
 }  // namespace
 
 int RunOpen(const std::vector<std::string>& args) {
   std::vector<std::string> enregistrements;
-  bool options = true;
-  for (const std::string& a : args) {
-    if (options && !OptionAccepted("open", a)) return UsageOpen("unknown option '" + a + "'");
-    if (options && (a == "-h" || a == "--help")) {
-      std::fputs(kAideOpen, stdout);
-      return 0;
-    }
-    if (options && a == "--") {
-      options = false;
-      continue;
-    }
-    // Handed over by its full path, a record is never taken for one of Qt's options.
-    std::error_code ec;
-    const std::filesystem::path chemin = std::filesystem::absolute(a, ec);
-    enregistrements.push_back(ec || a.empty() ? a : chemin.string());
-  }
+  if (const int status = Line().Parse(args, enregistrements)) return status < 0 ? 0 : status;
   if (enregistrements.size() > 1) return UsageOpen("one record at a time");
   return ExecProgram("gvx-app", "gvx-app", enregistrements);
 }

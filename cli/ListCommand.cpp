@@ -14,8 +14,8 @@
 
 #include "browser/RecordTable.h"
 #include "browser/Workbook.h"
+#include "cli/CommandLine.h"
 #include "cli/Csv.h"
-#include "cli/Options.h"
 #include "cli/Paths.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
@@ -26,23 +26,47 @@ namespace gvx::cli {
 
 namespace {
 
-const char* const kAideListe =
-    "usage: gvx list FOLDER [--xlsx OUT.xlsx]\n"
-    "\n"
-    "Prints the record table of the browser for the records (*.gvx) of FOLDER,\n"
-    "sorted by name, as CSV (RFC 4180) on standard output: a row of the 14 column\n"
-    "titles, then one row per record with each cell as the table shows it\n"
-    "(numbers in the decimal separator of the user's locale).\n"
-    "\n"
-    "  --xlsx OUT.xlsx  write the same table into the workbook OUT.xlsx instead\n"
-    "                   (plain numbers stored as numbers; - for standard output;\n"
-    "                   never one of the records)\n"
-    "  --               what follows is the folder, even if it starts with -\n"
-    "  -h, --help       this text\n"
-    "  --version        the version of gvx\n"
-    "\n"
-    "A record that cannot be read is reported on standard error and its row holds\n"
-    "only its name; the others are still listed and the exit status is then 1.\n";
+struct Options {
+  std::string dossier, classeur;
+};
+
+const CommandLine<Options>& Line() {
+  static const CommandLine<Options> line{
+      .command = "list",
+      .preamble = "usage: gvx list FOLDER [--xlsx OUT.xlsx]\n"
+                  "\n"
+                  "Prints the record table of the browser for the records (*.gvx) of FOLDER,\n"
+                  "sorted by name, as CSV (RFC 4180) on standard output: a row of the 14 column\n"
+                  "titles, then one row per record with each cell as the table shows it\n"
+                  "(numbers in the decimal separator of the user's locale).\n"
+                  "\n",
+      .column = 17,
+      .options =
+          {
+              {.names = "--xlsx",
+               .label = "--xlsx OUT.xlsx",
+               .help = "write the same table into the workbook OUT.xlsx instead\n"
+                       "(plain numbers stored as numbers; - for standard output;\n"
+                       "never one of the records)",
+               .values = 1,
+               .take = Keep<Options, &Options::classeur>,
+               .missing = "--xlsx needs a file name",
+               .nonEmpty = true},
+              EndRow<Options>("--", "what follows is the folder, even if it starts with -"),
+              HelpRow<Options>(),
+              VersionRow<Options>(),
+          },
+      .epilogue = "\n"
+                  "A record that cannot be read is reported on standard error and its row holds\n"
+                  "only its name; the others are still listed and the exit status is then 1.\n",
+      .argument = [](Options& o, const std::string& word, bool) {
+        if (!o.dossier.empty()) return std::string("one folder only");
+        o.dossier = word;
+        return std::string();
+      },
+      .dashIsOption = false};
+  return line;
+}
 
 void AjouteLigne(std::string& sortie, const TableRow& ligne) {
   for (size_t c = 0; c < ligne.size(); ++c) {
@@ -52,38 +76,15 @@ void AjouteLigne(std::string& sortie, const TableRow& ligne) {
   sortie += "\r\n";
 }
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx list: %s\n\n%s", Printable(message).c_str(), kAideListe);
-  return 2;
-}
+int Usage(const std::string& message) { return Line().Usage(message); }
 
 }  // namespace
 
 int RunList(const std::vector<std::string>& args) {
-  std::string dossier, classeur;
-  bool avecClasseur = false, options = true;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (options && !OptionAccepted("list", a)) return Usage("unknown option '" + a + "'");
-    if (options && (a == "-h" || a == "--help")) {
-      std::fputs(kAideListe, stdout);
-      std::fflush(stdout);
-      return 0;
-    }
-    if (options && a == "--xlsx") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return Usage("--xlsx needs a file name");
-      classeur = args[++i];
-      avecClasseur = true;
-    } else if (options && a == "--") {
-      options = false;
-    } else if (options && a.size() > 1 && a[0] == '-') {
-      return Usage("unknown option '" + a + "'");
-    } else if (dossier.empty()) {
-      dossier = a;
-    } else {
-      return Usage("one folder only");
-    }
-  }
+  Options o;
+  if (const int status = Line().Parse(args, o)) return status < 0 ? 0 : status;
+  const std::string &dossier = o.dossier, &classeur = o.classeur;
+  const bool avecClasseur = !classeur.empty();  // never empty when given
   if (dossier.empty()) return Usage("no folder given");
   if (avecClasseur) {
     // A workbook written over one of the records would lose it.

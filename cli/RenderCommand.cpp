@@ -1,9 +1,5 @@
 // gvx render: one view of a record drawn into a PNG image, as the paint box shows it.
-#include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QString>
 
 #include <unistd.h>
 
@@ -18,12 +14,11 @@
 #include <vector>
 
 #include "analyses/Commands.h"
-#include "canvas/QPainterCanvas.h"
 #include "cli/ChartFiles.h"
+#include "cli/CommandLine.h"
 #include "cli/FilterBand.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
-#include "cli/Options.h"
 #include "cli/SequenceNote.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
@@ -42,39 +37,6 @@ namespace gvx::cli {
 
 namespace {
 
-const char* const kHelp =
-    "usage: gvx render RECORD --view KIND --png OUT.png [options]\n"
-    "\n"
-    "Loads the record as the analysis window does, runs the command of the view\n"
-    "and draws the view into a PNG image exactly as the window's drawing area\n"
-    "shows it at that size. The commands write their files as usual, next to the\n"
-    "record (or into --out DIR).\n"
-    "\n"
-    "  --view KIND          raw, vf, spectrum, weighted, filtered, acceleration,\n"
-    "                       displacement or simulated (or the view number 1 to 8)\n"
-    "  --png OUT.png        the image to write, replaced whole or left as it was\n"
-    "                       (a link: its target); a device, a FIFO or - (standard\n"
-    "                       output) is written directly; never the record or SEQUENCE\n"
-    "  --size WxH           drawing area in pixels (default 732x594)\n"
-    "  --tmin T, --tmax T   time window in seconds instead of the whole record;\n"
-    "                       a point or the user's decimal separator\n"
-    "  --filter LOW HIGH    band of the filtered view in Hz (default 1 30)\n"
-    "  --simulate SEQUENCE  firing-sequence file, required by the simulated view\n"
-    "  --out DIR            write the commands' files into the folder DIR\n"
-    "  --lenient            read a record whose header fields do not convert, whose\n"
-    "                       sampling rate is below 1024, whose sample lines do not\n"
-    "                       convert or that is cut short as the\n"
-    "                       window does (default values and zeros), with a line on\n"
-    "                       standard error naming the fields; without it such a\n"
-    "                       record is refused\n"
-    "  --                   what follows is the record, even if it starts with -\n"
-    "  -h, --help           this text\n"
-    "  --version            the version of gvx\n"
-    "\n"
-    "Errors (a record that cannot be read, ...) are reported on standard error\n"
-    "with the exit status 1. Bad usage (an unknown option or view, a time or a\n"
-    "filter bound that is not a number, a time window that does not end after it\n"
-    "starts or lies outside the record) gives 2, before anything is written.\n";
 
 struct Options {
   std::string enregistrement;
@@ -86,12 +48,9 @@ struct Options {
   std::optional<std::string> sequence;
   std::optional<std::string> sortie;
   bool tolerant = false;  // --lenient
+  std::optional<int32_t> view;  // --view, before it is checked
+  int wordsAfterEnd = 0;  // the words after "--"
 };
-
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx render: %s\n\n%s", Printable(message).c_str(), kHelp);
-  return 2;
-}
 
 bool Taille(const std::string& texte, int32_t& w, int32_t& h) {
   const size_t x = texte.find('x');
@@ -100,70 +59,101 @@ bool Taille(const std::string& texte, int32_t& w, int32_t& h) {
          w <= 16384 && h <= 16384;
 }
 
+using Words = std::vector<std::string>;
+
+const CommandLine<Options>& Line() {
+  static const CommandLine<Options> line{
+      .command = "render",
+      .preamble = "usage: gvx render RECORD --view KIND --png OUT.png [options]\n"
+                  "\n"
+                  "Loads the record as the analysis window does, runs the command of the view\n"
+                  "and draws the view into a PNG image exactly as the window's drawing area\n"
+                  "shows it at that size. The commands write their files as usual, next to the\n"
+                  "record (or into --out DIR).\n"
+                  "\n",
+      .column = 21,
+      .options =
+          {
+              ViewRow<Options>(),
+              {.names = "--png",
+               .label = "--png OUT.png",
+               .help = "the image to write, replaced whole or left as it was\n"
+                       "(a link: its target); a device, a FIFO or - (standard\n"
+                       "output) is written directly; never the record or SEQUENCE",
+               .values = 1,
+               .take = Keep<Options, &Options::png>,
+               .missing = "--png needs a file name",
+               .nonEmpty = true},
+              {.names = "--size",
+               .label = "--size WxH",
+               .help = "drawing area in pixels (default 732x594)",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) {
+                 return std::string(Taille(v[0], o.largeur, o.hauteur) ? ""
+                                                                       : "--size needs WxH, 1 to 16384 pixels each");
+               },
+               .missing = "--size needs WxH, 1 to 16384 pixels each"},
+              {.names = "--tmin --tmax",
+               .label = "--tmin T, --tmax T",
+               .help = "time window in seconds instead of the whole record;\n"
+                       "a point or the user's decimal separator",
+               .values = 1,
+               .take = [](Options& o, const std::string& a, const Words& v) -> std::string {
+                 if (v.empty()) return a + " needs a time in seconds";
+                 double t = 0;
+                 if (!TryStrToFloat(TimeText(v[0]), t)) return a + " needs a time in seconds, not '" + v[0] + "'";
+                 (a == "--tmin" ? o.tmin : o.tmax) = TimeText(v[0]);
+                 return {};
+               },
+               .missing = nullptr},
+              {.names = "--filter",
+               .label = "--filter LOW HIGH",
+               .help = "band of the filtered view in Hz (default 1 30)",
+               .values = 2,
+               .take = TakeBand<Options>,
+               .missing = "--filter needs LOW and HIGH"},
+              {.names = "--simulate",
+               .label = "--simulate SEQUENCE",
+               .help = "firing-sequence file, required by the simulated view",
+               .values = 1,
+               .take = Keep<Options, &Options::sequence>,
+               .missing = "--simulate needs a firing-sequence file"},
+              {.names = "--out",
+               .label = "--out DIR",
+               .help = "write the commands' files into the folder DIR",
+               .values = 1,
+               .take = Keep<Options, &Options::sortie>,
+               .missing = "--out needs a folder"},
+              {.names = "--lenient",
+               .label = "--lenient",
+               .help = kLenientHelp,
+               .take = Set<Options, &Options::tolerant>},
+              EndRow<Options>("--", "what follows is the record, even if it starts with -"),
+              HelpRow<Options>(),
+              VersionRow<Options>(),
+          },
+      .epilogue = "\n"
+                  "Errors (a record that cannot be read, ...) are reported on standard error\n"
+                  "with the exit status 1. Bad usage (an unknown option or view, a time or a\n"
+                  "filter bound that is not a number, a time window that does not end after it\n"
+                  "starts or lies outside the record) gives 2, before anything is written.\n",
+      .argument = [](Options& o, const std::string& word, bool afterEnd) {
+        // After "--", a second word is refused even when the first was empty.
+        if (!o.enregistrement.empty() || (afterEnd && o.wordsAfterEnd++ > 0))
+          return std::string("one record at a time");
+        o.enregistrement = word;
+        return std::string();
+      },
+      .dashIsOption = true};
+  return line;
+}
+
+int Usage(const std::string& message) { return Line().Usage(message); }
+
 // Returns 0 when the options are usable, else the exit status (help: -1).
-int Analyse(const std::vector<std::string>& args, Options& o) {
-  std::optional<int32_t> kind;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto valeur = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    if (!OptionAccepted("render", a)) {
-      return Usage("unknown option '" + a + "'");
-    } else if (a == "-h" || a == "--help") {
-      std::fputs(kHelp, stdout);
-      return -1;
-    } else if (a == "--lenient") {
-      o.tolerant = true;
-    } else if (a == "--view") {
-      const auto v = valeur();
-      if (!v) return Usage("--view needs a kind");
-      kind = ViewNamed(*v);
-      if (!kind) return Usage("unknown view '" + *v + "'");
-    } else if (a == "--png") {
-      const auto v = valeur();
-      if (!v || v->empty()) return Usage("--png needs a file name");
-      o.png = *v;
-    } else if (a == "--size") {
-      const auto v = valeur();
-      if (!v || !Taille(*v, o.largeur, o.hauteur)) return Usage("--size needs WxH, 1 to 16384 pixels each");
-    } else if (a == "--tmin" || a == "--tmax") {
-      const auto v = valeur();
-      if (!v) return Usage(a + " needs a time in seconds");
-      double t = 0;
-      if (!TryStrToFloat(TimeText(*v), t)) return Usage(a + " needs a time in seconds, not '" + *v + "'");
-      (a == "--tmin" ? o.tmin : o.tmax) = TimeText(*v);
-    } else if (a == "--filter") {
-      if (i + 2 >= args.size()) return Usage("--filter needs LOW and HIGH");
-      const std::string refus = BandRefusal(args[i + 1], args[i + 2]);
-      if (!refus.empty()) return Usage(refus);
-      o.finf = args[i + 1];
-      o.fsup = args[i + 2];
-      i += 2;
-    } else if (a == "--simulate") {
-      const auto v = valeur();
-      if (!v) return Usage("--simulate needs a firing-sequence file");
-      o.sequence = *v;
-    } else if (a == "--out") {
-      const auto v = valeur();
-      if (!v) return Usage("--out needs a folder");
-      o.sortie = *v;
-    } else if (a == "--") {
-      if (i + 2 < args.size()) return Usage("one record at a time");
-      if (i + 1 < args.size()) {
-        if (!o.enregistrement.empty()) return Usage("one record at a time");
-        o.enregistrement = args[i + 1];
-      }
-      break;
-    } else if (!a.empty() && a[0] == '-') {
-      return Usage("unknown option '" + a + "'");
-    } else if (o.enregistrement.empty()) {
-      o.enregistrement = a;
-    } else {
-      return Usage("one record at a time");
-    }
-  }
+int ParseArguments(const std::vector<std::string>& args, Options& o) {
+  if (const int status = Line().Parse(args, o)) return status;
+  const std::optional<int32_t> kind = o.view;
   if (o.enregistrement.empty()) return Usage("no record given");
   if (!kind) return Usage("--view is required");
   if (o.png.empty()) return Usage("--png is required");
@@ -195,7 +185,7 @@ void Erreur(const std::string& sujet, const std::string& message) {
 
 int RunRender(const std::vector<std::string>& args) {
   Options o;
-  const int usage = Analyse(args, o);
+  const int usage = ParseArguments(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
   CleanUpOnSignal();
   ProtectInput(o.enregistrement);
@@ -203,12 +193,11 @@ int RunRender(const std::vector<std::string>& args) {
   StartQt("gvx render");
   SetOutputFolder(o.sortie ? Absolute(*o.sortie) : std::string());
 
-  QImage image(o.largeur, o.hauteur, QImage::Format_RGB32);
-  if (image.isNull()) {
+  PngPicture image(o.largeur, o.hauteur);
+  if (image.IsNull()) {
     Erreur(o.png, "no memory for an image of that size");
     return 1;
   }
-  image.fill(Qt::white);
 
   TextesPanneau panneau;
   try {
@@ -219,15 +208,10 @@ int RunRender(const std::vector<std::string>& args) {
       Erreur(o.enregistrement, "the view was not drawn");
       return 1;
     }
-    {
-      QPainter painter(&image);
-      QPainterCanvas canvas(painter);
-      DessineVue(canvas, panneau, *vue);
-      canvas.Flush();
-    }
+    image.Draw([&](Canvas& canvas) { DessineVue(canvas, panneau, *vue); });
     // Beside the target (a link's target) and renamed over it when complete;
     // a device, a FIFO or "-" (standard output) is written directly.
-    WritePngFile(image, o.png);
+    image.Write(o.png);
   } catch (const std::exception& e) {
     Erreur(o.enregistrement, e.what());
     return 1;

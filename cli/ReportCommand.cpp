@@ -1,11 +1,5 @@
 // gvx report: the printed report of one view of a record, as a one-page A4 PDF.
 #include <QGuiApplication>
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QFile>
-#include <QString>
 
 #include <cerrno>
 #include <cstdio>
@@ -21,10 +15,10 @@
 
 #include "analyses/Commands.h"
 #include "cli/ChartFiles.h"
+#include "cli/CommandLine.h"
 #include "cli/FilterBand.h"
 #include "cli/Paths.h"
 #include "cli/Load.h"
-#include "cli/Options.h"
 #include "cli/SequenceNote.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
@@ -33,7 +27,6 @@
 #include "common/DecimalSeparator.h"
 #include "common/Errors.h"
 #include "print/MemoFile.h"
-#include "print/PaintDeviceJob.h"
 #include "print/PrintView.h"
 #include "records/AnalysisState.h"
 #include "records/PanelTexts.h"
@@ -44,41 +37,6 @@ namespace gvx::cli {
 
 namespace {
 
-const char* const kHelp =
-    "usage: gvx report RECORD --view KIND --pdf OUT.pdf [options]\n"
-    "\n"
-    "Loads the record as the analysis window does, runs the command of the view\n"
-    "and writes its printed report, one A4 portrait page, to a PDF file. The\n"
-    "commands write their files as usual, next to the record (or into --out DIR).\n"
-    "\n"
-    "  --view KIND          raw, vf, spectrum, weighted, filtered, acceleration,\n"
-    "                       displacement or simulated (or the view number 1 to 8)\n"
-    "  --pdf OUT.pdf        the report to write, replaced whole or left as it was\n"
-    "                       (a link: its target); a device, a FIFO or - (standard\n"
-    "                       output) is written directly; never an input file\n"
-    "  --memo FILE          the blast information: the first five lines of FILE\n"
-    "                       (default: the five preset lines to complete)\n"
-    "  --tmin T, --tmax T   time window in seconds instead of the whole record;\n"
-    "                       a point or the user's decimal separator\n"
-    "  --filter LOW HIGH    band of the filtered view in whole Hz (default 1 30)\n"
-    "  --simulate SEQUENCE  firing-sequence file, required by the simulated view\n"
-    "  --out DIR            write the commands' files into the folder DIR\n"
-    "  --dpi N              resolution of the page, 72 to 4800 (default 600)\n"
-    "  --lenient            read a record whose header fields do not convert, whose\n"
-    "                       sampling rate is below 1024, whose sample lines do not\n"
-    "                       convert or that is cut short as the\n"
-    "                       window does (default values and zeros), with a line on\n"
-    "                       standard error naming the fields; without it such a\n"
-    "                       record is refused\n"
-    "  --                   ends the options: what follows is the record\n"
-    "  -h, --help           this text\n"
-    "  --version            the version of gvx\n"
-    "\n"
-    "Errors (a record that cannot be read, a view that cannot be drawn, ...) are\n"
-    "reported on standard error with the exit status 1, and no PDF is written.\n"
-    "Bad usage (an unknown option or view, a time or a filter bound that is not a\n"
-    "number, a time window that does not end after it starts or lies outside the\n"
-    "record) gives 2, before anything is written.\n";
 
 struct Options {
   std::string enregistrement;
@@ -92,12 +50,107 @@ struct Options {
   std::optional<std::string> sortie;
   int32_t dpi = 600;
   bool tolerant = false;  // --lenient
+  std::optional<int32_t> view;  // --view, before it is checked
 };
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx report: %s\n\n%s", Printable(message).c_str(), kHelp);
-  return 2;
+using Words = std::vector<std::string>;
+
+const CommandLine<Options>& Line() {
+  static const CommandLine<Options> line{
+      .command = "report",
+      .preamble = "usage: gvx report RECORD --view KIND --pdf OUT.pdf [options]\n"
+                  "\n"
+                  "Loads the record as the analysis window does, runs the command of the view\n"
+                  "and writes its printed report, one A4 portrait page, to a PDF file. The\n"
+                  "commands write their files as usual, next to the record (or into --out DIR).\n"
+                  "\n",
+      .column = 21,
+      .options =
+          {
+              ViewRow<Options>(),
+              {.names = "--pdf",
+               .label = "--pdf OUT.pdf",
+               .help = "the report to write, replaced whole or left as it was\n"
+                       "(a link: its target); a device, a FIFO or - (standard\n"
+                       "output) is written directly; never an input file",
+               .values = 1,
+               .take = Keep<Options, &Options::pdf>,
+               .missing = "--pdf needs a file name",
+               .nonEmpty = true},
+              {.names = "--memo",
+               .label = "--memo FILE",
+               .help = "the blast information: the first five lines of FILE\n"
+                       "(default: the five preset lines to complete)",
+               .values = 1,
+               .take = Keep<Options, &Options::fichierMemo>,
+               .missing = "--memo needs a file",
+               .nonEmpty = true},
+              {.names = "--tmin --tmax",
+               .label = "--tmin T, --tmax T",
+               .help = "time window in seconds instead of the whole record;\n"
+                       "a point or the user's decimal separator",
+               .values = 1,
+               .take = [](Options& o, const std::string& a, const Words& v) -> std::string {
+                 double t = 0;
+                 if (v.empty() || !TryStrToFloat(TimeText(v[0]), t)) return a + " needs a time in seconds";
+                 (a == "--tmin" ? o.tmin : o.tmax) = TimeText(v[0]);
+                 return {};
+               },
+               .missing = nullptr},
+              {.names = "--filter",
+               .label = "--filter LOW HIGH",
+               .help = "band of the filtered view in whole Hz (default 1 30)",
+               .values = 2,
+               .take = TakeBand<Options>,
+               .missing = "--filter needs LOW and HIGH in whole Hz"},
+              {.names = "--simulate",
+               .label = "--simulate SEQUENCE",
+               .help = "firing-sequence file, required by the simulated view",
+               .values = 1,
+               .take = Keep<Options, &Options::sequence>,
+               .missing = "--simulate needs a firing-sequence file",
+               .nonEmpty = true},
+              {.names = "--out",
+               .label = "--out DIR",
+               .help = "write the commands' files into the folder DIR",
+               .values = 1,
+               .take = Keep<Options, &Options::sortie>,
+               .missing = "--out needs a folder",
+               .nonEmpty = true},
+              {.names = "--dpi",
+               .label = "--dpi N",
+               .help = "resolution of the page, 72 to 4800 (default 600)",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) {
+                 const bool usable = TryStrToInt(v[0], o.dpi) && o.dpi >= 72 && o.dpi <= 4800;
+                 return std::string(usable ? "" : "--dpi needs 72 to 4800");
+               },
+               .missing = "--dpi needs 72 to 4800"},
+              {.names = "--lenient",
+               .label = "--lenient",
+               .help = kLenientHelp,
+               .take = Set<Options, &Options::tolerant>},
+              EndRow<Options>("--", "ends the options: what follows is the record"),
+              HelpRow<Options>(),
+              VersionRow<Options>(),
+          },
+      .epilogue = "\n"
+                  "Errors (a record that cannot be read, a view that cannot be drawn, ...) are\n"
+                  "reported on standard error with the exit status 1, and no PDF is written.\n"
+                  "Bad usage (an unknown option or view, a time or a filter bound that is not a\n"
+                  "number, a time window that does not end after it starts or lies outside the\n"
+                  "record) gives 2, before anything is written.\n",
+      .argument = [](Options& o, const std::string& word, bool) {
+        if (!o.enregistrement.empty() || word.empty())
+          return std::string(word.empty() ? "an empty record name" : "one record at a time");
+        o.enregistrement = word;
+        return std::string();
+      },
+      .dashIsOption = false};
+  return line;
 }
+
+int Usage(const std::string& message) { return Line().Usage(message); }
 
 void Erreur(const std::string& sujet, const std::string& message) {
   Diagnostic("gvx report", sujet + ": " + message);
@@ -105,75 +158,15 @@ void Erreur(const std::string& sujet, const std::string& message) {
 
 // Reads and checks every option; returns 0 when they are usable, else the
 // exit status (help: -1). Nothing is written before all of them passed.
-int Analyse(const std::vector<std::string>& args, Options& o) {
-  std::optional<int32_t> kind;
-  std::optional<std::string> memo;
-  bool options = true;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto valeur = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    if (options && !OptionAccepted("report", a)) {
-      return Usage("unknown option '" + a + "'");
-    } else if (options && a == "--") {
-      options = false;
-    } else if (options && (a == "-h" || a == "--help")) {
-      std::fputs(kHelp, stdout);
-      return -1;
-    } else if (options && a == "--lenient") {
-      o.tolerant = true;
-    } else if (options && a == "--view") {
-      const auto v = valeur();
-      if (!v) return Usage("--view needs a kind");
-      kind = ViewNamed(*v);
-      if (!kind) return Usage("unknown view '" + *v + "'");
-    } else if (options && a == "--pdf") {
-      const auto v = valeur();
-      if (!v || v->empty()) return Usage("--pdf needs a file name");
-      o.pdf = *v;
-    } else if (options && a == "--memo") {
-      const auto v = valeur();
-      if (!v || v->empty()) return Usage("--memo needs a file");
-      memo = *v;
-    } else if (options && (a == "--tmin" || a == "--tmax")) {
-      const auto v = valeur();
-      double t = 0;
-      if (!v || !TryStrToFloat(TimeText(*v), t)) return Usage(a + " needs a time in seconds");
-      (a == "--tmin" ? o.tmin : o.tmax) = TimeText(*v);
-    } else if (options && a == "--filter") {
-      if (i + 2 >= args.size()) return Usage("--filter needs LOW and HIGH in whole Hz");
-      const std::string refus = BandRefusal(args[i + 1], args[i + 2]);
-      if (!refus.empty()) return Usage(refus);
-      o.finf = args[i + 1];
-      o.fsup = args[i + 2];
-      i += 2;
-    } else if (options && a == "--simulate") {
-      const auto v = valeur();
-      if (!v || v->empty()) return Usage("--simulate needs a firing-sequence file");
-      o.sequence = *v;
-    } else if (options && a == "--out") {
-      const auto v = valeur();
-      if (!v || v->empty()) return Usage("--out needs a folder");
-      o.sortie = *v;
-    } else if (options && a == "--dpi") {
-      const auto v = valeur();
-      if (!v || !TryStrToInt(*v, o.dpi) || o.dpi < 72 || o.dpi > 4800) return Usage("--dpi needs 72 to 4800");
-    } else if (options && a.size() > 1 && a[0] == '-') {
-      return Usage("unknown option '" + a + "'");
-    } else if (o.enregistrement.empty() && !a.empty()) {
-      o.enregistrement = a;
-    } else {
-      return Usage(a.empty() ? "an empty record name" : "one record at a time");
-    }
-  }
+int ParseArguments(const std::vector<std::string>& args, Options& o) {
+  if (const int status = Line().Parse(args, o)) return status;
+  const std::optional<int32_t> kind = o.view;
+  const std::optional<std::string> memo = o.fichierMemo;
   if (o.enregistrement.empty()) return Usage("no record given");
   if (!kind) return Usage("--view is required");
   if (o.pdf.empty()) return Usage("--pdf is required");
   o.kind = *kind;
   if (FindViewKind(o.kind)->needsSequence && !o.sequence) return Usage("the simulated view needs --simulate SEQUENCE");
-  o.fichierMemo = memo;
   std::vector<std::pair<std::string, std::string>> entrees = {{o.enregistrement, "record"}};
   if (o.sequence) entrees.emplace_back(*o.sequence, "firing sequence");
   if (memo) entrees.emplace_back(*memo, "memo");
@@ -209,22 +202,20 @@ int Analyse(const std::vector<std::string>& args, Options& o) {
 // over it only when complete: a failure leaves the earlier file, or none, and
 // no temporary file. A device, a FIFO or "-" is written directly.
 void EcritRapport(TextesPanneau& panneau, const Options& o) {
-  WritePdfFile(
-      [&](QPdfWriter& pdf) {
-        pdf.setResolution(o.dpi);
-        pdf.setCreator(QStringLiteral("gvx report"));
-        pdf.setTitle(QString::fromStdString(std::filesystem::path(o.enregistrement).filename().string()));
-        PaintDeviceJob job(pdf);
-        PrintView(job, panneau, *FindViewKind(o.kind));
-      },
-      o.pdf == "-" ? o.pdf : Absolute(o.pdf), "report", o.pdf);
+  WritePdfPage({.creator = "gvx report",
+                .title = std::filesystem::path(o.enregistrement).filename().string(),
+                .dpi = o.dpi,
+                .what = "report",
+                .shown = o.pdf},
+               [&](PrintJob& job) { PrintView(job, panneau, *FindViewKind(o.kind)); },
+               o.pdf == "-" ? o.pdf : Absolute(o.pdf));
 }
 
 }  // namespace
 
 int RunReport(const std::vector<std::string>& args) {
   Options o;
-  const int usage = Analyse(args, o);
+  const int usage = ParseArguments(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;
   CleanUpOnSignal();
   ProtectInput(o.enregistrement);

@@ -12,13 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "analyses/FiringSequence.h"
-#include "cli/Launcher.h"
+#include "cli/CommandLine.h"
 #include "cli/Load.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/Paths.h"
 #include "cli/ProgressLine.h"
 #include "cli/SequenceNote.h"
+#include "cli/SimulateCharts.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "cli/Workers.h"
@@ -26,12 +27,10 @@
 #include "common/Errors.h"
 #include "common/Fixed.h"
 #include "common/TempFile.h"
+#include "records/AnalysisState.h"
 #include "scatter/ScatterInput.h"
 #include "scatter/ScatterReport.h"
 #include "scatter/ScatterRun.h"
-#ifdef GVX_SIMULATE_CHARTS
-#include "cli/SimulateCharts.h"
-#endif
 
 namespace gvx::cli {
 
@@ -43,75 +42,6 @@ using namespace gvx::scatter;
 constexpr int64_t kMostTrials = 10'000'000;
 constexpr size_t kMostDelays = 10'000;
 
-const char* const kHelp =
-    "usage: gvx simulate SIGNATURE.gvx --sequence SEQ.txt [options]\n"
-    "\n"
-    "Monte Carlo of the blast simulation: the velocity channels of SIGNATURE,\n"
-    "the record of a single hole, are added at every firing time of SEQ.txt (read\n"
-    "as \"Séquence de tir\" reads it: times in samples, a negative time ends the\n"
-    "list), each time moved in every trial by a normal draw of the scatter. A time\n"
-    "tau = s + w (s whole, 0 <= w < 1) adds (1 - w)·Voie[i - s] + w·Voie[i - s - 1],\n"
-    "summed in double precision and not filtered; with no scatter a trial is the\n"
-    "sum \"Signal Simulation\" makes before its filter. Each trial gives each\n"
-    "channel's peak over samples 100 to N-101 in mm/s (as gvx info gives it), the\n"
-    "PPV (the largest of the three) and the peak vector sum. Percentiles are\n"
-    "linear between the closest ranks (numpy's default).\n"
-    "\n"
-    "  --sequence SEQ.txt  the firing sequence (required)\n"
-    "  --scatter-ms S      the standard deviation of every firing time, in\n"
-    "                      milliseconds (default 0)\n"
-    "  --trials N          trials (default 1000, at most 10000000); exact\n"
-    "                      percentiles need every trial's peaks: about 32 MB of\n"
-    "                      memory for each million trials\n"
-    "  --seed S            a whole number from 0 to 2^64-1 (default 1); the same\n"
-    "                      seed gives the same numbers on the same build. Trial k\n"
-    "                      draws from std::mt19937_64 seeded with SplitMix64's\n"
-    "                      output k+1 from the seed; normals by Box-Muller\n"
-    "  --limit MM_S        the share of trials whose PPV is above MM_S, with its\n"
-    "                      95 % Wilson score interval\n"
-    "  --delay-scan FROM:TO:STEP\n"
-    "                      also fire the sequence's number of holes at k·d ms for\n"
-    "                      each delay d from FROM to TO by STEP (ms), the same\n"
-    "                      trials for each delay; one row per delay with the PPV's\n"
-    "                      P50 and P95, and the delay with the lowest P95;\n"
-    "                      trials times delays at most 10000000\n"
-    "  -j N                threads (default: the processors this process may use);\n"
-    "                      every trial has its own draws, so N changes no number\n"
-    "  --json              one JSON object: trials, trials_with_holes_outside,\n"
-    "                      ppv_mm_s and vector_sum_mm_s (each p5, p50, p95, max),\n"
-    "                      channels (radial, transverse, vertical, the same),\n"
-    "                      over_limit_percent (value, low, high) with --limit,\n"
-    "                      delay_scan (rows of delay_ms, p50, p95,\n"
-    "                      trials_with_holes_outside) and best_delay_ms with\n"
-    "                      --delay-scan\n"
-    "  --png OUT           also draw the chart into a PNG image: the histogram of\n"
-    "                      the trials' PPV with P50 and P95 marked (and the\n"
-    "                      limit), or with --delay-scan P50 and P95 against the\n"
-    "                      delay\n"
-    "  --pdf OUT           also print the results and the chart on one A4 page\n"
-    "                      into a PDF\n"
-    "                      (OUT - for standard output, which then carries the\n"
-    "                      picture alone: the text goes to standard error)\n"
-    "  --lenient           read a record whose header fields do not convert, whose\n"
-    "                      sampling rate is below 1024, whose sample lines do not\n"
-    "                      convert or that is cut short as the\n"
-    "                      window reads it, with a line on standard error naming\n"
-    "                      the fields\n"
-    "  --                  what follows is the record, even if it starts with -\n"
-    "  -h, --help          this text\n"
-    "  --version           the version of gvx\n"
-    "\n"
-    "A hole fired after sample N-101, or so early that its signal is over before\n"
-    "sample 100, adds nothing to the peaks: the trials that lost a hole so are\n"
-    "counted on standard error, and a run whose last firing time plus three\n"
-    "standard deviations of scatter (with --delay-scan, at its largest delay)\n"
-    "lies there is refused. On a terminal, a run longer than a second shows its\n"
-    "progress on standard error.\n"
-    "\n"
-    "Exit status: 0 done; 1 the record or the sequence cannot be used (cannot be\n"
-    "read, equipment 106 whose channels hold accelerations, no firing time, 200\n"
-    "samples or fewer, a velocity factor that is not above 0); 2 bad usage, before\n"
-    "anything is read, or firing times that may leave the record.\n";
 
 struct Options {
   std::string record, sequence;
@@ -120,12 +50,10 @@ struct Options {
   std::optional<std::vector<double>> delays;  // --delay-scan
   bool json = false, lenient = false;
   std::string png, pdf;  // the chart's outputs; empty when not asked
+  bool records = false;  // a record was given
 };
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx simulate: %s\n\n%s", Printable(message).c_str(), kHelp);
-  return 2;
-}
+int Usage(const std::string& message);
 
 std::optional<uint64_t> WholeNumber(const std::string& text) {
   uint64_t v = 0;
@@ -155,76 +83,183 @@ std::optional<std::vector<double>> Scan(const std::string& text, std::string& wh
   return ScanDelays(v[0], v[1], v[2]);
 }
 
+using Words = std::vector<std::string>;
+
+const CommandLine<Options>& Line() {
+  static const CommandLine<Options> line{
+      .command = "simulate",
+      .preamble = "usage: gvx simulate SIGNATURE.gvx --sequence SEQ.txt [options]\n"
+                  "\n"
+                  "Monte Carlo of the blast simulation: the velocity channels of SIGNATURE,\n"
+                  "the record of a single hole, are added at every firing time of SEQ.txt (read\n"
+                  "as \"Séquence de tir\" reads it: times in samples, a negative time ends the\n"
+                  "list), each time moved in every trial by a normal draw of the scatter. A time\n"
+                  "tau = s + w (s whole, 0 <= w < 1) adds (1 - w)·Voie[i - s] + w·Voie[i - s - 1],\n"
+                  "summed in double precision and not filtered; with no scatter a trial is the\n"
+                  "sum \"Signal Simulation\" makes before its filter. Each trial gives each\n"
+                  "channel's peak over samples 100 to N-101 in mm/s (as gvx info gives it), the\n"
+                  "PPV (the largest of the three) and the peak vector sum. Percentiles are\n"
+                  "linear between the closest ranks (numpy's default).\n"
+                  "\n",
+      .column = 20,
+      .options =
+          {
+              {.names = "--sequence",
+               .label = "--sequence SEQ.txt",
+               .help = "the firing sequence (required)",
+               .values = 1,
+               .take = Keep<Options, &Options::sequence>,
+               .missing = "--sequence needs a file name",
+               .nonEmpty = true},
+              {.names = "--scatter-ms",
+               .label = "--scatter-ms S",
+               .help = "the standard deviation of every firing time, in\n"
+                       "milliseconds (default 0)",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
+                 const auto s = OptionNumber(v[0]);
+                 if (!s || !(*s >= 0)) return "--scatter-ms needs a number of milliseconds, 0 or more";
+                 o.settings.scatterMs = *s;
+                 return {};
+               },
+               .missing = "--scatter-ms needs a number of milliseconds, 0 or more"},
+              {.names = "--trials",
+               .label = "--trials N",
+               .help = "trials (default 1000, at most 10000000); exact\n"
+                       "percentiles need every trial's peaks: about 32 MB of\n"
+                       "memory for each million trials",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
+                 const auto n = v.empty() ? std::nullopt : WholeNumber(v[0]);
+                 if (!n || *n < 1 || *n > static_cast<uint64_t>(kMostTrials))
+                   return "--trials needs a whole number from 1 to " + std::to_string(kMostTrials);
+                 o.settings.trials = static_cast<int64_t>(*n);
+                 return {};
+               },
+               .missing = nullptr},
+              {.names = "--seed",
+               .label = "--seed S",
+               .help = "a whole number from 0 to 2^64-1 (default 1); the same\n"
+                       "seed gives the same numbers on the same build. Trial k\n"
+                       "draws from std::mt19937_64 seeded with SplitMix64's\n"
+                       "output k+1 from the seed; normals by Box-Muller",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
+                 const auto n = WholeNumber(v[0]);
+                 if (!n) return "--seed needs a whole number from 0 to 18446744073709551615";
+                 o.settings.seed = *n;
+                 return {};
+               },
+               .missing = "--seed needs a whole number from 0 to 18446744073709551615"},
+              {.names = "--limit",
+               .label = "--limit MM_S",
+               .help = "the share of trials whose PPV is above MM_S, with its\n"
+                       "95 % Wilson score interval",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
+                 const auto l = OptionNumber(v[0]);
+                 if (!l || !(*l > 0)) return "--limit needs a peak velocity above 0 mm/s";
+                 o.limit = *l;
+                 return {};
+               },
+               .missing = "--limit needs a peak velocity above 0 mm/s"},
+              {.names = "--delay-scan",
+               .label = "--delay-scan FROM:TO:STEP",
+               .help = "\n"
+                       "also fire the sequence's number of holes at k·d ms for\n"
+                       "each delay d from FROM to TO by STEP (ms), the same\n"
+                       "trials for each delay; one row per delay with the PPV's\n"
+                       "P50 and P95, and the delay with the lowest P95;\n"
+                       "trials times delays at most 10000000",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
+                 std::string why;
+                 o.delays = Scan(v[0], why);
+                 return why;
+               },
+               .missing = "--delay-scan needs FROM:TO:STEP"},
+              {.names = "-j",
+               .label = "-j N",
+               .help = "threads (default: the processors this process may use);\n"
+                       "every trial has its own draws, so N changes no number",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) {
+                 o.settings.workers = JobCount(v[0]);
+                 return std::string(o.settings.workers < 1 ? "-j needs a whole number of 1 or more" : "");
+               },
+               .missing = "-j needs a whole number of 1 or more",
+               .joined = true},
+              {.names = "--json",
+               .label = "--json",
+               .help = "one JSON object: trials, trials_with_holes_outside,\n"
+                       "ppv_mm_s and vector_sum_mm_s (each p5, p50, p95, max),\n"
+                       "channels (radial, transverse, vertical, the same),\n"
+                       "over_limit_percent (value, low, high) with --limit,\n"
+                       "delay_scan (rows of delay_ms, p50, p95,\n"
+                       "trials_with_holes_outside) and best_delay_ms with\n"
+                       "--delay-scan",
+               .take = Set<Options, &Options::json>},
+              {.names = "--png",
+               .label = "--png OUT",
+               .help = "also draw the chart into a PNG image: the histogram of\n"
+                       "the trials' PPV with P50 and P95 marked (and the\n"
+                       "limit), or with --delay-scan P50 and P95 against the\n"
+                       "delay",
+               .values = 1,
+               .take = Keep<Options, &Options::png>,
+               .missing = "--png needs a file name",
+               .nonEmpty = true},
+              {.names = "--pdf",
+               .label = "--pdf OUT",
+               .help = "also print the results and the chart on one A4 page\n"
+                       "into a PDF\n"
+                       "(OUT - for standard output, which then carries the\n"
+                       "picture alone: the text goes to standard error)",
+               .values = 1,
+               .take = Keep<Options, &Options::pdf>,
+               .missing = "--pdf needs a file name",
+               .nonEmpty = true},
+              {.names = "--lenient",
+               .label = "--lenient",
+               .help = "read a record whose header fields do not convert, whose\n"
+                       "sampling rate is below 1024, whose sample lines do not\n"
+                       "convert or that is cut short as the\n"
+                       "window reads it, with a line on standard error naming\n"
+                       "the fields",
+               .take = Set<Options, &Options::lenient>},
+              EndRow<Options>("--", "what follows is the record, even if it starts with -"),
+              HelpRow<Options>(),
+              VersionRow<Options>(),
+          },
+      .epilogue = "\n"
+                  "A hole fired after sample N-101, or so early that its signal is over before\n"
+                  "sample 100, adds nothing to the peaks: the trials that lost a hole so are\n"
+                  "counted on standard error, and a run whose last firing time plus three\n"
+                  "standard deviations of scatter (with --delay-scan, at its largest delay)\n"
+                  "lies there is refused. On a terminal, a run longer than a second shows its\n"
+                  "progress on standard error.\n"
+                  "\n"
+                  "Exit status: 0 done; 1 the record or the sequence cannot be used (cannot be\n"
+                  "read, equipment 106 whose channels hold accelerations, no firing time, 200\n"
+                  "samples or fewer, a velocity factor that is not above 0); 2 bad usage, before\n"
+                  "anything is read, or firing times that may leave the record.\n",
+      .argument = [](Options& o, const std::string& word, bool) {
+        if (o.records) return std::string("one signature record at a time");
+        o.record = word;
+        o.records = true;
+        return std::string();
+      },
+      .dashIsOption = false};
+  return line;
+}
+
+int Usage(const std::string& message) { return Line().Usage(message); }
+
 // 0 when usable, -1 after the help, else the exit status.
 int ParseArguments(const std::vector<std::string>& args, Options& o) {
-  bool records = false;
   o.settings.workers = 0;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    if (!OptionAccepted("simulate", a)) return Usage("unknown option '" + a + "'");
-    int jobs = 0;
-    if (a == "-h" || a == "--help") {
-      std::fputs(kHelp, stdout);
-      return -1;
-    } else if (OptionJobs(args, i, jobs)) {
-      if (jobs < 1) return Usage("-j needs a whole number of 1 or more");
-      o.settings.workers = jobs;
-    } else if (a == "--lenient") {
-      o.lenient = true;
-    } else if (a == "--json") {
-      o.json = true;
-    } else if (a == "--sequence") {
-      const auto v = value();
-      if (!v || v->empty()) return Usage("--sequence needs a file name");
-      o.sequence = *v;
-    } else if (a == "--scatter-ms") {
-      const auto v = value();
-      const auto s = v ? OptionNumber(*v) : std::nullopt;
-      if (!s || !(*s >= 0)) return Usage("--scatter-ms needs a number of milliseconds, 0 or more");
-      o.settings.scatterMs = *s;
-    } else if (a == "--trials") {
-      const auto v = value();
-      const auto n = v ? WholeNumber(*v) : std::nullopt;
-      if (!n || *n < 1 || *n > static_cast<uint64_t>(kMostTrials))
-        return Usage("--trials needs a whole number from 1 to " + std::to_string(kMostTrials));
-      o.settings.trials = static_cast<int64_t>(*n);
-    } else if (a == "--seed") {
-      const auto v = value();
-      const auto n = v ? WholeNumber(*v) : std::nullopt;
-      if (!n) return Usage("--seed needs a whole number from 0 to 18446744073709551615");
-      o.settings.seed = *n;
-    } else if (a == "--limit") {
-      const auto v = value();
-      const auto l = v ? OptionNumber(*v) : std::nullopt;
-      if (!l || !(*l > 0)) return Usage("--limit needs a peak velocity above 0 mm/s");
-      o.limit = *l;
-    } else if (a == "--delay-scan") {
-      const auto v = value();
-      std::string why = "--delay-scan needs FROM:TO:STEP";
-      if (v) o.delays = Scan(*v, why);
-      if (!o.delays) return Usage(why);
-    } else if (a == "--png" || a == "--pdf") {
-      const auto v = value();
-      if (!v || v->empty()) return Usage(a + " needs a file name");
-      (a == "--png" ? o.png : o.pdf) = *v;
-    } else if (a == "--") {
-      for (++i; i < args.size(); ++i) {
-        if (records) return Usage("one signature record at a time");
-        o.record = args[i];
-        records = true;
-      }
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Usage("unknown option '" + a + "'");
-    } else {
-      if (records) return Usage("one signature record at a time");
-      o.record = a;
-      records = true;
-    }
-  }
+  if (const int status = Line().Parse(args, o)) return status;
+  const bool records = o.records;
   if (!records || o.record.empty()) return Usage("no signature record given");
   if (o.sequence.empty()) return Usage("no firing sequence given (--sequence SEQ.txt)");
   for (const auto& [option, out] : {std::pair<const char*, const std::string&>{"--png", o.png}, {"--pdf", o.pdf}}) {
@@ -315,21 +350,16 @@ std::string Json(const Result& r) {
 
 }  // namespace
 
-int RunSimulate(const std::vector<std::string>& args) {
+int RunSimulate(const std::vector<std::string>& args, const SimulateCharts& charts) {
   Options o;
   const int usage = ParseArguments(args, o);
   if (usage < 0) return 0;
   if (usage != 0) return usage;
-#ifndef GVX_SIMULATE_CHARTS
-  // The chart needs Qt: the program that draws it does the whole run.
-  if (!o.png.empty() || !o.pdf.empty()) {
-#ifdef GVX_HAVE_SIMULATE_CHARTS
-    return ExecProgram("gvx-simulate", "gvx simulate", args);
-#else
-    return Usage("--png and --pdf are not built (this gvx was built without Qt)");
-#endif
+  // The chart needs Qt: without its writers here, the program that draws it does the whole run.
+  if ((!o.png.empty() || !o.pdf.empty()) && !charts.png) {
+    if (!charts.handOver) return Usage("--png and --pdf are not built (this gvx was built without Qt)");
+    return charts.handOver(args);
   }
-#endif
   scatter::Request request;
   request.settings = o.settings;
   request.limit = o.limit;
@@ -381,20 +411,18 @@ int RunSimulate(const std::vector<std::string>& args) {
   const Result r{o, request.times.size(), run};
   const std::string out = o.json ? Json(r) : Text(r);
   WriteCommandText(out, PictureOnStandardOutput(o.png) || PictureOnStandardOutput(o.pdf));
-#ifdef GVX_SIMULATE_CHARTS
-  if (!o.png.empty() || !o.pdf.empty()) {
+  if (charts.png && (!o.png.empty() || !o.pdf.empty())) {
     const scatter::ChartData chart = scatter::RunChart(request, run);
     try {
-      if (!o.png.empty()) WriteScatterPng(chart, o.png);
+      if (!o.png.empty()) charts.png(chart, o.png);
       if (!o.pdf.empty())
-        WriteScatterPdf(chart, std::filesystem::path(o.record).filename().string() + " with " +
+        charts.pdf(chart, std::filesystem::path(o.record).filename().string() + " with " +
                                    std::filesystem::path(o.sequence).filename().string(), o.pdf);
     } catch (const std::exception& e) {
       Diagnostic("gvx simulate", e.what());
       return 1;
     }
   }
-#endif
   return 0;
 }
 

@@ -12,11 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/CommandLine.h"
 #include "cli/Csv.h"
-#include "cli/Launcher.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/Paths.h"
+#include "cli/SitelawCharts.h"
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "common/Conversions.h"
@@ -25,13 +26,10 @@
 #include "common/TempFile.h"
 #include "sitelaw/ChargeDesign.h"
 #include "sitelaw/Events.h"
-#include "sitelaw/SiteLaw.h"
-#include "sitelaw/TableStudy.h"
-#ifdef GVX_SITELAW_CHARTS
-#include "cli/SitelawCharts.h"
-#include "sitelaw/SiteLawChart.h"
-#endif
 #include "sitelaw/Significant.h"
+#include "sitelaw/SiteLaw.h"
+#include "sitelaw/SiteLawChart.h"
+#include "sitelaw/TableStudy.h"
 
 namespace gvx::cli {
 
@@ -41,72 +39,6 @@ using namespace gvx::sitelaw;
 using blasts::AtLine;
 using blasts::ForEachNamedFile;
 
-const char* const kHelp =
-    "usage: gvx sitelaw TABLE [options]\n"
-    "       gvx sitelaw --law K,BETA --target MM_S --distance M[,M...]\n"
-    "\n"
-    "Fits the site law PPV = K * SD^-BETA to the blasts of TABLE, a CSV file\n"
-    "with one header row naming its columns (in any order, any case; other\n"
-    "columns are ignored): file (the record, relative to the table's folder or\n"
-    "absolute; may be empty), distance_m and charge_kg (the largest charge per\n"
-    "delay), ppv_mm_s (used only on rows without a record), overpressure_pa\n"
-    "(the same for --airblast), location and date. SD = D/W^1/2 is the scaled\n"
-    "distance; each record's PPV is the largest peak of its three velocity\n"
-    "channels, as gvx info shows it. The fit is least squares of log10 PPV on\n"
-    "log10 SD, with R2, the spread s in log10 units and the one-sided upper\n"
-    "prediction bound at the confidence asked (Student's t, n - 2 degrees of\n"
-    "freedom). Numbers in the table take a point (a comma when its columns are\n"
-    "separated by semicolons).\n"
-    "\n"
-    "  --ppv component|vector  the PPV of a record: the largest component peak\n"
-    "                      (default) or the peak vector sum\n"
-    "  --airblast          the overpressure peak in Pa against D/W^1/3 instead\n"
-    "                      (targets in Pa)\n"
-    "  --confidence P      the bound's one-sided confidence, above 0.5 and below 1\n"
-    "                      (default 0.95)\n"
-    "  --target MM_S       with --distance: the largest charge per delay at each\n"
-    "                      distance on the fitted line (W50) and on the bound\n"
-    "                      (Wbound); a design outside the scaled distances fitted\n"
-    "                      is marked extrapolated, and none is given when the\n"
-    "                      bound does not fall to the target with distance\n"
-    "  --distance M[,M...] the distances of the design, in metres (a list takes\n"
-    "                      points for decimals)\n"
-    "  --law K,BETA        use this law instead of a fit: no table needed, no bound\n"
-    "  --json              one JSON object: events, k, beta, r2, s_log10,\n"
-    "                      confidence, t, scaled_distance_range, design (rows of\n"
-    "                      distance_m, target_mm_s, charge_kg_50, charge_kg_bound,\n"
-    "                      extrapolated), rows (per event file, line, distance_m,\n"
-    "                      charge_kg, scaled_distance, ppv_mm_s, predicted_mm_s,\n"
-    "                      bound_mm_s) and unit (mm/s, or Pa for --airblast)\n"
-    "  --csv               the rows as CSV\n"
-    "  --png OUT           also draw the log-log chart of the peaks against SD\n"
-    "                      (events, fitted line, bound, target) into a PNG image\n"
-    "  --pdf OUT           also print the law, the chart and the design on one A4\n"
-    "                      page into a PDF\n"
-    "                      (OUT - for standard output, which then carries the\n"
-    "                      picture alone: the text goes to standard error)\n"
-    "  --lenient           read a record whose header fields do not convert, whose\n"
-    "                      sampling rate is below 1024, whose sample lines do not\n"
-    "                      convert or that is cut short as the\n"
-    "                      window reads it, with a line on standard error naming\n"
-    "                      the fields; without it such a record's row is left out\n"
-    "  --                  what follows is the table, even if it starts with -\n"
-    "  -h, --help          this text\n"
-    "  --version           the version of gvx\n"
-    "\n"
-    "A row that cannot be used (a record that cannot be read, a missing or\n"
-    "non-positive number, a number too small to compute with, equipment 106\n"
-    "whose channels hold accelerations) is named on standard error with its line\n"
-    "and left out. A row of empty fields is named and skipped. A record file\n"
-    "that two rows name (the same path, a link, the same file) is named: rows\n"
-    "with the same distance and charge are one blast, counted once; rows with\n"
-    "another distance or charge stay events. A table whose header separates its\n"
-    "columns with semicolons is read with decimal commas, as spreadsheets in such\n"
-    "locales save it (said on standard error). No --png or --pdf is written over\n"
-    "the table or a file it names, on a row used or not (status 2). Exit status:\n"
-    "0 all done; 1 some row could not be used, no fit (fewer than 3 events, every\n"
-    "event at one scaled distance within the precision of the table, a law beyond\n"
-    "finite numbers) or no design; 2 bad usage, before any record is read.\n";
 
 enum class Format { Text, Json, Csv };
 
@@ -121,12 +53,10 @@ struct Options {
   Format format = Format::Text;
   bool lenient = false;
   std::string png, pdf;  // the chart's outputs; empty when not asked
+  bool tables = false, airblast = false, json = false, csv = false;  // as given
 };
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "gvx sitelaw: %s\n\n%s", Printable(message).c_str(), kHelp);
-  return 2;
-}
+int Usage(const std::string& message);
 
 // Numbers separated by commas, each with a point (the comma separates them).
 std::optional<std::vector<double>> NumberList(const std::string& text) {
@@ -142,73 +72,172 @@ std::optional<std::vector<double>> NumberList(const std::string& text) {
   return r;
 }
 
+using Words = std::vector<std::string>;
+
+const CommandLine<Options>& Line() {
+  static const CommandLine<Options> line{
+      .command = "sitelaw",
+      .preamble = "usage: gvx sitelaw TABLE [options]\n"
+                  "       gvx sitelaw --law K,BETA --target MM_S --distance M[,M...]\n"
+                  "\n"
+                  "Fits the site law PPV = K * SD^-BETA to the blasts of TABLE, a CSV file\n"
+                  "with one header row naming its columns (in any order, any case; other\n"
+                  "columns are ignored): file (the record, relative to the table's folder or\n"
+                  "absolute; may be empty), distance_m and charge_kg (the largest charge per\n"
+                  "delay), ppv_mm_s (used only on rows without a record), overpressure_pa\n"
+                  "(the same for --airblast), location and date. SD = D/W^1/2 is the scaled\n"
+                  "distance; each record's PPV is the largest peak of its three velocity\n"
+                  "channels, as gvx info shows it. The fit is least squares of log10 PPV on\n"
+                  "log10 SD, with R2, the spread s in log10 units and the one-sided upper\n"
+                  "prediction bound at the confidence asked (Student's t, n - 2 degrees of\n"
+                  "freedom). Numbers in the table take a point (a comma when its columns are\n"
+                  "separated by semicolons).\n"
+                  "\n",
+      .column = 20,
+      .options =
+          {
+              {.names = "--ppv",
+               .label = "--ppv component|vector  the PPV of a record: the largest component peak",
+               .help = "\n"
+                       "(default) or the peak vector sum",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
+                 if (v[0] != "component" && v[0] != "vector") return "--ppv takes component or vector";
+                 o.vector = v[0] == "vector";
+                 return {};
+               },
+               .missing = "--ppv takes component or vector"},
+              {.names = "--airblast",
+               .label = "--airblast",
+               .help = "the overpressure peak in Pa against D/W^1/3 instead\n"
+                       "(targets in Pa)",
+               .take = Set<Options, &Options::airblast>},
+              {.names = "--confidence",
+               .label = "--confidence P",
+               .help = "the bound's one-sided confidence, above 0.5 and below 1\n"
+                       "(default 0.95)",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
+                 const auto p = OptionNumber(v[0]);
+                 if (!p || !(*p > 0.5 && *p < 1)) return "--confidence needs a number above 0.5 and below 1";
+                 o.confidence = *p;
+                 return {};
+               },
+               .missing = "--confidence needs a number above 0.5 and below 1"},
+              {.names = "--target",
+               .label = "--target MM_S",
+               .help = "with --distance: the largest charge per delay at each\n"
+                       "distance on the fitted line (W50) and on the bound\n"
+                       "(Wbound); a design outside the scaled distances fitted\n"
+                       "is marked extrapolated, and none is given when the\n"
+                       "bound does not fall to the target with distance",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
+                 const auto t = OptionNumber(v[0]);
+                 if (!t || !(*t > 0)) return "--target needs a peak above 0";
+                 o.target = *t;
+                 return {};
+               },
+               .missing = "--target needs a peak above 0"},
+              {.names = "--distance",
+               .label = "--distance M[,M...]",
+               .help = "the distances of the design, in metres (a list takes\n"
+                       "points for decimals)",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
+                 const auto d = NumberList(v[0]);
+                 if (!d) return "--distance needs distances in metres, separated by commas";
+                 for (double x : *d)
+                   if (!(x > 0)) return "--distance needs distances above 0";
+                 o.distances.insert(o.distances.end(), d->begin(), d->end());
+                 return {};
+               },
+               .missing = "--distance needs distances in metres, separated by commas"},
+              {.names = "--law",
+               .label = "--law K,BETA",
+               .help = "use this law instead of a fit: no table needed, no bound",
+               .values = 1,
+               .take = [](Options& o, const std::string&, const Words& v) -> std::string {
+                 const auto kb = NumberList(v[0]);
+                 if (!kb || kb->size() != 2 || !((*kb)[0] > 0) || !((*kb)[1] > 0))
+                   return "--law needs K,BETA: two numbers above 0 with points, separated by a comma";
+                 o.law = GivenLaw((*kb)[0], (*kb)[1]);
+                 return {};
+               },
+               .missing = "--law needs K,BETA: two numbers above 0 with points, separated by a comma"},
+              {.names = "--json",
+               .label = "--json",
+               .help = "one JSON object: events, k, beta, r2, s_log10,\n"
+                       "confidence, t, scaled_distance_range, design (rows of\n"
+                       "distance_m, target_mm_s, charge_kg_50, charge_kg_bound,\n"
+                       "extrapolated), rows (per event file, line, distance_m,\n"
+                       "charge_kg, scaled_distance, ppv_mm_s, predicted_mm_s,\n"
+                       "bound_mm_s) and unit (mm/s, or Pa for --airblast)",
+               .take = Set<Options, &Options::json>},
+              {.names = "--csv",
+               .label = "--csv",
+               .help = "the rows as CSV",
+               .take = Set<Options, &Options::csv>},
+              {.names = "--png",
+               .label = "--png OUT",
+               .help = "also draw the log-log chart of the peaks against SD\n"
+                       "(events, fitted line, bound, target) into a PNG image",
+               .values = 1,
+               .take = Keep<Options, &Options::png>,
+               .missing = "--png needs a file name",
+               .nonEmpty = true},
+              {.names = "--pdf",
+               .label = "--pdf OUT",
+               .help = "also print the law, the chart and the design on one A4\n"
+                       "page into a PDF\n"
+                       "(OUT - for standard output, which then carries the\n"
+                       "picture alone: the text goes to standard error)",
+               .values = 1,
+               .take = Keep<Options, &Options::pdf>,
+               .missing = "--pdf needs a file name",
+               .nonEmpty = true},
+              {.names = "--lenient",
+               .label = "--lenient",
+               .help = "read a record whose header fields do not convert, whose\n"
+                       "sampling rate is below 1024, whose sample lines do not\n"
+                       "convert or that is cut short as the\n"
+                       "window reads it, with a line on standard error naming\n"
+                       "the fields; without it such a record's row is left out",
+               .take = Set<Options, &Options::lenient>},
+              EndRow<Options>("--", "what follows is the table, even if it starts with -"),
+              HelpRow<Options>(),
+              VersionRow<Options>(),
+          },
+      .epilogue = "\n"
+                  "A row that cannot be used (a record that cannot be read, a missing or\n"
+                  "non-positive number, a number too small to compute with, equipment 106\n"
+                  "whose channels hold accelerations) is named on standard error with its line\n"
+                  "and left out. A row of empty fields is named and skipped. A record file\n"
+                  "that two rows name (the same path, a link, the same file) is named: rows\n"
+                  "with the same distance and charge are one blast, counted once; rows with\n"
+                  "another distance or charge stay events. A table whose header separates its\n"
+                  "columns with semicolons is read with decimal commas, as spreadsheets in such\n"
+                  "locales save it (said on standard error). No --png or --pdf is written over\n"
+                  "the table or a file it names, on a row used or not (status 2). Exit status:\n"
+                  "0 all done; 1 some row could not be used, no fit (fewer than 3 events, every\n"
+                  "event at one scaled distance within the precision of the table, a law beyond\n"
+                  "finite numbers) or no design; 2 bad usage, before any record is read.\n",
+      .argument = [](Options& o, const std::string& word, bool) {
+        if (o.tables) return std::string("one table at a time");
+        o.table = word;
+        o.tables = true;
+        return std::string();
+      },
+      .dashIsOption = false};
+  return line;
+}
+
+int Usage(const std::string& message) { return Line().Usage(message); }
+
 // 0 when usable, -1 after the help, else the exit status.
 int ParseArguments(const std::vector<std::string>& args, Options& o) {
-  bool tables = false;
-  bool airblast = false, json = false, csv = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    if (!OptionAccepted("sitelaw", a)) return Usage("unknown option '" + a + "'");
-    if (a == "-h" || a == "--help") {
-      std::fputs(kHelp, stdout);
-      return -1;
-    } else if (a == "--lenient") {
-      o.lenient = true;
-    } else if (a == "--airblast") {
-      airblast = true;
-    } else if (a == "--json") {
-      json = true;
-    } else if (a == "--csv") {
-      csv = true;
-    } else if (a == "--ppv") {
-      const auto v = value();
-      if (!v || (*v != "component" && *v != "vector")) return Usage("--ppv takes component or vector");
-      o.vector = *v == "vector";
-    } else if (a == "--confidence") {
-      const auto v = value();
-      const auto p = v ? OptionNumber(*v) : std::nullopt;
-      if (!p || !(*p > 0.5 && *p < 1)) return Usage("--confidence needs a number above 0.5 and below 1");
-      o.confidence = *p;
-    } else if (a == "--target") {
-      const auto v = value();
-      const auto t = v ? OptionNumber(*v) : std::nullopt;
-      if (!t || !(*t > 0)) return Usage("--target needs a peak above 0");
-      o.target = *t;
-    } else if (a == "--distance") {
-      const auto v = value();
-      const auto d = v ? NumberList(*v) : std::nullopt;
-      if (!d) return Usage("--distance needs distances in metres, separated by commas");
-      for (double x : *d)
-        if (!(x > 0)) return Usage("--distance needs distances above 0");
-      o.distances.insert(o.distances.end(), d->begin(), d->end());
-    } else if (a == "--png" || a == "--pdf") {
-      const auto v = value();
-      if (!v || v->empty()) return Usage(a + " needs a file name");
-      (a == "--png" ? o.png : o.pdf) = *v;
-    } else if (a == "--law") {
-      const auto v = value();
-      const auto kb = v ? NumberList(*v) : std::nullopt;
-      if (!kb || kb->size() != 2 || !((*kb)[0] > 0) || !((*kb)[1] > 0))
-        return Usage("--law needs K,BETA: two numbers above 0 with points, separated by a comma");
-      o.law = GivenLaw((*kb)[0], (*kb)[1]);
-    } else if (a == "--") {
-      for (++i; i < args.size(); ++i) {
-        if (tables) return Usage("one table at a time");
-        o.table = args[i];
-        tables = true;
-      }
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Usage("unknown option '" + a + "'");
-    } else {
-      if (tables) return Usage("one table at a time");
-      o.table = a;
-      tables = true;
-    }
-  }
+  if (const int status = Line().Parse(args, o)) return status;
+  const bool tables = o.tables, airblast = o.airblast, json = o.json, csv = o.csv;
   if (tables && o.table.empty()) return Usage("the table's name is empty");
   if (json && csv) return Usage("--json and --csv cannot be given together");
   o.format = json ? Format::Json : csv ? Format::Csv : Format::Text;
@@ -414,21 +443,16 @@ void Csv(const Result& r, Listing& out) {
 
 }  // namespace
 
-int RunSitelaw(const std::vector<std::string>& args) {
+int RunSitelaw(const std::vector<std::string>& args, const SitelawCharts& charts) {
   Options o;
   const int usage = ParseArguments(args, o);
   if (usage < 0) return 0;
   if (usage != 0) return usage;
-#ifndef GVX_SITELAW_CHARTS
-  // The chart needs Qt: the program that draws it does the whole run.
-  if (!o.png.empty() || !o.pdf.empty()) {
-#ifdef GVX_HAVE_SITELAW_CHARTS
-    return ExecProgram("gvx-sitelaw", "gvx sitelaw", args);
-#else
-    return Usage("--png and --pdf are not built (this gvx was built without Qt)");
-#endif
+  // The chart needs Qt: without its writers here, the program that draws it does the whole run.
+  if ((!o.png.empty() || !o.pdf.empty()) && !charts.png) {
+    if (!charts.handOver) return Usage("--png and --pdf are not built (this gvx was built without Qt)");
+    return charts.handOver(args);
   }
-#endif
   int status = 0;
   TableStudy study;
   if (!o.table.empty()) {
@@ -525,19 +549,17 @@ int RunSitelaw(const std::vector<std::string>& args) {
     else
       Text(r, out);
   }
-#ifdef GVX_SITELAW_CHARTS
-  if (!o.png.empty() || !o.pdf.empty()) {
+  if (charts.png && (!o.png.empty() || !o.pdf.empty())) {
     const SiteLawChartData chart{law, events.events, o.target, o.kind};
     try {
-      if (!o.png.empty()) WriteSiteLawPng(chart, o.png);
+      if (!o.png.empty()) charts.png(chart, o.png);
       if (!o.pdf.empty())
-        WriteSiteLawPdf(chart, design, o.table.empty() ? std::string("law given") : o.table, o.pdf);
+        charts.pdf(chart, design, o.table.empty() ? std::string("law given") : o.table, o.pdf);
     } catch (const std::exception& e) {
       Diagnostic("gvx sitelaw", e.what());
       return 1;
     }
   }
-#endif
   return status;
 }
 

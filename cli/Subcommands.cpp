@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "cli/SimulateCharts.h"
+#include "cli/SitelawCharts.h"
+
 namespace gvx::cli {
 
 #ifndef GVX_HAVE_RENDER
@@ -26,6 +29,15 @@ int RunOpen(const std::vector<std::string>&) {
   std::fputs("gvx open: not built (this gvx was built without Qt)\n", stderr);
   return 2;
 }
+#endif
+
+#ifndef GVX_HAVE_SITELAW_CHARTS
+// Built without Qt: no chart (--png, --pdf).
+int RunSitelaw(const std::vector<std::string>& args) { return RunSitelaw(args, {}); }
+#endif
+
+#ifndef GVX_HAVE_SIMULATE_CHARTS
+int RunSimulate(const std::vector<std::string>& args) { return RunSimulate(args, {}); }
 #endif
 
 const std::vector<Subcommand>& Subcommands() {

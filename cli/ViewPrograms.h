@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analyses/Commands.h"
+#include "cli/CommandLine.h"
+#include "cli/FilterBand.h"
 #include "cli/Load.h"
 #include "cli/Paths.h"
 #include "cli/SequenceNote.h"
@@ -19,6 +22,31 @@ namespace gvx::cli {
 // A view kind from its name (raw, vf, spectrum, weighted, filtered,
 // acceleration, displacement, simulated) or its number 1 to 8.
 std::optional<int32_t> ViewNamed(const std::string& texte);
+
+// --view KIND and --filter LOW HIGH, into the options' `view`, `finf` and `fsup`.
+template <typename Options>
+std::string TakeView(Options& o, const std::string&, const std::vector<std::string>& v) {
+  o.view = ViewNamed(v[0]);
+  return o.view ? std::string() : "unknown view '" + v[0] + "'";
+}
+template <typename Options>
+OptionRow<Options> ViewRow() {
+  return {.names = "--view",
+          .label = "--view KIND",
+          .help = "raw, vf, spectrum, weighted, filtered, acceleration,\n"
+                  "displacement or simulated (or the view number 1 to 8)",
+          .values = 1,
+          .take = TakeView<Options>,
+          .missing = "--view needs a kind"};
+}
+template <typename Options>
+std::string TakeBand(Options& o, const std::string&, const std::vector<std::string>& v) {
+  const std::string refusal = BandRefusal(v[0], v[1]);
+  if (!refusal.empty()) return refusal;
+  o.finf = v[0];
+  o.fsup = v[1];
+  return {};
+}
 
 // A time as typed on the command line: a point is taken for the user's separator.
 std::string TimeText(std::string t);

@@ -6,11 +6,6 @@
 
 namespace gvx::cli {
 
-// "-j N" or "-jN" at args[i]: false when args[i] is neither. Otherwise i
-// moves past the value and `jobs` gets N, or 0 when N is missing or is not a
-// whole number of 1 or more.
-bool OptionJobs(const std::vector<std::string>& args, size_t& i, int& jobs);
-
 // The number of processors this process may run on.
 int AvailableProcessors();
 

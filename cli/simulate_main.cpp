@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "cli/Output.h"
-#include "cli/Subcommands.h"
+#include "cli/SimulateCharts.h"
 
 int main(int argc, char** argv) {
-  const int status = gvx::cli::RunSimulate(std::vector<std::string>(argv + 1, argv + argc));
+  const int status = gvx::cli::RunSimulate(std::vector<std::string>(argv + 1, argv + argc),
+                                                {gvx::cli::WriteScatterPng, gvx::cli::WriteScatterPdf});
   return gvx::cli::FinishOutput("gvx simulate", status);
 }

@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "cli/Output.h"
-#include "cli/Subcommands.h"
+#include "cli/SitelawCharts.h"
 
 int main(int argc, char** argv) {
-  const int status = gvx::cli::RunSitelaw(std::vector<std::string>(argv + 1, argv + argc));
+  const int status = gvx::cli::RunSitelaw(std::vector<std::string>(argv + 1, argv + argc),
+                                                {gvx::cli::WriteSiteLawPng, gvx::cli::WriteSiteLawPdf});
   return gvx::cli::FinishOutput("gvx sitelaw", status);
 }

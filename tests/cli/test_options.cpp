@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/Options.h"
 #include "support/BadRecords.h"
 #include "support/RunProgram.h"
 
@@ -19,22 +19,24 @@ namespace {
 
 constexpr const char* kSansAffichage = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
 
-std::vector<std::string> Mots(const std::string& texte) {
-  std::vector<std::string> r;
-  std::istringstream in(texte);
-  for (std::string m; in >> m;) r.push_back(m);
-  return r;
-}
+constexpr const char* kCommandes[] = {"info", "analyse", "check", "render", "report", "list", "open", "sitelaw", "simulate"};
 
-// True when `texte` holds `option` as a word of its own ("--standard" is not
-// named by "--standards", nor "--" by "--json").
-bool Nomme(const std::string& texte, const std::string& option) {
-  auto bord = [](char c) { return c == ' ' || c == '\n' || c == ',' || c == '[' || c == ']' || c == '(' || c == ')'; };
-  for (size_t p = texte.find(option); p != std::string::npos; p = texte.find(option, p + 1)) {
-    const size_t fin = p + option.size();
-    if ((p == 0 || bord(texte[p - 1])) && (fin == texte.size() || bord(texte[fin]))) return true;
+// The options a help lists: the first word of each name at the head of its
+// lines ("  -h, --help  this text", "  --tmin T, --tmax T  ...").
+std::vector<std::string> OptionsListees(const std::string& aide) {
+  std::vector<std::string> r;
+  std::istringstream in(aide);
+  for (std::string ligne; std::getline(in, ligne);) {
+    if (ligne.rfind("  -", 0) != 0) continue;
+    const std::string tete = ligne.substr(2, ligne.find("  ", 2) - 2);
+    for (size_t debut = 0; debut < tete.size();) {
+      const size_t fin = std::min(tete.find(", ", debut), tete.size());
+      const std::string nom = tete.substr(debut, std::min(tete.find(' ', debut), fin) - debut);
+      if (nom.size() > 1 && nom[0] == '-') r.push_back(nom);
+      debut = fin + 2;
+    }
   }
-  return false;
+  return r;
 }
 
 class GvxOptions : public ::testing::Test {
@@ -65,23 +67,23 @@ class GvxOptions : public ::testing::Test {
 
 }  // namespace
 
-// The options come from the table each command's parser takes them from; an
-// option missing from a help, or taken by a parser without being in the
-// table, fails here.
-TEST_F(GvxOptions, EachHelpNamesEveryOptionItsCommandAccepts) {
-  for (const auto& c : gvx::cli::kCommandOptions) {
-    SCOPED_TRACE(c.commande);
-    const auto aide = Lance("LC_ALL=C", c.commande, {"--help"});
+// Each help is written from the table its command's parser reads: every
+// option a help lists is taken, and a word that is no option is refused.
+TEST_F(GvxOptions, EachCommandTakesEveryOptionItsHelpLists) {
+  for (const char* commande : kCommandes) {
+    SCOPED_TRACE(commande);
+    const auto aide = Lance("LC_ALL=C", commande, {"--help"});
     if (aide.status == 2 && aide.err.find("not built") != std::string::npos) continue;
     ASSERT_EQ(aide.status, 0) << aide.err;
-    for (const std::string& option : Mots(c.options)) {
+    const std::vector<std::string> options = OptionsListees(aide.out);
+    EXPECT_GE(options.size(), 4u) << aide.out;  // at least --, -h, --help, --version
+    for (const std::string& option : options) {
       SCOPED_TRACE(option);
-      EXPECT_TRUE(Nomme(aide.out, option)) << aide.out;
       if (option == "--") continue;  // what follows would be a record
-      const auto r = Lance("LC_ALL=C", c.commande, {option, "--zz-not-an-option"});
+      const auto r = Lance("LC_ALL=C", commande, {option, "--zz-not-an-option"});
       EXPECT_EQ(r.err.find("unknown option '" + option + "'"), std::string::npos) << r.err;
     }
-    const auto r = Lance("LC_ALL=C", c.commande, {"--zz-not-an-option"});
+    const auto r = Lance("LC_ALL=C", commande, {"--zz-not-an-option"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("unknown option '--zz-not-an-option'"), std::string::npos) << r.err;
   }

@@ -1,15 +1,15 @@
+// A batch of records run in worker processes (analyse, check): each
+// record's output passed on whole and in order, Ctrl-C passed to the workers.
 #include "cli/Workers.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -18,13 +18,17 @@
 #include <utility>
 
 #include "cli/Output.h"
+#include "cli/RecordRuns.h"
 #include "cli/Terminal.h"
-#include "common/Conversions.h"
 #include "common/TempFile.h"
 
 namespace gvx::cli {
 
 namespace {
+
+using runs::KeptResult;
+using runs::NotFinished;
+using runs::WriteAll;
 
 // A worker's report on one record: this header, then its standard output,
 // its standard error and the result it kept.
@@ -35,21 +39,6 @@ struct ReportHeader {
   uint64_t resultSize;
   int64_t status;
 };
-
-// The result the record being run kept (KeepRecordResult).
-std::string g_result;
-
-bool WriteAll(int fd, const void* donnees, size_t n) {
-  const char* p = static_cast<const char*>(donnees);
-  while (n > 0) {
-    const ssize_t k = ::write(fd, p, n);
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return false;
-    p += k;
-    n -= static_cast<size_t>(k);
-  }
-  return true;
-}
 
 bool ReadAll(int fd, void* donnees, size_t n) {
   char* p = static_cast<char*>(donnees);
@@ -88,7 +77,7 @@ std::string TakeText(int fd) {
   uint64_t indice = 0;
   while (ReadAll(ordres, &indice, sizeof indice)) {
     int statut = 1;
-    g_result.clear();
+    KeptResult().clear();
     try {
       statut = traite(static_cast<size_t>(indice));
     } catch (...) {
@@ -97,44 +86,26 @@ std::string TakeText(int fd) {
     std::clearerr(stdout);
     std::clearerr(stderr);
     const std::string s = TakeText(STDOUT_FILENO), e = TakeText(STDERR_FILENO);
-    const ReportHeader t{indice, s.size(), e.size(), g_result.size(), statut};
+    const ReportHeader t{indice, s.size(), e.size(), KeptResult().size(), statut};
     if (!WriteAll(rapports, &t, sizeof t) || !WriteAll(rapports, s.data(), s.size()) ||
-        !WriteAll(rapports, e.data(), e.size()) || !WriteAll(rapports, g_result.data(), g_result.size()))
+        !WriteAll(rapports, e.data(), e.size()) || !WriteAll(rapports, KeptResult().data(), KeptResult().size()))
       ::_exit(1);
   }
   ::_exit(0);
 }
 
-// Ctrl-C and the like. In one process the handler removes the temporaries and
-// names the records not finished from lines prepared beforehand; with workers
-// it only notes the signal and wakes the parent's poll, and the parent stops
-// the workers, which remove their own temporaries.
+// Ctrl-C and the like: the handler only notes the signal and wakes the
+// parent's poll, and the parent stops the workers, which remove their own
+// temporaries.
 constexpr int kSignaux[] = {SIGINT, SIGTERM, SIGHUP};
 volatile sig_atomic_t g_signal = 0;
 int g_wake = -1;  // write end of the parent's wake-up pipe
-std::atomic<const char*> g_notFinished{nullptr};
-std::atomic<const size_t*> g_starts{nullptr};
-std::atomic<size_t> g_count{0}, g_current{0};
-// The separator between records run in this process, and whether one wrote.
-const char* g_between = nullptr;
-bool g_wrote = false;
-
-void NameNotFinished(int) {
-  const size_t n = g_count.load(), i = g_current.load();
-  const char* texte = g_notFinished.load();
-  const size_t* debuts = g_starts.load();
-  if (i < n && texte && debuts) WriteAll(STDERR_FILENO, texte + debuts[i], debuts[n] - debuts[i]);
-}
 
 extern "C" void NoteSignal(int signal) {
   const int e = errno;
   if (g_signal == 0) g_signal = signal;
   if (g_wake >= 0) (void)!::write(g_wake, "", 1);
   errno = e;
-}
-
-std::string NotFinished(const char* commande, const std::string& sujet) {
-  return std::string(commande) + ": " + Printable(sujet) + ": not finished (interrupted)\n";
 }
 
 // One worker process, as the parent sees it.
@@ -235,42 +206,6 @@ bool TakeReports(Worker& o, std::vector<Result>& resultats) {
     lu = true;
   }
   return lu;
-}
-
-// One record after the other in this process. Each record's standard output
-// is flushed before the next starts, so that its text and another record's
-// errors never share a line when both streams go to one file.
-std::vector<int> RunHere(size_t n, const std::function<int(size_t)>& traite,
-                             const std::function<std::string(size_t)>& sujet, const char* commande,
-                             const char* entre, std::vector<std::string>* results) {
-  g_between = entre;
-  g_wrote = false;
-  std::string texte;
-  std::vector<size_t> debuts;
-  for (size_t i = 0; i < n; ++i) {
-    debuts.push_back(texte.size());
-    texte += NotFinished(commande, sujet(i));
-  }
-  debuts.push_back(texte.size());
-  g_current.store(0);
-  g_notFinished.store(texte.c_str());
-  g_starts.store(debuts.data());
-  g_count.store(n);
-  CleanUpOnSignal(NameNotFinished);
-  std::vector<int> statuts(n, 0);
-  for (size_t i = 0; i < n; ++i) {
-    g_current.store(i);
-    g_result.clear();
-    statuts[i] = traite(i);
-    if (results) (*results)[i] = g_result;
-    FlushOutput();
-  }
-  g_count.store(0);
-  g_between = nullptr;
-  CleanUpOnSignal();
-  g_notFinished.store(nullptr);
-  g_starts.store(nullptr);
-  return statuts;
 }
 
 // A batch in worker processes, as the parent keeps it.
@@ -435,26 +370,6 @@ void PassOn(Batch& b) {
 
 }  // namespace
 
-bool OptionJobs(const std::vector<std::string>& args, size_t& i, int& jobs) {
-  const std::string& a = args[i];
-  if (a != "-j" && !(a.size() > 2 && a.rfind("-j", 0) == 0)) return false;
-  std::string valeur = a.substr(2);
-  if (a == "-j") valeur = i + 1 < args.size() ? args[++i] : "";
-  int32_t n = 0;
-  jobs = TryStrToInt(valeur, n) && n >= 1 ? n : 0;
-  return true;
-}
-
-int AvailableProcessors() {
-  cpu_set_t ensemble;
-  if (::sched_getaffinity(0, sizeof ensemble, &ensemble) == 0) {
-    const int n = CPU_COUNT(&ensemble);
-    if (n > 0) return n;
-  }
-  const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
-  return n > 0 ? static_cast<int>(n) : 1;
-}
-
 std::vector<int> RunInWorkers(size_t n, int jobs, const std::function<int(size_t)>& traite,
                               const std::function<std::string(size_t)>& sujet, const char* commande,
                               const char* entre, std::vector<std::string>* results) {
@@ -462,7 +377,7 @@ std::vector<int> RunInWorkers(size_t n, int jobs, const std::function<int(size_t
   // More workers than records would only cost memory (-j 2147483647 once
   // ran out of it).
   if (jobs > 1 && static_cast<size_t>(jobs) > n) jobs = static_cast<int>(n);
-  if (jobs <= 1 || n <= 1) return RunHere(n, traite, sujet, commande, entre, results);
+  if (jobs <= 1 || n <= 1) return runs::RunHere(n, traite, sujet, commande, entre, results);
   Batch b{n,
           traite,
           sujet,
@@ -481,15 +396,6 @@ std::vector<int> RunInWorkers(size_t n, int jobs, const std::function<int(size_t
   }
   ReleaseSignals(b);
   return b.statuses;
-}
-
-void KeepRecordResult(const std::string& result) { g_result = result; }
-
-void WriteRecordText(const std::string& texte) {
-  if (texte.empty()) return;
-  if (g_between && g_wrote) std::fputs(g_between, stdout);
-  g_wrote = true;
-  std::fwrite(texte.data(), 1, texte.size(), stdout);
 }
 
 }  // namespace gvx::cli
