@@ -558,7 +558,8 @@ TEST_F(BrowserWindow, DoubleClickHandsADamagedRecordOver) {
   const QPoint p = fixe->visualRect(fixe->model()->index(3, 0)).center();
   QTest::mouseClick(fixe->viewport(), Qt::LeftButton, {}, p);
   EXPECT_TRUE(messages_.empty());
-  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  // The message waits for a double click's time; a loaded machine may take longer to deliver it.
+  QTest::qWaitFor([&] { return !messages_.empty(); }, 10 * QApplication::doubleClickInterval());
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("zz_damaged.gvx"), std::string::npos);
 

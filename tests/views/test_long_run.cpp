@@ -36,7 +36,7 @@ size_t FichiersOuverts() {
 }
 
 bool UnderSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(GVX_SANITIZED)
   return true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
