@@ -31,11 +31,12 @@ endfunction()
 # the numbers stays exactly as it was.
 
 # Test programs without Qt.
-set(gvx_plain_tests records_tests dsp_tests analyses_tests standards_tests views_tests scatter_tests cli_tests)
+set(gvx_plain_tests records_tests dsp_tests analyses_tests standards_tests views_tests scatter_tests cli_tests
+    blasts_tests sitelaw_tests)
 if(NOT GVX_WITH_QT)
   list(APPEND gvx_plain_tests canvas_tests print_tests browser_tests)
 endif()
-gvx_precompile(common_tests HEADERS ${gvx_pch_std} <gtest/gtest.h> USERS ${gvx_plain_tests})
+gvx_precompile(common_tests HEADERS ${gvx_pch_std} <gtest/gtest.h> <nlohmann/json.hpp> USERS ${gvx_plain_tests})
 
 if(GVX_WITH_QT)
   # QtGui only: the QPainter canvas, the paged devices, the chart programs' library, gvx-render and gvx-report.
@@ -43,9 +44,7 @@ if(GVX_WITH_QT)
   # Qt Widgets: the windows and gvx-app.
   gvx_precompile(gvx_browser_window HEADERS ${gvx_pch_std} ${gvx_pch_gui} ${gvx_pch_widgets}
     USERS gvx_app_window gvx_print_window gvx-app)
-  # GoogleTest with QtGui: one header each, as each defines a macro of its own
-  # (GCC takes a precompiled header only where every macro it saw is alike).
-  foreach(qt_tests IN ITEMS canvas_tests print_tests browser_tests)
-    gvx_precompile(${qt_tests} HEADERS ${gvx_pch_std} ${gvx_pch_gui} <gtest/gtest.h>)
-  endforeach()
+  # GoogleTest with QtGui, for the Qt test programs (which see the same macros of ours).
+  gvx_precompile(canvas_tests HEADERS ${gvx_pch_std} ${gvx_pch_gui} <gtest/gtest.h> <nlohmann/json.hpp>
+    USERS print_tests browser_tests)
 endif()

@@ -559,7 +559,7 @@ TEST_F(BrowserWindow, DoubleClickHandsADamagedRecordOver) {
   QTest::mouseClick(fixe->viewport(), Qt::LeftButton, {}, p);
   EXPECT_TRUE(messages_.empty());
   // The message waits for a double click's time; a loaded machine may take longer to deliver it.
-  QTest::qWaitFor([&] { return !messages_.empty(); }, 10 * QApplication::doubleClickInterval());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.empty(); }, 10 * QApplication::doubleClickInterval()));
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("zz_damaged.gvx"), std::string::npos);
 

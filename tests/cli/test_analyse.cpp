@@ -34,7 +34,7 @@ void Ecrit(const fs::path& p, const std::string& texte) {
   f << texte;
 }
 
-std::vector<std::string> Noms(const fs::path& dossier) {
+std::vector<std::string> NomsTries(const fs::path& dossier) {
   std::vector<std::string> r;
   for (const auto& e : fs::directory_iterator(dossier)) r.push_back(e.path().filename().string());
   std::sort(r.begin(), r.end());
@@ -127,7 +127,7 @@ TEST_F(GvxAnalyse, HelpAndBadUsage) {
     EXPECT_EQ(s.statut, 2) << c.mot;
     EXPECT_NE(s.err.find(c.mot), std::string::npos) << s.err;
   }
-  EXPECT_EQ(Noms(dossier), std::vector<std::string>{});
+  EXPECT_EQ(NomsTries(dossier), std::vector<std::string>{});
 }
 
 // --all --simulate writes the six files the windows write, byte for byte.
@@ -142,7 +142,7 @@ TEST_F(GvxAnalyse, AllMatchesTheCommandLayer) {
   EXPECT_EQ(s.err, "");
   const std::vector<std::string> attendus = {"tir12FFT.csv",          "tir12acceleration.gvx", "tir12deplacement.gvx",
                                              "tir12filtre130Hz.gvx", "tir12pondere.gvx",      "tir12simule.gvx"};
-  ASSERT_EQ(Noms(dossier / "cli"), attendus);
+  ASSERT_EQ(NomsTries(dossier / "cli"), attendus);
   EnProcessus((dossier / "tir12.gvx").string(), dossier / "lib",
               {gvx::FFTClick, gvx::PonderationClick, gvx::FiltreClick, gvx::DeplacementClick, gvx::AccelerationClick,
                gvx::SimulationdusignalClick},
@@ -182,7 +182,7 @@ TEST_F(GvxAnalyse, FilterBandFromTheOptions) {
   Enregistrement(dossier / "r.gvx", 1024, 4096);
   const Output s = Lance({"r.gvx", "--filter", " 2", "40", "--filter", "5", "10"});
   ASSERT_EQ(s.statut, 0) << s.err;
-  EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"r.gvx", "rfiltre 240Hz.gvx", "rfiltre510Hz.gvx"}));
+  EXPECT_EQ(NomsTries(dossier), (std::vector<std::string>{"r.gvx", "rfiltre 240Hz.gvx", "rfiltre510Hz.gvx"}));
 }
 
 // A failing command is reported; the rest of that record is skipped and the
@@ -196,7 +196,7 @@ TEST_F(GvxAnalyse, FailuresAreReportedAndTheOtherRecordsDone) {
   EXPECT_NE(s.err.find("missing.gvx"), std::string::npos) << s.err;
   EXPECT_NE(s.err.find("cpondere.gvx"), std::string::npos) << s.err;
   EXPECT_EQ(std::count(s.err.begin(), s.err.end(), '\n'), 2) << s.err;
-  EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "adeplacement.gvx", "apondere.gvx", "c.gvx",
+  EXPECT_EQ(NomsTries(dossier), (std::vector<std::string>{"a.gvx", "adeplacement.gvx", "apondere.gvx", "c.gvx",
                                                      "cpondere.gvx"}));
 }
 
@@ -221,8 +221,8 @@ TEST_F(GvxAnalyse, OptionsAreCheckedBeforeAnythingIsWritten) {
     const Output s = Lance(c.args);
     EXPECT_EQ(s.statut, 2) << c.cause;
     EXPECT_NE(s.err.find(c.cause), std::string::npos) << s.err;
-    EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "b"}));
-    EXPECT_EQ(Noms(dossier / "b"), (std::vector<std::string>{"a.GVX", "a.gvx"}));
+    EXPECT_EQ(NomsTries(dossier), (std::vector<std::string>{"a.gvx", "b"}));
+    EXPECT_EQ(NomsTries(dossier / "b"), (std::vector<std::string>{"a.GVX", "a.gvx"}));
   }
   // The same record twice, or records that write nothing, are fine.
   EXPECT_EQ(Lance({"--spectrum", "a.gvx", "./a.gvx"}).statut, 0);
@@ -239,7 +239,7 @@ TEST_F(GvxAnalyse, FailingSequenceStopsBeforeAnyRecord) {
   const Output s = Lance({"--spectrum", "--simulate", "seq.txt", "a.gvx"});
   EXPECT_EQ(s.statut, 1);
   EXPECT_NE(s.err.find("'x'"), std::string::npos) << s.err;
-  EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "seq.txt"}));
+  EXPECT_EQ(NomsTries(dossier), (std::vector<std::string>{"a.gvx", "seq.txt"}));
 }
 
 // A number of the half-period tables as --vf writes it: 15 significant digits.
@@ -274,7 +274,7 @@ TEST_F(GvxAnalyse, VelocityFrequencyTablesAsCsv) {
   }
   EXPECT_GT(lignes, 60u);
   EXPECT_TRUE(s.out == attendu) << "CSV differs; first bytes: " << s.out.substr(0, 200);
-  EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"a.gvx", "b,1.gvx"}));  // no file
+  EXPECT_EQ(NomsTries(dossier), (std::vector<std::string>{"a.gvx", "b,1.gvx"}));  // no file
 }
 
 // Hand-made lobes of known peaks: the velocity is the exact decimal product
@@ -333,8 +333,8 @@ TEST_F(GvxAnalyse, SymbolicLinksInThePathAreFollowedAsTheSystemDoes) {
   fs::create_directory_symlink(dossier / "real" / "deep", dossier / "lnk");
   const Output s = Lance({"--weighting", "lnk/../tir.gvx"});
   ASSERT_EQ(s.statut, 0) << s.err;
-  EXPECT_EQ(Noms(dossier), (std::vector<std::string>{"lnk", "real", "tir.gvx"}));
-  EXPECT_EQ(Noms(dossier / "real"), (std::vector<std::string>{"deep", "tir.gvx", "tirpondere.gvx"}));
+  EXPECT_EQ(NomsTries(dossier), (std::vector<std::string>{"lnk", "real", "tir.gvx"}));
+  EXPECT_EQ(NomsTries(dossier / "real"), (std::vector<std::string>{"deep", "tir.gvx", "tirpondere.gvx"}));
   // Line 4 of the derived record is the sampling line of the record read.
   EXPECT_EQ(Ligne(Contenu(dossier / "real" / "tirpondere.gvx"), 4), "0,0,1024,4096");
   const std::string ligne2 = Ligne(Contenu(dossier / "real" / "tirpondere.gvx"), 2);
@@ -360,8 +360,8 @@ TEST_F(GvxAnalyse, ExampleRecords) {
   ASSERT_GT(n, 0u);
   const Output s = Lance(args);
   EXPECT_EQ(s.statut, 0) << s.err;
-  EXPECT_EQ(Noms(dossier).size(), 6 * n);
-  for (const auto& f : Noms(dossier)) {
+  EXPECT_EQ(NomsTries(dossier).size(), 6 * n);
+  for (const auto& f : NomsTries(dossier)) {
     const std::string t = Contenu(dossier / f);
     EXPECT_GT(t.size(), 1000u) << f;
     EXPECT_EQ(t.substr(t.size() - 2), "\r\n") << f;
@@ -381,6 +381,6 @@ TEST_F(GvxAnalyse, FilesThatAreNotRecordsAreRefused) {
   EXPECT_NE(s.err.find("photo.gvx"), std::string::npos) << s.err;
   EXPECT_NE(s.err.find("line 4 (sampling rate and sample count)"), std::string::npos) << s.err;
   EXPECT_EQ(s.err.find('\xff'), std::string::npos);  // the file's bytes are not sent to the terminal
-  for (const auto& n : Noms(dossier)) EXPECT_EQ(n.rfind("photo", 0) == 0, n == "photo.gvx") << n;
+  for (const auto& n : NomsTries(dossier)) EXPECT_EQ(n.rfind("photo", 0) == 0, n == "photo.gvx") << n;
   EXPECT_TRUE(fs::exists(dossier / "apondere.gvx"));  // the other record is done
 }

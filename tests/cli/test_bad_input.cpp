@@ -16,6 +16,7 @@
 
 #include "support/BadRecords.h"
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using gvxtest::CasIncorrect;
@@ -25,16 +26,8 @@ using namespace std::string_literals;
 
 namespace {
 
-fs::path Variable(const char* nom) {
-  const char* v = std::getenv(nom);
-  return v && *v ? fs::path(v) : fs::path();
-}
-
-std::set<std::string> Noms(const fs::path& dossier) {
-  std::set<std::string> r;
-  for (const auto& e : fs::directory_iterator(dossier)) r.insert(e.path().filename().string());
-  return r;
-}
+using gvxtest::Noms;
+using gvxtest::Variable;
 
 class GvxBadInput : public ::testing::Test {
  protected:

@@ -15,22 +15,14 @@
 #include <vector>
 
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Variable(const char* nom) {
-  const char* v = std::getenv(nom);
-  return v && *v ? fs::path(v) : fs::path();
-}
-
-std::vector<std::string> Lignes(const std::string& s) {
-  std::vector<std::string> r;
-  std::istringstream in(s);
-  for (std::string l; std::getline(in, l);) r.push_back(l);
-  return r;
-}
+using gvxtest::Lignes;
+using gvxtest::Variable;
 
 bool Temporaire(const fs::path& p) { return p.filename().string().find(".tmp-") != std::string::npos; }
 

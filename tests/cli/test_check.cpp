@@ -14,27 +14,20 @@
 #include <nlohmann/json.hpp>
 
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Lignes(const std::string& s) {
-  std::vector<std::string> r;
-  std::istringstream in(s);
-  for (std::string l; std::getline(in, l);) r.push_back(l);
-  return r;
-}
-
-fs::path Environnement(const char* variable) {
-  const char* v = std::getenv(variable);
-  return v && *v ? fs::path(v) : fs::path();
-}
+using gvxtest::Lignes;
+using gvxtest::Noms;
+using gvxtest::Variable;
 
 // Every record of the examples and of the real recordings, sorted.
 std::vector<std::string> Enregistrements() {
   std::vector<std::string> r;
-  for (const fs::path& d : {Environnement("GVX_EXAMPLES"), Environnement("GVX_SHARED") / "realdata" / "records"}) {
+  for (const fs::path& d : {Variable("GVX_EXAMPLES"), Variable("GVX_SHARED") / "realdata" / "records"}) {
     std::error_code ec;
     if (d.empty() || !fs::is_directory(d, ec)) continue;
     for (const auto& e : fs::directory_iterator(d))
@@ -44,17 +37,10 @@ std::vector<std::string> Enregistrements() {
   return r;
 }
 
-// The names in a folder (derived files would appear here).
-std::set<std::string> Contenu(const fs::path& d) {
-  std::set<std::string> s;
-  for (const auto& e : fs::directory_iterator(d)) s.insert(e.path().filename().string());
-  return s;
-}
-
 class GvxCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    bin_ = Environnement("GVX_BIN").string();
+    bin_ = Variable("GVX_BIN").string();
     if (bin_.empty() || !fs::exists(bin_)) GTEST_SKIP() << "gvx binary not found (GVX_BIN)";
     std::string modele = (fs::temp_directory_path() / "gvx-check-XXXXXX").string();
     racine_ = ::mkdtemp(modele.data());
@@ -97,7 +83,7 @@ class GvxCheck : public ::testing::Test {
 // standard output, nothing written.
 TEST_F(GvxCheck, BadUsageIsRefusedBeforeAnyRecord) {
   const std::string r = Enregistrement("a.gvx", 1000);
-  const auto avant = Contenu(dossier_);
+  const auto avant = Noms(dossier_);
   const struct {
     std::vector<std::string> args;
     const char* message;
@@ -121,7 +107,7 @@ TEST_F(GvxCheck, BadUsageIsRefusedBeforeAnyRecord) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
-  EXPECT_EQ(Contenu(dossier_), avant);
+  EXPECT_EQ(Noms(dossier_), avant);
 }
 
 // Verdicts and exit statuses: 0 all comply, 3 some record exceeds, 1 some
@@ -131,7 +117,7 @@ TEST_F(GvxCheck, VerdictsAndExitStatuses) {
   const std::string sur = Enregistrement("sur.gvx", 1601);
   const std::string vide = Enregistrement("vide.gvx", 0, 1024, 0);
   const std::string lent = Enregistrement("lent.gvx", 1000, 0);
-  const auto avant = Contenu(dossier_);
+  const auto avant = Noms(dossier_);
   const std::vector<std::string> regle = {"--standard", "30cfr816.67-distance", "--distance", "500", "--json"};
   auto avec = [&](std::vector<std::string> fichiers) {
     std::vector<std::string> a = regle;
@@ -166,7 +152,7 @@ TEST_F(GvxCheck, VerdictsAndExitStatuses) {
     EXPECT_NE(run.err.find(mauvais), std::string::npos) << run.err;
   }
   EXPECT_NE(Lance("check", avec({lent})).err.find("line 4 (sampling rate): 0 stated, read as 1024"), std::string::npos);
-  EXPECT_EQ(Contenu(dossier_), avant);
+  EXPECT_EQ(Noms(dossier_), avant);
 }
 
 // The CSV reads back through a real CSV reader with the JSON's values, and
@@ -272,7 +258,7 @@ TEST_F(GvxCheck, InfoGivesThePeakVectorSum) {
   const auto j = nlohmann::json::parse(run.out);
   EXPECT_EQ(j["peak_vector_sum"]["mm_s"], 25.4);
   EXPECT_EQ(j["peak_vector_sum"]["time_s"], 1020 / 1024.0);
-  const fs::path accel = Environnement("GVX_EXAMPLES") / "tunnel_blast_accel_4096hz.gvx";
+  const fs::path accel = Variable("GVX_EXAMPLES") / "tunnel_blast_accel_4096hz.gvx";
   if (fs::exists(accel)) {
     run = Lance("info", {"--json", accel.string()});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -526,7 +512,7 @@ TEST_F(GvxCheck, TheSameFileCountsOnceInTheSeason) {
 // of the folder what it says of the blasts alone. They are told by what the
 // export wrote into them, so a renamed one is still told.
 TEST_F(GvxCheck, DerivedRecordsAreLeftOutOfTheVerdictsAndSeasons) {
-  const fs::path exemples = Environnement("GVX_EXAMPLES");
+  const fs::path exemples = Variable("GVX_EXAMPLES");
   std::vector<std::string> blasts;
   for (const char* nom : {"quarry_blast_1024hz.gvx", "single_charge_1024hz.gvx", "tunnel_blast_accel_4096hz.gvx"}) {
     if (!fs::exists(exemples / nom)) GTEST_SKIP() << "examples not found";

@@ -14,6 +14,7 @@
 
 #include "cli/Csv.h"
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using gvx::cli::CsvField;
@@ -57,10 +58,7 @@ TEST(CsvField, FormulasStayTextsNumbersStayNumbers) {
 
 namespace {
 
-fs::path Environnement(const char* variable) {
-  const char* v = std::getenv(variable);
-  return v && *v ? fs::path(v) : fs::path();
-}
+using gvxtest::Variable;
 
 }  // namespace
 
@@ -69,8 +67,8 @@ fs::path Environnement(const char* variable) {
 // text with a leading apostrophe; numbers (a negative margin among them) are
 // unchanged; a NUL in a cell loses no row.
 TEST(CsvOutputs, FormulaSignsAndNulAcrossEveryCsv) {
-  const std::string bin = Environnement("GVX_BIN").string();
-  const fs::path exemples = Environnement("GVX_EXAMPLES");
+  const std::string bin = Variable("GVX_BIN").string();
+  const fs::path exemples = Variable("GVX_EXAMPLES");
   if (bin.empty() || !fs::exists(bin)) GTEST_SKIP() << "gvx binary not found (GVX_BIN)";
   if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is not installed";
   std::string modele = (fs::temp_directory_path() / "gvx-csv-XXXXXX").string();

@@ -15,12 +15,15 @@
 
 #include "analyses/Peaks.h"
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 #include "records/AnalysisState.h"
 #include "records/RecordReaders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using gvxtest::Lignes;
 
 struct Resultat {
   int statut = -1;
@@ -29,13 +32,6 @@ struct Resultat {
 
 std::string Cite(const std::string& s) { return gvxtest::ShellQuote(s); }
 std::string Lit(const fs::path& p) { return gvxtest::FileText(p); }
-
-std::vector<std::string> Lignes(const std::string& s) {
-  std::vector<std::string> r;
-  std::istringstream in(s);
-  for (std::string l; std::getline(in, l);) r.push_back(l);
-  return r;
-}
 
 std::vector<std::string> Mots(const std::string& ligne) {
   std::vector<std::string> r;

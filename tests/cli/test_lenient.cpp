@@ -44,7 +44,7 @@ class GvxLenient : public ::testing::Test {
   fs::path racine_;
 };
 
-size_t Lignes(const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '\n')); }
+size_t NombreDeLignes(const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '\n')); }
 
 }  // namespace
 
@@ -80,7 +80,7 @@ TEST_F(GvxLenient, ReadsWhatTheWindowLoadsAndNamesTheFields) {
         continue;
       }
       EXPECT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(Lignes(r.err), 1u) << r.err;
+      EXPECT_EQ(NombreDeLignes(r.err), 1u) << r.err;
       EXPECT_NE(r.err.find(nom + "\": header fields"), std::string::npos) << r.err;
       EXPECT_NE(r.err.find("(read with default values and zeros: --lenient)\n"), std::string::npos) << r.err;
       for (const auto& m : c.cause) EXPECT_NE(r.err.find(m), std::string::npos) << "'" << m << "' not in: " << r.err;
@@ -118,7 +118,7 @@ TEST_F(GvxLenient, ReplacedSamplingRateIsRefusedAlikeAndCheckedAtTheWindowsRate)
   };
   const auto r = Lance("check", avec(lent)), attendu = Lance("check", avec(vif));
   EXPECT_EQ(r.status, attendu.status) << r.err;
-  EXPECT_EQ(Lignes(r.err), 1u) << r.err;
+  EXPECT_EQ(NombreDeLignes(r.err), 1u) << r.err;
   EXPECT_EQ(attendu.err, "");
   auto j = nlohmann::json::parse(r.out), k = nlohmann::json::parse(attendu.out);
   j.erase("file");
@@ -155,7 +155,7 @@ TEST_F(GvxLenient, ABadLineAtThePeakIsNamedNotHidden) {
   }
   const auto lu = Lance("info", {"--json", "--lenient", abime});
   EXPECT_EQ(lu.status, 0) << lu.err;
-  EXPECT_EQ(Lignes(lu.err), 1u) << lu.err;
+  EXPECT_EQ(NombreDeLignes(lu.err), 1u) << lu.err;
   EXPECT_NE(lu.err.find(cause), std::string::npos) << lu.err;
   EXPECT_EQ(radial(lu.out), 300 * 0.254 * 0.0625);
 }

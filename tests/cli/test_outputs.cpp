@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using gvxtest::FileText;
@@ -24,10 +25,7 @@ using gvxtest::ShellQuote;
 
 namespace {
 
-fs::path Variable(const char* nom) {
-  const char* v = std::getenv(nom);
-  return v && *v ? fs::path(v) : fs::path();
-}
+using gvxtest::Variable;
 
 // One command writing one output: the arguments around the output path, and
 // the first bytes of what it writes.

@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using gvxtest::Noms;
+using gvxtest::Variable;
 
 struct Resultat {
   int statut = -1;
@@ -24,11 +28,6 @@ struct Resultat {
 
 using gvxtest::ShellQuote;
 std::string Contenu(const fs::path& p) { return gvxtest::FileText(p); }
-
-fs::path Variable(const char* nom) {
-  const char* v = std::getenv(nom);
-  return v && *v ? fs::path(v) : fs::path();
-}
 
 uint32_t BigEndian(const std::string& s, size_t at) {
   uint32_t v = 0;
@@ -41,12 +40,6 @@ std::pair<uint32_t, uint32_t> TaillePng(const fs::path& p) {
   const std::string s = Contenu(p);
   if (s.size() < 24 || s.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || s.compare(12, 4, "IHDR") != 0) return {0, 0};
   return {BigEndian(s, 16), BigEndian(s, 20)};
-}
-
-std::set<std::string> Noms(const fs::path& dossier) {
-  std::set<std::string> r;
-  for (const auto& e : fs::directory_iterator(dossier)) r.insert(e.path().filename().string());
-  return r;
 }
 
 class GvxRender : public ::testing::Test {

@@ -56,6 +56,13 @@ inline RecordInMemory InMemory(const std::string& nom, const std::vector<std::st
 }
 
 // The seven header lines of a record; the caller appends sample lines.
+// The header lines followed by these sample lines.
+inline std::vector<std::string> AvecEchantillons(std::vector<std::string> lignes,
+                                                 const std::vector<std::string>& echantillons) {
+  lignes.insert(lignes.end(), echantillons.begin(), echantillons.end());
+  return lignes;
+}
+
 inline std::vector<std::string> HeaderLines(const std::string& identification = "7,25,18,14,32,12,5",
                                        const std::string& echantillonnage = "0,0,1024,4",
                                        const std::string& sensibilite = "0.0625") {

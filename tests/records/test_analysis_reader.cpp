@@ -16,6 +16,7 @@ using namespace gvx;
 using gvx::test::TempFolder;
 using gvx::test::InMemory;
 using gvx::test::HeaderLines;
+using gvx::test::AvecEchantillons;
 
 namespace {
 
@@ -32,12 +33,6 @@ void Charge(const test::RecordInMemory& r) {
   Etat.CheminEnregistrement = r.nom;
   auto source = detail::LineSource::FromBytes(r.octets, r.nom);
   LectureFichierSismique(source);
-}
-
-std::vector<std::string> AvecEchantillons(std::vector<std::string> lignes,
-                                          const std::vector<std::string>& echantillons) {
-  lignes.insert(lignes.end(), echantillons.begin(), echantillons.end());
-  return lignes;
 }
 
 struct Echantillon {

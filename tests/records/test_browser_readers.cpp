@@ -17,6 +17,7 @@ using namespace gvx;
 using gvx::test::TempFolder;
 using gvx::test::InMemory;
 using gvx::test::HeaderLines;
+using gvx::test::AvecEchantillons;
 
 namespace {
 // The browser's readers on a record held in memory.
@@ -29,11 +30,6 @@ void LitApercu(const gvx::test::RecordInMemory& r, ApercuEnregistrement& apercu)
   LectureTotaleFichierSismique(source, apercu);
 }
 
-std::vector<std::string> AvecEchantillons(std::vector<std::string> lignes,
-                                          const std::vector<std::string>& echantillons) {
-  lignes.insert(lignes.end(), echantillons.begin(), echantillons.end());
-  return lignes;
-}
 }  // namespace
 
 TEST(HeaderReader, FillsOneRowOfTheTable) {
