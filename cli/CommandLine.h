@@ -65,6 +65,12 @@ inline constexpr const char* kLenientHelp =
     "standard error naming the fields; without it such a\n"
     "record is refused";
 
+// An option naming a file to write ("--png OUT"); an empty name is a missing one.
+template <typename O, auto kMember>
+OptionRow<O> FileRow(const char* name, const char* label, const char* help, const char* missing) {
+  return {.names = name, .label = label, .help = help, .values = 1, .take = Keep<O, kMember>, .missing = missing,
+          .nonEmpty = true};
+}
 template <typename O>
 OptionRow<O> EndRow(const char* label, const char* help) {
   return {.names = "--", .label = label, .help = help, .role = OptionRole::End};

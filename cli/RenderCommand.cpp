@@ -75,15 +75,11 @@ const CommandLine<Options>& Line() {
       .options =
           {
               ViewRow<Options>(),
-              {.names = "--png",
-               .label = "--png OUT.png",
-               .help = "the image to write, replaced whole or left as it was\n"
-                       "(a link: its target); a device, a FIFO or - (standard\n"
-                       "output) is written directly; never the record or SEQUENCE",
-               .values = 1,
-               .take = Keep<Options, &Options::png>,
-               .missing = "--png needs a file name",
-               .nonEmpty = true},
+              FileRow<Options, &Options::png>("--png", "--png OUT.png",
+                                              "the image to write, replaced whole or left as it was\n"
+                                              "(a link: its target); a device, a FIFO or - (standard\n"
+                                              "output) is written directly; never the record or SEQUENCE",
+                                              "--png needs a file name"),
               {.names = "--size",
                .label = "--size WxH",
                .help = "drawing area in pixels (default 732x594)",

@@ -68,15 +68,11 @@ const CommandLine<Options>& Line() {
       .options =
           {
               ViewRow<Options>(),
-              {.names = "--pdf",
-               .label = "--pdf OUT.pdf",
-               .help = "the report to write, replaced whole or left as it was\n"
-                       "(a link: its target); a device, a FIFO or - (standard\n"
-                       "output) is written directly; never an input file",
-               .values = 1,
-               .take = Keep<Options, &Options::pdf>,
-               .missing = "--pdf needs a file name",
-               .nonEmpty = true},
+              FileRow<Options, &Options::pdf>("--pdf", "--pdf OUT.pdf",
+                                              "the report to write, replaced whole or left as it was\n"
+                                              "(a link: its target); a device, a FIFO or - (standard\n"
+                                              "output) is written directly; never an input file",
+                                              "--pdf needs a file name"),
               {.names = "--memo",
                .label = "--memo FILE",
                .help = "the blast information: the first five lines of FILE\n"

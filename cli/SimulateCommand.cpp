@@ -199,26 +199,18 @@ const CommandLine<Options>& Line() {
                        "trials_with_holes_outside) and best_delay_ms with\n"
                        "--delay-scan",
                .take = Set<Options, &Options::json>},
-              {.names = "--png",
-               .label = "--png OUT",
-               .help = "also draw the chart into a PNG image: the histogram of\n"
-                       "the trials' PPV with P50 and P95 marked (and the\n"
-                       "limit), or with --delay-scan P50 and P95 against the\n"
-                       "delay",
-               .values = 1,
-               .take = Keep<Options, &Options::png>,
-               .missing = "--png needs a file name",
-               .nonEmpty = true},
-              {.names = "--pdf",
-               .label = "--pdf OUT",
-               .help = "also print the results and the chart on one A4 page\n"
-                       "into a PDF\n"
-                       "(OUT - for standard output, which then carries the\n"
-                       "picture alone: the text goes to standard error)",
-               .values = 1,
-               .take = Keep<Options, &Options::pdf>,
-               .missing = "--pdf needs a file name",
-               .nonEmpty = true},
+              FileRow<Options, &Options::png>("--png", "--png OUT",
+                                              "also draw the chart into a PNG image: the histogram of\n"
+                                              "the trials' PPV with P50 and P95 marked (and the\n"
+                                              "limit), or with --delay-scan P50 and P95 against the\n"
+                                              "delay",
+                                              "--png needs a file name"),
+              FileRow<Options, &Options::pdf>("--pdf", "--pdf OUT",
+                                              "also print the results and the chart on one A4 page\n"
+                                              "into a PDF\n"
+                                              "(OUT - for standard output, which then carries the\n"
+                                              "picture alone: the text goes to standard error)",
+                                              "--pdf needs a file name"),
               {.names = "--lenient",
                .label = "--lenient",
                .help = "read a record whose header fields do not convert, whose\n"

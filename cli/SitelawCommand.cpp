@@ -178,24 +178,16 @@ const CommandLine<Options>& Line() {
                .label = "--csv",
                .help = "the rows as CSV",
                .take = Set<Options, &Options::csv>},
-              {.names = "--png",
-               .label = "--png OUT",
-               .help = "also draw the log-log chart of the peaks against SD\n"
-                       "(events, fitted line, bound, target) into a PNG image",
-               .values = 1,
-               .take = Keep<Options, &Options::png>,
-               .missing = "--png needs a file name",
-               .nonEmpty = true},
-              {.names = "--pdf",
-               .label = "--pdf OUT",
-               .help = "also print the law, the chart and the design on one A4\n"
-                       "page into a PDF\n"
-                       "(OUT - for standard output, which then carries the\n"
-                       "picture alone: the text goes to standard error)",
-               .values = 1,
-               .take = Keep<Options, &Options::pdf>,
-               .missing = "--pdf needs a file name",
-               .nonEmpty = true},
+              FileRow<Options, &Options::png>("--png", "--png OUT",
+                                              "also draw the log-log chart of the peaks against SD\n"
+                                              "(events, fitted line, bound, target) into a PNG image",
+                                              "--png needs a file name"),
+              FileRow<Options, &Options::pdf>("--pdf", "--pdf OUT",
+                                              "also print the law, the chart and the design on one A4\n"
+                                              "page into a PDF\n"
+                                              "(OUT - for standard output, which then carries the\n"
+                                              "picture alone: the text goes to standard error)",
+                                              "--pdf needs a file name"),
               {.names = "--lenient",
                .label = "--lenient",
                .help = "read a record whose header fields do not convert, whose\n"
