@@ -132,7 +132,7 @@ const CommandLine<Options>& Line() {
                .take = [](Options& o, const std::string&, const Words& v) -> std::string {
                  const auto n = v.empty() ? std::nullopt : WholeNumber(v[0]);
                  if (!n || *n < 1 || *n > static_cast<uint64_t>(kMostTrials))
-                   return "--trials needs a whole number from 1 to " + std::to_string(kMostTrials);
+                   return std::string("--trials needs a whole number from 1 to ").append(std::to_string(kMostTrials));
                  o.settings.trials = static_cast<int64_t>(*n);
                  return {};
                },

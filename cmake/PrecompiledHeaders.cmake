@@ -26,9 +26,13 @@ function(gvx_precompile owner)
   endforeach()
 endfunction()
 
-# Not the Qt-free libraries and gvx: headers read ahead of a file's own change
-# GCC's register choices in a few of them, and the machine code that computes
-# the numbers stays exactly as it was.
+# Not the Qt-free libraries: headers read ahead of a file's own change GCC's
+# register choices in a few of them, and the machine code that computes the
+# numbers stays exactly as it was.
+
+# The command line's own sources (which only parse and format): the standard
+# library and the JSON header, parsed once for gvx and the commands it shares.
+gvx_precompile(gvx_cli_commands HEADERS ${gvx_pch_std} <nlohmann/json.hpp> USERS gvx)
 
 # Test programs without Qt.
 set(gvx_plain_tests records_tests dsp_tests analyses_tests standards_tests views_tests scatter_tests cli_tests
