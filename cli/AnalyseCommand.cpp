@@ -177,10 +177,7 @@ const CommandLine<Options>& Line() {
                .values = 1,
                .take = Keep<Options, &Options::outDir>,
                .missing = "--out needs a folder"},
-              {.names = "--lenient",
-               .label = "--lenient",
-               .help = kLenientHelp,
-               .take = Set<Options, &Options::lenient>},
+              SwitchRow<Options, &Options::lenient>("--lenient", kLenientHelp),
               {.names = "-j",
                .label = "-j N",
                .help = "analyse N records at once in worker processes (default:\n"

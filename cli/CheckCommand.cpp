@@ -166,15 +166,12 @@ const CommandLine<Options>& Line() {
                .take = TakeJobs<Options>,
                .missing = kJobsRefusal,
                .joined = true},
-              {.names = "--lenient",
-               .label = "--lenient",
-               .help = "check a record whose header fields do not convert, whose\n"
-                       "sampling rate is below 1024, whose sample lines do not\n"
-                       "convert or that is cut short as the\n"
-                       "window reads it (default values and zeros), with a line\n"
-                       "on standard error naming the fields; without it such a\n"
-                       "record is refused",
-               .take = Set<Options, &Options::lenient>},
+              SwitchRow<Options, &Options::lenient>("--lenient", "check a record whose header fields do not convert, whose\n"
+                                                                 "sampling rate is below 1024, whose sample lines do not\n"
+                                                                 "convert or that is cut short as the\n"
+                                                                 "window reads it (default values and zeros), with a line\n"
+                                                                 "on standard error naming the fields; without it such a\n"
+                                                                 "record is refused"),
               EndRow<Options>("--", "what follows is a record, even if it starts with -"),
               HelpRow<Options>(),
               VersionRow<Options>(),

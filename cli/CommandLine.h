@@ -65,6 +65,11 @@ inline constexpr const char* kLenientHelp =
     "standard error naming the fields; without it such a\n"
     "record is refused";
 
+// A switch: its name is its label.
+template <typename O, auto kMember>
+OptionRow<O> SwitchRow(const char* name, const char* help) {
+  return {.names = name, .label = name, .help = help, .take = Set<O, kMember>};
+}
 // An option naming a file to write ("--png OUT"); an empty name is a missing one.
 template <typename O, auto kMember>
 OptionRow<O> FileRow(const char* name, const char* label, const char* help, const char* missing) {

@@ -50,30 +50,24 @@ const CommandLine<Options>& Line() {
       .column = 11,
       .options =
           {
-              {.names = "--json",
-               .label = "--json",
-               .help = "one JSON object per record and line instead, with the keys\n"
-                       "file, equipment_number, record_number, sampling_rate, samples,\n"
-                       "fft_size, frequency_step, velocity_factor, acoustic_factor,\n"
-                       "date, hour and channels {acoustic, radial, transverse,\n"
-                       "vertical}, each with peak_counts, peak_frequency_tenths_hz,\n"
-                       "peak (the physical peak, unrounded) and unit (dB, kPa, mm/s\n"
-                       "or mg), and peak_vector_sum {mm_s, time_s}: the largest\n"
-                       "sqrt(R^2 + T^2 + V^2) over the samples the peaks use (null\n"
-                       "when the motion channels hold accelerations); texts that\n"
-                       "are not UTF-8 hold replacement\n"
-                       "characters, and a file name that is not also comes\n"
-                       "exactly as file_hex (its bytes in hexadecimal)",
-               .take = Set<Options, &Options::json>},
-              {.names = "--lenient",
-               .label = "--lenient",
-               .help = "read a record whose header fields do not convert, whose\n"
-                       "sampling rate is below 1024, whose sample lines do not\n"
-                       "convert or that is cut short as the\n"
-                       "window does (default values and zeros), with a line on\n"
-                       "standard error naming the fields; without it such a record\n"
-                       "is refused",
-               .take = Set<Options, &Options::tolerant>},
+              SwitchRow<Options, &Options::json>("--json", "one JSON object per record and line instead, with the keys\n"
+                                                           "file, equipment_number, record_number, sampling_rate, samples,\n"
+                                                           "fft_size, frequency_step, velocity_factor, acoustic_factor,\n"
+                                                           "date, hour and channels {acoustic, radial, transverse,\n"
+                                                           "vertical}, each with peak_counts, peak_frequency_tenths_hz,\n"
+                                                           "peak (the physical peak, unrounded) and unit (dB, kPa, mm/s\n"
+                                                           "or mg), and peak_vector_sum {mm_s, time_s}: the largest\n"
+                                                           "sqrt(R^2 + T^2 + V^2) over the samples the peaks use (null\n"
+                                                           "when the motion channels hold accelerations); texts that\n"
+                                                           "are not UTF-8 hold replacement\n"
+                                                           "characters, and a file name that is not also comes\n"
+                                                           "exactly as file_hex (its bytes in hexadecimal)"),
+              SwitchRow<Options, &Options::tolerant>("--lenient", "read a record whose header fields do not convert, whose\n"
+                                                                  "sampling rate is below 1024, whose sample lines do not\n"
+                                                                  "convert or that is cut short as the\n"
+                                                                  "window does (default values and zeros), with a line on\n"
+                                                                  "standard error naming the fields; without it such a record\n"
+                                                                  "is refused"),
               EndRow<Options>("--", "what follows is a record, even if it starts with -"),
               HelpRow<Options>(),
               VersionRow<Options>(),

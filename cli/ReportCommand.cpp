@@ -122,10 +122,7 @@ const CommandLine<Options>& Line() {
                  return std::string(usable ? "" : "--dpi needs 72 to 4800");
                },
                .missing = "--dpi needs 72 to 4800"},
-              {.names = "--lenient",
-               .label = "--lenient",
-               .help = kLenientHelp,
-               .take = Set<Options, &Options::tolerant>},
+              SwitchRow<Options, &Options::tolerant>("--lenient", kLenientHelp),
               EndRow<Options>("--", "ends the options: what follows is the record"),
               HelpRow<Options>(),
               VersionRow<Options>(),

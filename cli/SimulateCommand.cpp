@@ -189,16 +189,13 @@ const CommandLine<Options>& Line() {
                },
                .missing = "-j needs a whole number of 1 or more",
                .joined = true},
-              {.names = "--json",
-               .label = "--json",
-               .help = "one JSON object: trials, trials_with_holes_outside,\n"
-                       "ppv_mm_s and vector_sum_mm_s (each p5, p50, p95, max),\n"
-                       "channels (radial, transverse, vertical, the same),\n"
-                       "over_limit_percent (value, low, high) with --limit,\n"
-                       "delay_scan (rows of delay_ms, p50, p95,\n"
-                       "trials_with_holes_outside) and best_delay_ms with\n"
-                       "--delay-scan",
-               .take = Set<Options, &Options::json>},
+              SwitchRow<Options, &Options::json>("--json", "one JSON object: trials, trials_with_holes_outside,\n"
+                                                           "ppv_mm_s and vector_sum_mm_s (each p5, p50, p95, max),\n"
+                                                           "channels (radial, transverse, vertical, the same),\n"
+                                                           "over_limit_percent (value, low, high) with --limit,\n"
+                                                           "delay_scan (rows of delay_ms, p50, p95,\n"
+                                                           "trials_with_holes_outside) and best_delay_ms with\n"
+                                                           "--delay-scan"),
               FileRow<Options, &Options::png>("--png", "--png OUT",
                                               "also draw the chart into a PNG image: the histogram of\n"
                                               "the trials' PPV with P50 and P95 marked (and the\n"
@@ -211,14 +208,11 @@ const CommandLine<Options>& Line() {
                                               "(OUT - for standard output, which then carries the\n"
                                               "picture alone: the text goes to standard error)",
                                               "--pdf needs a file name"),
-              {.names = "--lenient",
-               .label = "--lenient",
-               .help = "read a record whose header fields do not convert, whose\n"
-                       "sampling rate is below 1024, whose sample lines do not\n"
-                       "convert or that is cut short as the\n"
-                       "window reads it, with a line on standard error naming\n"
-                       "the fields",
-               .take = Set<Options, &Options::lenient>},
+              SwitchRow<Options, &Options::lenient>("--lenient", "read a record whose header fields do not convert, whose\n"
+                                                                 "sampling rate is below 1024, whose sample lines do not\n"
+                                                                 "convert or that is cut short as the\n"
+                                                                 "window reads it, with a line on standard error naming\n"
+                                                                 "the fields"),
               EndRow<Options>("--", "what follows is the record, even if it starts with -"),
               HelpRow<Options>(),
               VersionRow<Options>(),

@@ -107,11 +107,8 @@ const CommandLine<Options>& Line() {
                  return {};
                },
                .missing = "--ppv takes component or vector"},
-              {.names = "--airblast",
-               .label = "--airblast",
-               .help = "the overpressure peak in Pa against D/W^1/3 instead\n"
-                       "(targets in Pa)",
-               .take = Set<Options, &Options::airblast>},
+              SwitchRow<Options, &Options::airblast>("--airblast", "the overpressure peak in Pa against D/W^1/3 instead\n"
+                                                                   "(targets in Pa)"),
               {.names = "--confidence",
                .label = "--confidence P",
                .help = "the bound's one-sided confidence, above 0.5 and below 1\n"
@@ -165,19 +162,13 @@ const CommandLine<Options>& Line() {
                  return {};
                },
                .missing = "--law needs K,BETA: two numbers above 0 with points, separated by a comma"},
-              {.names = "--json",
-               .label = "--json",
-               .help = "one JSON object: events, k, beta, r2, s_log10,\n"
-                       "confidence, t, scaled_distance_range, design (rows of\n"
-                       "distance_m, target_mm_s, charge_kg_50, charge_kg_bound,\n"
-                       "extrapolated), rows (per event file, line, distance_m,\n"
-                       "charge_kg, scaled_distance, ppv_mm_s, predicted_mm_s,\n"
-                       "bound_mm_s) and unit (mm/s, or Pa for --airblast)",
-               .take = Set<Options, &Options::json>},
-              {.names = "--csv",
-               .label = "--csv",
-               .help = "the rows as CSV",
-               .take = Set<Options, &Options::csv>},
+              SwitchRow<Options, &Options::json>("--json", "one JSON object: events, k, beta, r2, s_log10,\n"
+                                                           "confidence, t, scaled_distance_range, design (rows of\n"
+                                                           "distance_m, target_mm_s, charge_kg_50, charge_kg_bound,\n"
+                                                           "extrapolated), rows (per event file, line, distance_m,\n"
+                                                           "charge_kg, scaled_distance, ppv_mm_s, predicted_mm_s,\n"
+                                                           "bound_mm_s) and unit (mm/s, or Pa for --airblast)"),
+              SwitchRow<Options, &Options::csv>("--csv", "the rows as CSV"),
               FileRow<Options, &Options::png>("--png", "--png OUT",
                                               "also draw the log-log chart of the peaks against SD\n"
                                               "(events, fitted line, bound, target) into a PNG image",
@@ -188,14 +179,11 @@ const CommandLine<Options>& Line() {
                                               "(OUT - for standard output, which then carries the\n"
                                               "picture alone: the text goes to standard error)",
                                               "--pdf needs a file name"),
-              {.names = "--lenient",
-               .label = "--lenient",
-               .help = "read a record whose header fields do not convert, whose\n"
-                       "sampling rate is below 1024, whose sample lines do not\n"
-                       "convert or that is cut short as the\n"
-                       "window reads it, with a line on standard error naming\n"
-                       "the fields; without it such a record's row is left out",
-               .take = Set<Options, &Options::lenient>},
+              SwitchRow<Options, &Options::lenient>("--lenient", "read a record whose header fields do not convert, whose\n"
+                                                                 "sampling rate is below 1024, whose sample lines do not\n"
+                                                                 "convert or that is cut short as the\n"
+                                                                 "window reads it, with a line on standard error naming\n"
+                                                                 "the fields; without it such a record's row is left out"),
               EndRow<Options>("--", "what follows is the table, even if it starts with -"),
               HelpRow<Options>(),
               VersionRow<Options>(),
