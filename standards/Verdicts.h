@@ -15,6 +15,18 @@ struct Settings {
 // A setting a rule needs and lacks, or one out of range: the message, empty when usable.
 std::string MissingSettings(const std::vector<const Rule*>& regles, const Settings& p);
 
+// One point a verdict examined against the limit at its frequency: a
+// half-period of a velocity channel, or a channel's peak for a rule that does
+// not follow the frequency.
+struct ExaminedPoint {
+  const char* channel = "";  // radial, transverse or vertical
+  double frequency = 0;      // Hz
+  double velocity = 0;       // mm/s
+  double allowed = 0;        // mm/s at that frequency
+  double ratio = 0;          // velocity / allowed
+  double time = 0;           // s from the first sample
+};
+
 struct Verdict {
   std::string rule;
   bool complies = true;
@@ -30,6 +42,9 @@ struct Verdict {
   int points = -1;
   int pointsAbove = 0;
   double worstRatio = 0;  // the largest velocity / curve ratio among the points
+  // Every point behind the verdict, in channel then time order (none for the
+  // airblast rules).
+  std::vector<ExaminedPoint> examined;
 };
 
 // Raises gvx::Error when the loaded record cannot be checked under any rule:

@@ -1,0 +1,27 @@
+#pragma once
+// The blast report's pages on a canvas: one record's pages and a season's.
+#include "blastreport/BlastReport.h"
+#include "print/PrintJob.h"
+
+namespace gvx::blastreport {
+
+// Page numbers of a whole report: "page n of m".
+struct PageNumbers {
+  int next = 1;
+  int total = 1;
+};
+
+// The pages one record takes (1 or 2).
+int BlastPageCount(const RecordReport& report);
+
+// Draws one record's pages on the job, the first on `Begin` when `first`,
+// every other on `NewPage`. The traces come from the loaded record.
+void DrawBlastPages(PrintJob& job, bool first, const RecordReport& report, Paper paper, PageNumbers& numbers);
+
+// The pages a season's summary, season lines and law take before its blasts.
+int SeasonPageCount(const SeasonReport& season, Paper paper);
+
+// Draws the season's own pages (summary, season lines, law) from `Begin`.
+void DrawSeasonPages(PrintJob& job, const SeasonReport& season, Paper paper, PageNumbers& numbers);
+
+}  // namespace gvx::blastreport
