@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/Application.h"
+#include "app/ComplianceDialog.h"
 #include "app/ScatterDialog.h"
 #include "app/SiteLawWindow.h"
 #include "browser/TFAffichage_donnees_sismo.h"
@@ -26,6 +27,7 @@
 #include "records/AnalysisState.h"
 #include "records/LoadDefaults.h"
 #include "views/AfficheInfos.h"
+#include "views/ComplianceView.h"
 #include "views/DessineVue.h"
 #include "views/SignalDetail.h"
 #include "views/ViewKinds.h"
@@ -131,6 +133,8 @@ TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
   };
 
   ScatterForm = new ScatterDialog(this);
+  ComplianceForm = new ComplianceDialog(this);
+  dialogues_.ChooseCompliance = [this] { return ComplianceForm->Ask(); };
 
   // The loaded record's path, in full, on the status line.
   RecordPath = new QLabel(this);
@@ -163,6 +167,7 @@ void TFAnalyseGeovex::ConstruitMenu() {
   Acceleration = commande("Acceleration", "&Acceleration", &TFAnalyseGeovex::AccelerationClick);
   Deplacement = commande("Deplacement", "&Displacement", &TFAnalyseGeovex::DeplacementClick);
   Simulationdusignal = commande("Simulationdusignal", "Signal Si&mulation", &TFAnalyseGeovex::SimulationdusignalClick);
+  ComplianceMenu = commande("ComplianceMenu", "&Compliance chart…", &TFAnalyseGeovex::ComplianceClick);
   Parametrage = barre->addMenu(QStringLiteral("Se&ttings"));
   Parametrage->setObjectName(QStringLiteral("Parametrage"));
   Squencedetir1 = Parametrage->addAction(QStringLiteral("Sé&quence de tir"));
@@ -321,6 +326,19 @@ void TFAnalyseGeovex::ScatterClick() {
   ScatterForm->show();
   ScatterForm->raise();
   ScatterForm->activateWindow();
+}
+
+// Asks for the rule, then computes its verdict and shows its chart as the view.
+void TFAnalyseGeovex::ComplianceClick() {
+  const std::optional<ComplianceChoice> choix =
+      dialogues_.ChooseCompliance ? dialogues_.ChooseCompliance() : std::optional<ComplianceChoice>();
+  if (!choix) return;
+  Execute([&](TextesPanneau& panneau) {
+    panneau.RegleConformite = choix->rule;
+    panneau.DistanceConformite = choix->distance;
+    panneau.MicrophoneConformite = choix->microphone;
+    return gvx::ConformiteClick(panneau);
+  });
 }
 
 void TFAnalyseGeovex::Squencedetir1Click() {
