@@ -167,7 +167,6 @@ void TFAnalyseGeovex::ConstruitMenu() {
   Acceleration = commande("Acceleration", "&Acceleration", &TFAnalyseGeovex::AccelerationClick);
   Deplacement = commande("Deplacement", "&Displacement", &TFAnalyseGeovex::DeplacementClick);
   Simulationdusignal = commande("Simulationdusignal", "Signal Si&mulation", &TFAnalyseGeovex::SimulationdusignalClick);
-  ComplianceMenu = commande("ComplianceMenu", "&Compliance chart…", &TFAnalyseGeovex::ComplianceClick);
   Parametrage = barre->addMenu(QStringLiteral("Se&ttings"));
   Parametrage->setObjectName(QStringLiteral("Parametrage"));
   Squencedetir1 = Parametrage->addAction(QStringLiteral("Sé&quence de tir"));
@@ -182,6 +181,7 @@ void TFAnalyseGeovex::ConstruitMenu() {
   RemplitRecents();
   Recalagezero1 = commande("Recalagezero1", "Setting &Zero", &TFAnalyseGeovex::Recalagezero1Click);
   SiteLawMenu = commande("SiteLawMenu", "S&ite law", &TFAnalyseGeovex::SiteLawClick);
+  ComplianceMenu = commande("ComplianceMenu", "&Compliance chart…", &TFAnalyseGeovex::ComplianceClick);
 
   PrintShortcut = new QAction(QStringLiteral("Print"), this);
   PrintShortcut->setObjectName(QStringLiteral("PrintShortcut"));

@@ -158,7 +158,9 @@ void ImprimeConformite(PrintJob& job, TextesPanneau& panel) {
     c.SetFontName("Arial");
     c.SetFontSize(12);
     c.SetFontColor(clBlack);
-    c.TextOut(page.X(1.5), page.Y(9.6), "Compliance chart: " + shown.rule->title);
+    c.TextOut(page.X(1.5), page.Y(9.5), "Compliance chart: " + shown.rule->name);
+    c.SetFontSize(10);
+    c.TextOut(page.X(1.5), page.Y(10.1), shown.rule->title);
     // The chart across the page under the headings, its labels and the
     // verdict's words kept inside the frame.
     const int32_t left = page.X(1.5), right = page.X(19.5);
@@ -168,7 +170,7 @@ void ImprimeConformite(PrintJob& job, TextesPanneau& panel) {
     ChartBox box;
     box.left = left + m.left;
     box.right = right - m.right;
-    box.top = page.Y(10.6) + m.top;
+    box.top = page.Y(10.8) + m.top;
     box.bottom = page.Y(27.6) - m.below;
     DrawComplianceChart(c, *shown.rule, shown.settings, shown.verdict, box);
   });

@@ -253,7 +253,7 @@ void DrawComplianceChart(Canvas& c, const Rule& rule, const standards::Settings&
   c.SetPenWidth(u(1));
 
   // The points, then the governing one ringed.
-  const int32_t half = std::max(1, u(2));
+  const int32_t half = std::max(2, u(3));
   int32_t hidden = 0;
   for (const ExaminedPoint& p : verdict.examined) {
     if (!Placeable(p)) {

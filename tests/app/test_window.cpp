@@ -66,7 +66,7 @@ class WindowTest : public QObject {
     }
     QCOMPARE(titres, (QStringList{"Sismic Signal", "Velocity Frecuency Curve", "Frecuency Analysis", "Weighting",
                                   "Filter Signal", "Acceleration", "Displacement", "Signal Simulation", "Settings",
-                                  "Setting Zero", "Site law"}));
+                                  "Setting Zero", "Site law", "Compliance chart…"}));
     for (const QChar c : touches) QCOMPARE(touches.count(c), 1);
     QVERIFY(barre->actions()[8]->menu() == W().Parametrage);
     QStringList reglages;
