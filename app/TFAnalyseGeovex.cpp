@@ -175,13 +175,16 @@ void TFAnalyseGeovex::ConstruitMenu() {
   ScatterMenu = Parametrage->addAction(QStringLiteral("S&catter…"));
   ScatterMenu->setObjectName(QStringLiteral("ScatterMenu"));
   connect(ScatterMenu, &QAction::triggered, this, &TFAnalyseGeovex::ScatterClick);
+  // The menu bar has no room left: the chart's dialog sits beside the scatter's.
+  ComplianceMenu = Parametrage->addAction(QStringLiteral("C&ompliance chart…"));
+  ComplianceMenu->setObjectName(QStringLiteral("ComplianceMenu"));
+  connect(ComplianceMenu, &QAction::triggered, this, &TFAnalyseGeovex::ComplianceClick);
   RecentMenu = Parametrage->addMenu(QStringLiteral("&Recent records"));
   RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
   connect(RecentMenu, &QMenu::aboutToShow, this, &TFAnalyseGeovex::RemplitRecents);
   RemplitRecents();
   Recalagezero1 = commande("Recalagezero1", "Setting &Zero", &TFAnalyseGeovex::Recalagezero1Click);
   SiteLawMenu = commande("SiteLawMenu", "S&ite law", &TFAnalyseGeovex::SiteLawClick);
-  ComplianceMenu = commande("ComplianceMenu", "&Compliance chart…", &TFAnalyseGeovex::ComplianceClick);
 
   PrintShortcut = new QAction(QStringLiteral("Print"), this);
   PrintShortcut->setObjectName(QStringLiteral("PrintShortcut"));
