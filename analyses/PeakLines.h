@@ -26,4 +26,8 @@ struct PeakLines {
 };
 PeakLines RecordPeakLines(double (*mmPerSecond)(double counts, double coefVitesse));
 
+// The peak vector sum (mm/s) and its time (s) as `gvx info` and the reports write them.
+std::string VectorSumText(double mmPerSecond);
+std::string VectorSumTimeText(double seconds);
+
 }  // namespace gvx

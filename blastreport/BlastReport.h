@@ -10,6 +10,7 @@
 
 #include "analyses/PeakLines.h"
 #include "common/Problem.h"
+#include "sitelaw/Events.h"
 #include "sitelaw/SiteLaw.h"
 #include "standards/Rules.h"
 #include "standards/Season.h"
@@ -52,6 +53,7 @@ struct Prediction {
   double predicted = 0;         // mm/s (Pa for an airblast law)
   std::optional<double> bound;  // the upper bound, a fitted law only
   double measured = 0;
+  bool airblast = false;        // an airblast law: Pa against D / cbrt(W)
 };
 
 // One record's report. Its traces are drawn from the loaded record, which
@@ -94,6 +96,11 @@ struct SeasonLaw {
   sitelaw::SiteLaw law;
   std::vector<std::string> words;
   std::vector<std::string> design;
+  // What its chart shows: the events the law was fitted to, their peak, and
+  // the design's target when there is one.
+  std::vector<sitelaw::BlastEvent> events;
+  sitelaw::PeakKind kind = sitelaw::PeakKind::Component;
+  std::optional<double> target;
 };
 
 struct SeasonReport {

@@ -120,8 +120,8 @@ std::string BlocTexte(const std::string& chemin, const TextesPanneau& p) {
   s += ligneVoie("Transverse", pics.transverse);
   s += ligneVoie("Verticale", pics.vertical);
   if (const auto somme = SommeVectorielleVitesses())
-    s += "  " + AlignLeft("Vector sum", 12) + AlignRight(fixed(somme->mm_s, 4, 1), 8) + " mm/s" +
-         (somme->temps ? "    at " + fixed(*somme->temps, 5, 3) + " s" : "") + "\n";
+    s += "  " + AlignLeft("Vector sum", 12) + AlignRight(VectorSumText(somme->mm_s), 8) + " mm/s" +
+         (somme->temps ? "    at " + VectorSumTimeText(*somme->temps) + " s" : "") + "\n";
   s += "  " + AlignLeft("Time", 12) + p.EdtTmin + " to " + p.EdtTmax + " s\n";
   return s;
 }
