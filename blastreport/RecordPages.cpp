@@ -26,7 +26,7 @@ constexpr double kSignaturePitch = 0.75;
 constexpr double kHeadingPitch = 0.55;  // a section's heading, 10 points
 constexpr double kGap = 0.25;           // between a section and the separator after it
 // The chart and the traces at the foot of the first page.
-constexpr double kFootBlock = 8.0;
+constexpr double kFootBlock = 8.4;
 
 double DetailsBottom() { return kDetailsTop + 7 * kPitch9 + kSignaturePitch + 2 * kPitch8; }
 
@@ -229,6 +229,10 @@ void DrawTraces(Sheet& s, double columnLeft, double left, double right, double f
   const double acoustic = AcousticScale();
   const RawGround raw = RawGroundTraces();
   const LabelColumn column = ColumnBetween(s.page, columnLeft, 20);
+  // The printed raw report's style, its peak label nearer the peak: the traces lie closer here.
+  TraceStyle style = PageTrace(s.page, column);
+  style.labelAbove = s.Y(0.35);
+  style.labelBelow = s.Y(0.1);
   struct Trace {
     const char* name;
     const TableauSignalsismique& channel;
@@ -245,8 +249,8 @@ void DrawTraces(Sheet& s, double columnLeft, double left, double right, double f
     const double y = first + k * pitch;
     s.Font(7, t.colour);
     s.Text(columnLeft + 0.2, y - 0.25, t.name);
-    ImpressionSignal(s.c, s.page, whole, t.channel, t.colour, s.X(left), s.Y(y), s.X(right - left), s.Y(height),
-                     t.scale, t.quantity, column);
+    DrawTrace(s.c, whole, t.channel, t.colour, {s.X(left), s.Y(y), s.X(right - left), s.Y(height)}, t.scale,
+              t.quantity, style);
   }
   s.Font(8);
 }
@@ -259,13 +263,13 @@ void DrawChart(Sheet& s, const RecordReport& r, const RuleResult& c, const Chart
 // The chart and the traces in kFootBlock cm from `top`, side by side.
 void DrawFootBlock(Sheet& s, const RecordReport& r, double top) {
   if (const RuleResult* c = ChartOf(r)) {
-    DrawChart(s, r, *c, ChartBox{s.X(2.9), s.Y(top + 0.9), s.X(9.4), s.Y(top + 5.9)}, top);
+    DrawChart(s, r, *c, ChartBox{s.X(2.9), s.Y(top + 0.9), s.X(9.4), s.Y(top + 6.2)}, top);
     s.Font(10);
     s.Text(10.8, top, "Traces");
-    DrawTraces(s, 10.6, 11.5, 19.5, top + 1.6, 1.75, 0.55);
+    DrawTraces(s, 10.6, 11.5, 19.5, top + 1.45, 1.95, 0.5);
   } else {
     Heading(s, top, "Traces");
-    DrawTraces(s, 1, 2.2, 19.5, top + 1.5, 1.85, 0.6);
+    DrawTraces(s, 1, 2.2, 19.5, top + 1.45, 1.95, 0.5);
   }
 }
 

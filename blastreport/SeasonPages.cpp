@@ -100,7 +100,7 @@ std::vector<Column> Columns(const SeasonReport& season) {
   std::vector<Column> c = {{"date", "", 0, 1.55},         {"record", "", 0, 2.7},
                            {"location", "", 0, 2.3},      {"distance", "m", 0, 1.25},
                            {"charge", "kg", 0, 1.2},      {"scaled dist.", "m/kg^1/2", 0, 1.35},
-                           {"peak", "mm/s", 0, 1.2},      {"frequency", "Hz", 0, 1.15},
+                           {"peak", "mm/s", 0, 1.2},      {"freq.", "Hz", 0, 1.15},
                            {"vector sum", "mm/s", 0, 1.35}, {"air", "dB(L)", 0, 1.0}};
   double fixedWidth = 0;
   for (const Column& k : c) fixedWidth += k.width;

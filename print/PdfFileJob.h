@@ -13,7 +13,7 @@ struct PdfFile {
   std::string path;          // "-" for standard output
   QPageSize::PageSizeId paper = QPageSize::A4;
   const char* creator = "gvx";  // the program
-  std::string title;
+  std::string title = {};
   int dpi = 300;
   const char* what = "report";  // in "Cannot write the WHAT 'PATH': why"
   std::string shown = {};       // the PATH of that message, when not the path written
