@@ -14,6 +14,10 @@ std::string ChannelPeak::ValueText() const { return fixed(value, 4, decimals); }
 
 std::string ChannelPeak::HertzText() const { return fixed(hertz, 4, 1); }
 
+std::string VectorSumText(double mmPerSecond) { return fixed(mmPerSecond, 4, 1); }
+
+std::string VectorSumTimeText(double seconds) { return fixed(seconds, 5, 3); }
+
 PeakLines RecordPeakLines(double (*mmPerSecond)(double counts, double coefVitesse)) {
   const TableauSignalsismique& a = Etat.VoieAcoustique;
   const int32_t pa = ValeurMax(a);

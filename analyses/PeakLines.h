@@ -36,4 +36,8 @@ struct VectorSumPeak {
 };
 std::optional<VectorSumPeak> RecordVectorSum();
 
+// The peak vector sum (mm/s) and its time (s) as `gvx info` and the reports write them.
+std::string VectorSumText(double mmPerSecond);
+std::string VectorSumTimeText(double seconds);
+
 }  // namespace gvx

@@ -54,6 +54,7 @@ struct Prediction {
   double predicted = 0;         // mm/s (Pa for an airblast law)
   std::optional<double> bound;  // the upper bound, a fitted law only
   double measured = 0;
+  bool airblast = false;        // an airblast law: Pa against D / cbrt(W)
 };
 
 // One record's report. Its traces are drawn from the loaded record, which
@@ -108,9 +109,10 @@ struct SeasonLaw {
   sitelaw::SiteLaw law;
   std::vector<std::string> words;
   std::vector<std::string> design;
-  // For its chart (sitelaw::SiteLawChartData): the events fitted, and the
-  // design's target (mm/s) with its rows, when there is a design.
+  // What its chart shows: the events the law was fitted to, their peak, and
+  // the design's target (mm/s) when there is one, with the design's rows.
   std::vector<sitelaw::BlastEvent> events;
+  sitelaw::PeakKind kind = sitelaw::PeakKind::Component;
   std::optional<double> target;
   std::vector<sitelaw::DesignRow> rows;
 };

@@ -28,6 +28,7 @@
 #include "records/RecordReaders.h"
 #include "standards/Rules.h"
 #include "standards/Season.h"
+#include "standards/VerdictText.h"
 #include "standards/Verdicts.h"
 
 namespace gvx::cli {
@@ -222,7 +223,7 @@ constexpr const char* kCsvHeader =
 // With a season rule, each row has these columns more, filled on the season rows.
 constexpr const char* kSeasonCsvColumns = ",season,records,over,share_percent";
 
-const char* VerdictWord(const Verdict& v) { return v.complies ? "complies" : "exceeds"; }
+using standards::VerdictWord;
 
 std::string Json(const std::string& fichier, const Verdict& v) {
   nlohmann::ordered_json j;
@@ -264,7 +265,7 @@ std::string Csv(const std::string& fichier, const Verdict& v, const std::string&
   return s + "," + CsvField(v.method) + end + "\n";
 }
 
-const char* SeasonWord(const SeasonVerdict& v) { return v.complies ? "complies" : "exceeds"; }
+const char* SeasonWord(const SeasonVerdict& v) { return VerdictWord(v.complies); }
 
 std::string SeasonJson(const SeasonVerdict& v) {
   nlohmann::ordered_json j;
@@ -288,11 +289,9 @@ std::string SeasonCsv(const SeasonVerdict& v) {
 }
 
 std::string SeasonTextLine(const SeasonVerdict& v) {
-  const int d = v.unit == "dB" ? 1 : 2;
   char ligne[512];
-  std::snprintf(ligne, sizeof ligne, "  %-22s %-9s %d of %d records over %s %s: %s %%, at most %s %%\n",
-                v.rule.c_str(), SeasonWord(v), v.over, v.records, fixed(v.value, 6, d).c_str(), v.unit.c_str(),
-                fixed(v.share, 6, 1).c_str(), fixed(v.allowedShare, 6, 1).c_str());
+  std::snprintf(ligne, sizeof ligne, "  %-22s %-9s %s\n", v.rule.c_str(), SeasonWord(v),
+                standards::SeasonCountText(v).c_str());
   return ligne + ("      " + v.method + "\n");
 }
 
@@ -342,12 +341,12 @@ int WriteSeasons(const Options& o, const std::vector<std::string>& results) {
 }
 
 std::string TextLine(const Verdict& v) {
-  const int d = v.unit == "dB" ? 1 : 2;
   char ligne[512];
   std::snprintf(ligne, sizeof ligne, "  %-22s %-9s %-11s %s %s of %s %s, margin %s %%, %s Hz at %s s\n",
-                v.rule.c_str(), VerdictWord(v), v.channel.c_str(), fixed(v.measured, 6, d).c_str(), v.unit.c_str(),
-                fixed(v.allowed, 6, d).c_str(), v.unit.c_str(), standards::MarginText(v, 6, 1).c_str(),
-                fixed(v.frequency, 5, 1).c_str(), fixed(v.time, 6, 4).c_str());
+                v.rule.c_str(), VerdictWord(v), v.channel.c_str(), standards::LimitValueText(v.measured, v.unit).c_str(),
+                v.unit.c_str(), standards::LimitValueText(v.allowed, v.unit).c_str(), v.unit.c_str(),
+                standards::MarginText(v, 6, 1).c_str(), standards::VerdictHertzText(v.frequency).c_str(),
+                standards::VerdictTimeText(v.time).c_str());
   return ligne + ("      " + v.method + "\n");
 }
 

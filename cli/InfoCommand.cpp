@@ -105,8 +105,8 @@ std::string BlocTexte(const std::string& chemin, const TextesPanneau& p) {
   s += ligneVoie("Transverse", pics.transverse);
   s += ligneVoie("Verticale", pics.vertical);
   if (const auto somme = RecordVectorSum())
-    s += "  " + AlignLeft("Vector sum", 12) + AlignRight(fixed(somme->mm_s, 4, 1), 8) + " mm/s" +
-         (somme->time ? "    at " + fixed(*somme->time, 5, 3) + " s" : "") + "\n";
+    s += "  " + AlignLeft("Vector sum", 12) + AlignRight(VectorSumText(somme->mm_s), 8) + " mm/s" +
+         (somme->time ? "    at " + VectorSumTimeText(*somme->time) + " s" : "") + "\n";
   s += "  " + AlignLeft("Time", 12) + p.EdtTmin + " to " + p.EdtTmax + " s\n";
   return s;
 }
