@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <QHashFunctions>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -346,6 +348,13 @@ void Shorten(RecordReport& report) {
     if (r.verdict) std::vector<standards::ExaminedPoint>().swap(r.verdict->examined);
 }
 
+// Qt with a fixed hash seed: the PDF's fonts are written in the order of its
+// hash tables, and the same report must give the same bytes.
+void StartQtFixed() {
+  QHashSeed::setDeterministicGlobalSeed();
+  StartQt(kProgram);
+}
+
 std::string Title(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // The report's file: a link's target, written whole or left as it was.
@@ -439,7 +448,7 @@ int RunBlastReport(const std::vector<std::string>& args) {
     }
   }
   if (reports.empty()) return 1;
-  StartQt(kProgram);
+  StartQtFixed();
   try {
     PdfFileJob pdf(PdfFileOf(o, reports.size() == 1 ? Title(paths.front()) : "Blast reports"));
     for (size_t i = 0; i < reports.size(); ++i) {
@@ -547,7 +556,7 @@ int RunSeasonReport(const std::vector<std::string>& args) {
   }
   blastreport::CompleteSeason(season);
 
-  StartQt(kProgram);
+  StartQtFixed();
   try {
     blastreport::PageNumbers numbers;
     numbers.total = blastreport::SeasonPageCount(season, o.paper);

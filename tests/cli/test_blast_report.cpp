@@ -139,9 +139,13 @@ TEST_F(BlastReport, BadRowsAreNamedAndTheSeasonStillReported) {
   auto run = Report(args(good, "good.pdf", "2"));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
+  // The same bytes whatever the number of worker processes.
+  ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+  std::vector<std::string> bytes;
   for (const char* jobs : {"1", "2"}) {
     SCOPED_TRACE(jobs);
     run = Report(args(bad, "bad.pdf", jobs));
+    bytes.push_back(gvxtest::FileText(root_ / "bad.pdf"));
     EXPECT_EQ(run.status, 1);
     for (const char* named : {"line 3: ", "broken.gvx", "line 4: ", "charge_kg", "line 5: ", "absent.gvx"})
       EXPECT_NE(run.err.find(named), std::string::npos) << named << "\n" << run.err;
@@ -151,6 +155,8 @@ TEST_F(BlastReport, BadRowsAreNamedAndTheSeasonStillReported) {
     EXPECT_GE(Pages("bad.pdf"), 2);
     EXPECT_LT(Pages("bad.pdf"), Pages("good.pdf"));
   }
+  ::unsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_EQ(bytes[0], bytes[1]);
 }
 
 }  // namespace
