@@ -1,5 +1,7 @@
 #include "analyses/PeakLines.h"
 
+#include <cmath>
+
 #include "analyses/Peaks.h"
 #include "common/Fixed.h"
 #include "records/AnalysisState.h"
@@ -34,6 +36,15 @@ PeakLines RecordPeakLines(double (*mmPerSecond)(double counts, double coefVitess
   lines.transverse = motion(Etat.VoieTransverse);
   lines.vertical = motion(Etat.VoieVerticale);
   return lines;
+}
+
+std::optional<VectorSumPeak> RecordVectorSum() {
+  if (HoldsAccelerations(Etat.NumeroAppareil)) return std::nullopt;
+  const SommeVectorielle s = SommeVectorielleMax(Etat.VoieRadiale, Etat.VoieTransverse, Etat.VoieVerticale);
+  VectorSumPeak v{MmPerSecond(std::sqrt(static_cast<double>(s.carre)), Etat.CoefVitesse), std::nullopt};
+  if (s.indice >= 0 && Etat.FrequenceEchantillonnage > 0)
+    v.time = static_cast<double>(s.indice) / Etat.FrequenceEchantillonnage;
+  return v;
 }
 
 }  // namespace gvx

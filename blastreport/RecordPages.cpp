@@ -1,5 +1,6 @@
 // One record's pages of the blast report: details, peaks, verdicts, the site
 // law's prediction, the compliance chart and the traces.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,10 @@ double SectionsBottom(const RecordReport& r) {
   return y;
 }
 
-bool OnePage(const RecordReport& r, Paper paper) {
-  return SectionsBottom(r) + kGap + kFootBlock <= ContentBottom(paper);
+// One page when the chart and the traces fit under the sections on either
+// paper: the count is the same whatever the paper.
+bool OnePage(const RecordReport& r) {
+  return SectionsBottom(r) + kGap + kFootBlock <= std::min(ContentBottom(Paper::A4), ContentBottom(Paper::Letter));
 }
 
 // The rule whose chart the page shows, with its verdict; null for none.
@@ -257,7 +260,7 @@ void DrawTraces(Sheet& s, double columnLeft, double left, double right, double f
 
 void DrawChart(Sheet& s, const RecordReport& r, const RuleResult& c, const ChartBox& box, double headingY) {
   Heading(s, headingY, "Compliance chart: " + c.rule->name);
-  DrawComplianceChart(s.c, *c.rule, standards::Settings{r.details.distance, std::nullopt}, *c.verdict, box);
+  DrawComplianceChart(s.c, *c.rule, r.settings, *c.verdict, box);
 }
 
 // The chart and the traces in kFootBlock cm from `top`, side by side.
@@ -286,7 +289,7 @@ void DrawSecondPage(Sheet& s, const RecordReport& r) {
 
 }  // namespace
 
-int BlastPageCount(const RecordReport& report, Paper paper) { return OnePage(report, paper) ? 1 : 2; }
+int BlastPageCount(const RecordReport& report) { return OnePage(report) ? 1 : 2; }
 
 void DrawBlastPages(PrintJob& job, bool first, const RecordReport& report, Paper paper, PageNumbers& numbers) {
   if (first) job.SetPortrait();
@@ -302,7 +305,7 @@ void DrawBlastPages(PrintJob& job, bool first, const RecordReport& report, Paper
     y = DrawPrediction(s, *report.prediction, y + kGap) + kGap;
     s.Separator(y);
   }
-  const bool one = OnePage(report, paper);
+  const bool one = OnePage(report);
   if (one) DrawFootBlock(s, report, y + kGap);
   s.Number(numbers);
   if (one) return;

@@ -158,6 +158,13 @@ void SummaryRowCells(Sheet& s, const SeasonReport& season, const std::vector<Col
   cell(0, row.report && !row.report->date.empty() ? row.report->date : row.date);
   s.TextMiddle(c[1].left, y, c[1].width - 0.1, row.file);
   cell(2, d.location);
+  if (!row.report && row.givenPeak) {
+    // A blast the table gives a peak for, without a record.
+    if (d.distance) cell(3, sitelaw::ValueCell(*d.distance, 1));
+    if (d.charge) cell(4, sitelaw::ValueCell(*d.charge, 2));
+    s.TextEnd(c[6].left, y, kTableRight - c[6].left, sitelaw::ValueCell(*row.givenPeak, 2) + " (given, no record)");
+    return;
+  }
   if (!row.report) {
     s.Font(7, clRed);
     s.TextEnd(c[3].left, y, kTableRight - c[3].left, "not reported: " + row.problem);
@@ -189,7 +196,7 @@ double DrawSummary(Pager& pager, const SeasonReport& season) {
   Sheet* s = &pager.Next(false);
   double y = 3.0;
   size_t reported = 0;
-  for (const SummaryRow& r : season.rows) reported += r.report ? 1 : 0;
+  for (const SummaryRow& r : season.rows) reported += r.report || r.givenPeak ? 1 : 0;
   s->Font(8);
   s->Text(1.5, y, std::to_string(season.rows.size()) + (season.rows.size() == 1 ? " blast, " : " blasts, ") +
                       std::to_string(reported) + " reported");

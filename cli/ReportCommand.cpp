@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analyses/Commands.h"
+#include "cli/BlastReportCommand.h"
 #include "cli/ChartFiles.h"
 #include "cli/CommandLine.h"
 #include "cli/FilterBand.h"
@@ -207,6 +208,9 @@ void EcritRapport(TextesPanneau& panneau, const Options& o) {
 }  // namespace
 
 int RunReport(const std::vector<std::string>& args) {
+  const std::string kind = BlastReportKind(args);
+  if (kind == "--blast") return RunBlastReport(args);
+  if (kind == "--season") return RunSeasonReport(args);
   Options o;
   const int usage = ParseArguments(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;

@@ -13,6 +13,7 @@
 #include "support/RunProgram.h"
 #include "tests/blastreport/BlastPagesSupport.h"
 
+#ifdef GVX_HAVE_PRINT_QT
 namespace gvx::test {
 namespace {
 
@@ -50,7 +51,7 @@ class ReportPdf : public ::testing::Test {
     season.noLaw = "No site law: fewer than 3 events with a distance and a charge.";
     const blastreport::RecordReport report = HandReport({"din4150-3-line2", "bs7385-2-line2"});
     blastreport::PageNumbers numbers{1, blastreport::SeasonPageCount(season, paper) +
-                                            blastreport::BlastPageCount(report, paper)};
+                                            blastreport::BlastPageCount(report)};
     PdfFileJob job({.path = path.string(),
                     .paper = paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4,
                     .title = "Blast vibration report"});
@@ -113,3 +114,4 @@ TEST_F(ReportPdf, LetterPagesAndAFailedWriteKeepsTheFile) {
 
 }  // namespace
 }  // namespace gvx::test
+#endif
