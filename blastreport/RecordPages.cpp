@@ -25,7 +25,7 @@ constexpr const char* kTitle = "Blast vibration report";
 constexpr double kDetailsTop = 2.5;
 constexpr double kSignaturePitch = 0.75;
 constexpr double kHeadingPitch = 0.55;  // a section's heading, 10 points
-constexpr double kGap = 0.25;           // between a section and the separator after it
+constexpr double kGap = 0.2;            // between a section and the separator after it
 // The chart and the traces at the foot of the first page.
 constexpr double kFootBlock = 8.4;
 
@@ -152,16 +152,20 @@ double DrawPeaks(Sheet& s, const RecordReport& r, double y) {
            m.acceleration ? WithUnit(fixed(*m.acceleration, 4, 3), "g") : "",
            m.displacement ? WithUnit(fixed(*m.displacement, 4, 3), "mm") : ""});
   }
+  // An accelerometer has no vector sum of velocities: the row is left out.
   if (r.vectorSum)
     cells({"Vector sum", WithUnit(VectorSumText(*r.vectorSum), "mm/s"), inches(*r.vectorSum), "",
            r.vectorSumTime ? WithUnit(VectorSumTimeText(*r.vectorSumTime), "s") : ""});
-  else
-    y += kPitch8;
-  std::string pascals = r.acousticPascals ? WithUnit(fixed(*r.acousticPascals, 4, 1), "Pa") : "";
-  const std::string decibels = r.acousticDecibels ? WithUnit(fixed(*r.acousticDecibels, 4, 1), "dB(L)") : "";
-  // Without them, the level as the information panel gives it.
-  if (pascals.empty() && decibels.empty()) pascals = WithUnit(r.acoustic.ValueText(), r.acoustic.unit);
-  cells({"Air overpressure", pascals, decibels, WithUnit(ChannelPeak{0, 0, "", r.acousticHertz}.HertzText(), "Hz")});
+  const std::string hertz = WithUnit(ChannelPeak{0, 0, "", r.acousticHertz}.HertzText(), "Hz");
+  if (r.acousticPascals && *r.acousticPascals == 0 && !r.acousticDecibels) {
+    cells({"Air overpressure", "none recorded"});
+  } else if (r.acousticPascals || r.acousticDecibels) {
+    cells({"Air overpressure", r.acousticPascals ? WithUnit(fixed(*r.acousticPascals, 4, 1), "Pa") : "",
+           r.acousticDecibels ? WithUnit(fixed(*r.acousticDecibels, 4, 1), "dB(L)") : "", hertz});
+  } else {
+    // The level as the information panel gives it.
+    cells({"Air overpressure", WithUnit(r.acoustic.ValueText(), r.acoustic.unit), "", hertz});
+  }
   return y;
 }
 
@@ -234,8 +238,8 @@ void DrawTraces(Sheet& s, double columnLeft, double left, double right, double f
   const LabelColumn column = ColumnBetween(s.page, columnLeft, 20);
   // The printed raw report's style, its peak label nearer the peak: the traces lie closer here.
   TraceStyle style = PageTrace(s.page, column);
-  style.labelAbove = s.Y(0.35);
-  style.labelBelow = s.Y(0.1);
+  style.labelAbove = s.Y(0.3);
+  style.labelBelow = s.Y(0.05);
   struct Trace {
     const char* name;
     const TableauSignalsismique& channel;
@@ -269,10 +273,10 @@ void DrawFootBlock(Sheet& s, const RecordReport& r, double top) {
     DrawChart(s, r, *c, ChartBox{s.X(2.9), s.Y(top + 0.9), s.X(9.4), s.Y(top + 6.2)}, top);
     s.Font(10);
     s.Text(10.8, top, "Traces");
-    DrawTraces(s, 10.6, 11.5, 19.5, top + 1.45, 1.95, 0.5);
+    DrawTraces(s, 10.6, 11.5, 19.5, top + 1.45, 1.95, 0.45);
   } else {
     Heading(s, top, "Traces");
-    DrawTraces(s, 1, 2.2, 19.5, top + 1.45, 1.95, 0.5);
+    DrawTraces(s, 1, 2.2, 19.5, top + 1.45, 1.95, 0.45);
   }
 }
 
