@@ -26,8 +26,8 @@ constexpr double kDetailsTop = 2.5;
 constexpr double kSignaturePitch = 0.75;
 constexpr double kHeadingPitch = 0.55;  // a section's heading, 10 points
 constexpr double kGap = 0.2;            // between a section and the separator after it
-// The chart and the traces at the foot of the first page.
-constexpr double kFootBlock = 8.4;
+// The traces at the foot of the first page.
+constexpr double kTraceBlock = 8.4;
 
 double DetailsBottom() { return kDetailsTop + 7 * kPitch9 + kSignaturePitch + 2 * kPitch8; }
 
@@ -50,10 +50,10 @@ double SectionsBottom(const RecordReport& r) {
   return y;
 }
 
-// One page when the chart and the traces fit under the sections on either
-// paper: the count is the same whatever the paper.
-bool OnePage(const RecordReport& r) {
-  return SectionsBottom(r) + kGap + kFootBlock <= std::min(ContentBottom(Paper::A4), ContentBottom(Paper::Letter));
+// The traces stand on the first page when they fit under the sections on
+// either paper: the count is the same whatever the paper.
+bool TracesOnFirstPage(const RecordReport& r) {
+  return SectionsBottom(r) + kGap + kTraceBlock <= std::min(ContentBottom(Paper::A4), ContentBottom(Paper::Letter));
 }
 
 // The rule whose chart the page shows, with its verdict; null for none.
@@ -267,33 +267,32 @@ void DrawChart(Sheet& s, const RecordReport& r, const RuleResult& c, const Chart
   DrawComplianceChart(s.c, *c.rule, r.settings, *c.verdict, box);
 }
 
-// The chart and the traces in kFootBlock cm from `top`, side by side.
-void DrawFootBlock(Sheet& s, const RecordReport& r, double top) {
-  if (const RuleResult* c = ChartOf(r)) {
-    DrawChart(s, r, *c, ChartBox{s.X(2.9), s.Y(top + 0.9), s.X(9.4), s.Y(top + 6.2)}, top);
-    s.Font(10);
-    s.Text(10.8, top, "Traces");
-    DrawTraces(s, 10.6, 11.5, 19.5, top + 1.45, 1.95, 0.45);
-  } else {
-    Heading(s, top, "Traces");
-    DrawTraces(s, 1, 2.2, 19.5, top + 1.45, 1.95, 0.45);
-  }
+// The traces across the page in kTraceBlock cm from `top`.
+void DrawTraceBlock(Sheet& s, double top) {
+  Heading(s, top, "Traces");
+  DrawTraces(s, 1, 2.2, 19.5, top + 1.45, 1.95, 0.45);
 }
 
-// The second page: the chart and the traces, each across the page.
+// The second page: the chart across the page with its legend and the
+// verdict in words under it, then the traces when the first page had no
+// room for them.
 void DrawSecondPage(Sheet& s, const RecordReport& r) {
   double top = 3.0;
   if (const RuleResult* c = ChartOf(r)) {
-    DrawChart(s, r, *c, ChartBox{s.X(3.2), s.Y(top + 0.9), s.X(18.3), s.Y(top + 8.4)}, top);
-    top += 11.0;
+    const ChartBox box{s.X(3.2), s.Y(top + 1.1), s.X(18.3), s.Y(top + 11.1)};
+    DrawChart(s, r, *c, box, top);
+    const ComplianceMargins room = ComplianceChartMargins(s.c, *c->rule, *c->verdict, box.right - box.left);
+    top = (box.bottom + room.below) / s.page.FacteurY + 0.5;
   }
-  Heading(s, top, "Traces");
-  DrawTraces(s, 1, 2.2, 19.5, top + 1.6, 2.4, 0.85);
+  if (!TracesOnFirstPage(r)) DrawTraceBlock(s, top);
 }
 
 }  // namespace
 
-int BlastPageCount(const RecordReport& report) { return OnePage(report) ? 1 : 2; }
+int BlastPageCount(const RecordReport& report) {
+  // The chart, with its legend and the verdict in words, takes a page of its own.
+  return ChartOf(report) || !TracesOnFirstPage(report) ? 2 : 1;
+}
 
 void DrawBlastPages(PrintJob& job, bool first, const RecordReport& report, Paper paper, PageNumbers& numbers) {
   if (first) job.SetPortrait();
@@ -309,10 +308,9 @@ void DrawBlastPages(PrintJob& job, bool first, const RecordReport& report, Paper
     y = DrawPrediction(s, *report.prediction, y + kGap) + kGap;
     s.Separator(y);
   }
-  const bool one = OnePage(report);
-  if (one) DrawFootBlock(s, report, y + kGap);
+  if (TracesOnFirstPage(report)) DrawTraceBlock(s, y + kGap);
   s.Number(numbers);
-  if (one) return;
+  if (BlastPageCount(report) == 1) return;
   Sheet second(job.NewPage(), paper);
   second.Frame(kTitle + std::string(" (continued)"), report.file + "   " + report.date + "   " + report.hour);
   DrawSecondPage(second, report);

@@ -75,9 +75,9 @@ TEST_F(ReportPdf, SameBytesUnderSourceDateEpochAndTextsExtractable) {
   // qpdf-free check that the offsets stayed right: poppler reads every page without repairing.
   const auto info = gvxtest::RunProgram("pdfinfo", {(scratch / "a.pdf").string()}, scratch.path());
   EXPECT_EQ(info.err.find("rror"), std::string::npos) << info.err;
-  EXPECT_EQ(PdfInfo(scratch / "a.pdf", scratch).first, "2");
+  EXPECT_EQ(PdfInfo(scratch / "a.pdf", scratch).first, "3");
   const auto text = gvxtest::RunProgram("pdftotext", {(scratch / "a.pdf").string(), "-"}, scratch.path()).out;
-  for (const char* s : {"Blast vibration report", "page 1 of 2", "page 2 of 2", "North wall, house 12",
+  for (const char* s : {"Blast vibration report", "page 1 of 3", "page 3 of 3", "North wall, house 12",
                         "din4150-3-line2", "Verdicts"})
     EXPECT_NE(text.find(s), std::string::npos) << s;
   const auto fonts = gvxtest::RunProgram("pdffonts", {(scratch / "a.pdf").string()}, scratch.path()).out;
