@@ -108,8 +108,9 @@ double DrawDetails(Sheet& s, const RecordReport& r) {
   row("Calibrated", d.calibrated, "", "");
   row("Measured by", d.measuredBy, "Analysed by", d.analysedBy, kSignaturePitch);
   // Notes: two lines at most, cut between words; the rest elided.
-  s.Font(8);
+  s.Font(9);
   s.Text(L, y, "Notes");
+  s.Font(8);
   std::string rest = d.notes;
   const int32_t width = s.X(19.5 - V);
   for (int line = 0; line < 2 && !rest.empty(); ++line) {
@@ -267,16 +268,18 @@ void DrawChart(Sheet& s, const RecordReport& r, const RuleResult& c, const Chart
   DrawComplianceChart(s.c, *c.rule, r.settings, *c.verdict, box);
 }
 
-// The traces across the page in kTraceBlock cm from `top`.
-void DrawTraceBlock(Sheet& s, double top) {
+// The traces across the page from `top` down to `bottom` cm (at least
+// kTraceBlock), spread over the room there is.
+void DrawTraceBlock(Sheet& s, double top, double bottom) {
   Heading(s, top, "Traces");
-  DrawTraces(s, 1, 2.2, 19.5, top + 1.45, 1.95, 0.45);
+  const double pitch = std::clamp((bottom - top - 2.25) / 3, 1.95, 2.6);
+  DrawTraces(s, 1, 2.2, 19.5, top + 1.45, pitch, 0.45 * pitch / 1.95);
 }
 
 // The second page: the chart across the page with its legend and the
 // verdict in words under it, then the traces when the first page had no
 // room for them.
-void DrawSecondPage(Sheet& s, const RecordReport& r) {
+void DrawSecondPage(Sheet& s, const RecordReport& r, Paper paper) {
   double top = 3.0;
   if (const RuleResult* c = ChartOf(r)) {
     const ChartBox box{s.X(3.2), s.Y(top + 1.1), s.X(18.3), s.Y(top + 11.1)};
@@ -284,7 +287,7 @@ void DrawSecondPage(Sheet& s, const RecordReport& r) {
     const ComplianceMargins room = ComplianceChartMargins(s.c, *c->rule, *c->verdict, box.right - box.left);
     top = (box.bottom + room.below) / s.page.FacteurY + 0.5;
   }
-  if (!TracesOnFirstPage(r)) DrawTraceBlock(s, top);
+  if (!TracesOnFirstPage(r)) DrawTraceBlock(s, top, ContentBottom(paper));
 }
 
 }  // namespace
@@ -308,12 +311,12 @@ void DrawBlastPages(PrintJob& job, bool first, const RecordReport& report, Paper
     y = DrawPrediction(s, *report.prediction, y + kGap) + kGap;
     s.Separator(y);
   }
-  if (TracesOnFirstPage(report)) DrawTraceBlock(s, y + kGap);
+  if (TracesOnFirstPage(report)) DrawTraceBlock(s, y + kGap, ContentBottom(paper));
   s.Number(numbers);
   if (BlastPageCount(report) == 1) return;
   Sheet second(job.NewPage(), paper);
   second.Frame(kTitle + std::string(" (continued)"), report.file + "   " + report.date + "   " + report.hour);
-  DrawSecondPage(second, report);
+  DrawSecondPage(second, report, paper);
   second.Number(numbers);
 }
 

@@ -90,11 +90,6 @@ TEST_F(ReportPdf, SameBytesUnderSourceDateEpochAndTextsExtractable) {
   EXPECT_EQ(count(embedded), count(font)) << fonts;
 }
 
-TEST_F(ReportPdf, DumpForEyes) {
-  Write("/tmp/bv/a4.pdf", Paper::A4);
-  Write("/tmp/bv/letter.pdf", Paper::Letter);
-}
-
 TEST_F(ReportPdf, LetterPagesAndAFailedWriteKeepsTheFile) {
   Write(scratch / "letter.pdf", Paper::Letter);
   EXPECT_EQ(PdfInfo(scratch / "letter.pdf", scratch).second.rfind("612 x 792 pts", 0), 0u);
