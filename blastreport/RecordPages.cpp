@@ -282,7 +282,9 @@ void DrawTraceBlock(Sheet& s, double top, double bottom) {
 void DrawSecondPage(Sheet& s, const RecordReport& r, Paper paper) {
   double top = 3.0;
   if (const RuleResult* c = ChartOf(r)) {
-    const ChartBox box{s.X(3.2), s.Y(top + 1.1), s.X(18.3), s.Y(top + 11.1)};
+    // Lower when the traces follow it on this page.
+    const double height = TracesOnFirstPage(r) ? 10 : 7;
+    const ChartBox box{s.X(3.2), s.Y(top + 1.1), s.X(18.3), s.Y(top + 1.1 + height)};
     DrawChart(s, r, *c, box, top);
     const ComplianceMargins room = ComplianceChartMargins(s.c, *c->rule, *c->verdict, box.right - box.left);
     top = (box.bottom + room.below) / s.page.FacteurY + 0.5;
