@@ -23,13 +23,13 @@
 #include "cli/Options.h"
 #include "cli/Paths.h"
 #include "cli/ProgressLine.h"
-#include "cli/ReportPdf.h"
 #include "cli/Terminal.h"
 #include "cli/ViewPrograms.h"
 #include "cli/Workers.h"
 #include "common/Conversions.h"
 #include "common/Errors.h"
 #include "common/TempFile.h"
+#include "print/PdfFileJob.h"
 #include "sitelaw/Events.h"
 #include "sitelaw/TableStudy.h"
 #include "standards/Rules.h"
@@ -348,6 +348,15 @@ void Shorten(RecordReport& report) {
 
 std::string Title(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
+// The report's file: a link's target, written whole or left as it was.
+PdfFile PdfFileOf(const Options& o, const std::string& title) {
+  return {.path = o.pdf == "-" ? o.pdf : Absolute(o.pdf),
+          .paper = o.paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4,
+          .creator = kProgram,
+          .title = title,
+          .shown = o.pdf};
+}
+
 }  // namespace
 
 std::string BlastReportKind(const std::vector<std::string>& args) {
@@ -420,7 +429,7 @@ int RunBlastReport(const std::vector<std::string>& args) {
       RecordReport r = blastreport::ReportLoadedRecord(
           record, DetailsFor(o, table ? &table->rows : nullptr, folder, record), request);
       Shorten(r);
-      numbers.total += blastreport::BlastPageCount(r);
+      numbers.total += blastreport::BlastPageCount(r, o.paper);
       reports.push_back(std::move(r));
       paths.push_back(record);
     } catch (const std::exception& e) {
@@ -432,13 +441,12 @@ int RunBlastReport(const std::vector<std::string>& args) {
   if (reports.empty()) return 1;
   StartQt(kProgram);
   try {
-    StreamedPdf pdf(o.pdf == "-" ? o.pdf : Absolute(o.pdf), o.pdf, o.paper,
-                    reports.size() == 1 ? Title(paths.front()) : "Blast reports");
+    PdfFileJob pdf(PdfFileOf(o, reports.size() == 1 ? Title(paths.front()) : "Blast reports"));
     for (size_t i = 0; i < reports.size(); ++i) {
       Reload(reports[i], paths[i], o.lenient);
       blastreport::DrawBlastPages(pdf, i == 0, reports[i], o.paper, numbers);
     }
-    pdf.Finish();
+    pdf.End();
   } catch (const FileError& e) {
     Diagnostic(kProgram, e.what());
     return 1;
@@ -544,8 +552,8 @@ int RunSeasonReport(const std::vector<std::string>& args) {
     blastreport::PageNumbers numbers;
     numbers.total = blastreport::SeasonPageCount(season, o.paper);
     for (const blastreport::SummaryRow& row : season.rows)
-      if (row.report) numbers.total += blastreport::BlastPageCount(*row.report);
-    StreamedPdf pdf(o.pdf == "-" ? o.pdf : Absolute(o.pdf), o.pdf, o.paper, Title(tablePath));
+      if (row.report) numbers.total += blastreport::BlastPageCount(*row.report, o.paper);
+    PdfFileJob pdf(PdfFileOf(o, Title(tablePath)));
     blastreport::DrawSeasonPages(pdf, season, o.paper, numbers);
     for (blastreport::SummaryRow& row : season.rows) {
       if (!row.report) continue;
@@ -553,7 +561,7 @@ int RunSeasonReport(const std::vector<std::string>& args) {
       blastreport::DrawBlastPages(pdf, false, *row.report, o.paper, numbers);
       Shorten(*row.report);
     }
-    pdf.Finish();
+    pdf.End();
   } catch (const FileError& e) {
     Diagnostic(kProgram, e.what());
     return 1;
