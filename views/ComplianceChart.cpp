@@ -252,18 +252,24 @@ void DrawComplianceChart(Canvas& c, const Rule& rule, const standards::Settings&
   }
   c.SetPenWidth(u(1));
 
-  // The points, then the governing one ringed.
+  // The points, then the governing one ringed. A point with no logarithm, or
+  // beyond the decades the chart keeps, is counted under it instead.
+  auto shown = [&](const ExaminedPoint& p) {
+    if (!Placeable(p)) return false;
+    const double x = std::log10(p.frequency), y = std::log10(p.velocity);
+    return x >= r.fLow && x <= r.fHigh && y >= r.vLow && y <= r.vHigh;
+  };
   const int32_t half = std::max(2, u(3));
   int32_t hidden = 0;
   for (const ExaminedPoint& p : verdict.examined) {
-    if (!Placeable(p)) {
+    if (!shown(p)) {
       ++hidden;
       continue;
     }
     DrawMark(c, MarkOf(p.channel), px(std::log10(p.frequency)), py(std::log10(p.velocity)), half);
   }
   const int32_t g = Governing(verdict);
-  if (g >= 0 && Placeable(verdict.examined[g])) {
+  if (g >= 0 && shown(verdict.examined[g])) {
     c.SetPenColor(kRing);
     c.SetPenWidth(u(2));
     DrawRing(c, px(std::log10(verdict.examined[g].frequency)), py(std::log10(verdict.examined[g].velocity)), u(7));
@@ -287,7 +293,7 @@ void DrawComplianceChart(Canvas& c, const Rule& rule, const standards::Settings&
   entry("limit, " + rule.name);
   for (const Mark& m : kMarks) {
     int32_t n = 0;
-    for (const ExaminedPoint& p : verdict.examined) n += std::string_view(p.channel) == m.channel && Placeable(p);
+    for (const ExaminedPoint& p : verdict.examined) n += std::string_view(p.channel) == m.channel && shown(p);
     DrawMark(c, m, x + half, ly + line / 2, half);
     x += 2 * half + u(4);
     entry(std::string(m.channel) + " (" + IntToStr(n) + ")");
@@ -297,9 +303,15 @@ void DrawComplianceChart(Canvas& c, const Rule& rule, const standards::Settings&
   DrawRing(c, x + u(5), ly + line / 2, u(5));
   c.SetPenWidth(u(1));
   x += u(14);
-  entry(hidden > 0 ? "governing point; " + IntToStr(hidden) + " at 0 Hz or 0 mm/s not shown" : "governing point");
+  entry("governing point");
   c.SetPenColor(clBlack);
   int32_t y = ly + line + u(4);
+  // The margins keep a line for this.
+  if (hidden > 0) {
+    c.TextOut(box.left - u(40), y,
+              IntToStr(hidden) + (hidden == 1 ? " point" : " points") + " not shown: at 0 Hz, 0 mm/s or off the scales");
+    y += line;
+  }
   for (const std::string& s : VerdictLines(c, verdict, box.right - box.left + u(40))) {
     c.TextOut(box.left - u(40), y, s);
     y += line;
