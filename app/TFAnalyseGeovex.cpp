@@ -17,6 +17,8 @@
 #include <memory>
 
 #include "app/Application.h"
+#include "app/BlastReportDialog.h"
+#include "app/ComplianceDialog.h"
 #include "app/ScatterDialog.h"
 #include "app/SiteLawWindow.h"
 #include "browser/TFAffichage_donnees_sismo.h"
@@ -26,6 +28,7 @@
 #include "records/AnalysisState.h"
 #include "records/LoadDefaults.h"
 #include "views/AfficheInfos.h"
+#include "views/ComplianceView.h"
 #include "views/DessineVue.h"
 #include "views/SignalDetail.h"
 #include "views/ViewKinds.h"
@@ -131,6 +134,10 @@ TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
   };
 
   ScatterForm = new ScatterDialog(this);
+  ComplianceForm = new ComplianceDialog(this);
+  dialogues_.ChooseCompliance = [this] { return ComplianceForm->Ask(); };
+  BlastReportForm = new BlastReportDialog(this);
+  dialogues_.ChooseBlastReport = [this] { return BlastReportForm->Ask(); };
 
   // The loaded record's path, in full, on the status line.
   RecordPath = new QLabel(this);
@@ -171,6 +178,14 @@ void TFAnalyseGeovex::ConstruitMenu() {
   ScatterMenu = Parametrage->addAction(QStringLiteral("S&catter…"));
   ScatterMenu->setObjectName(QStringLiteral("ScatterMenu"));
   connect(ScatterMenu, &QAction::triggered, this, &TFAnalyseGeovex::ScatterClick);
+  // The menu bar has no room left: the chart's dialog sits beside the scatter's.
+  ComplianceMenu = Parametrage->addAction(QStringLiteral("C&ompliance chart…"));
+  ComplianceMenu->setObjectName(QStringLiteral("ComplianceMenu"));
+  connect(ComplianceMenu, &QAction::triggered, this, &TFAnalyseGeovex::ComplianceClick);
+
+  BlastReportMenu = Parametrage->addAction(QStringLiteral("&Blast report…"));
+  BlastReportMenu->setObjectName(QStringLiteral("BlastReportMenu"));
+  connect(BlastReportMenu, &QAction::triggered, this, &TFAnalyseGeovex::BlastReportClick);
   RecentMenu = Parametrage->addMenu(QStringLiteral("&Recent records"));
   RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
   connect(RecentMenu, &QMenu::aboutToShow, this, &TFAnalyseGeovex::RemplitRecents);
@@ -321,6 +336,34 @@ void TFAnalyseGeovex::ScatterClick() {
   ScatterForm->show();
   ScatterForm->raise();
   ScatterForm->activateWindow();
+}
+
+// Asks for the rule, then computes its verdict and shows its chart as the view.
+void TFAnalyseGeovex::ComplianceClick() {
+  const std::optional<ComplianceChoice> choix =
+      dialogues_.ChooseCompliance ? dialogues_.ChooseCompliance() : std::optional<ComplianceChoice>();
+  if (!choix) return;
+  Execute([&](TextesPanneau& panneau) {
+    panneau.RegleConformite = choix->rule;
+    panneau.DistanceConformite = choix->distance;
+    panneau.MicrophoneConformite = choix->microphone;
+    return gvx::ConformiteClick(panneau);
+  });
+}
+
+void TFAnalyseGeovex::BlastReportClick() {
+  // Said before the dialog: there is nothing to report on.
+  if (!Etat.SignalCharge) {
+    if (dialogues_.Message) dialogues_.Message(kNoRecordForReport);
+    return;
+  }
+  const std::optional<BlastReportChoice> choix =
+      dialogues_.ChooseBlastReport ? dialogues_.ChooseBlastReport() : std::optional<BlastReportChoice>();
+  if (!choix) return;
+  Execute([&](TextesPanneau&) {
+    PrintBlastReport(this, *choix, dialogues_.Print);
+    return CommandResult{};
+  });
 }
 
 void TFAnalyseGeovex::Squencedetir1Click() {

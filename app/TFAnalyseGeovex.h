@@ -20,6 +20,10 @@ namespace gvx {
 class TFAffichage_donnees_sismo;
 class SiteLawWindow;
 class ScatterDialog;
+class ComplianceDialog;
+struct ComplianceChoice;
+class BlastReportDialog;
+struct BlastReportChoice;
 
 // The analysis window: the menu, the two buttons, the information panel and
 // the paint box, each bound to its Qt-free command or view. The window keeps
@@ -41,6 +45,10 @@ class TFAnalyseGeovex : public QMainWindow {
     std::function<std::optional<std::string>()> ChooseSequence;
     // The print dialog of "Print": true when confirmed, the printer set up.
     PrintDialog Print;
+    // "Compliance chart…"'s dialog: the rule and its setting, nothing when cancelled.
+    std::function<std::optional<ComplianceChoice>()> ChooseCompliance;
+    // "Blast report…"'s dialog: the details, rules and paper, nothing when cancelled.
+    std::function<std::optional<BlastReportChoice>()> ChooseBlastReport;
   };
 
   // The record browser that "Sismic Signal" shows (created after this window).
@@ -78,6 +86,12 @@ class TFAnalyseGeovex : public QMainWindow {
   QAction* ScatterMenu;
   // The "Scatter..." dialog, kept for the session with its last run.
   ScatterDialog* ScatterForm;
+  QAction* ComplianceMenu;
+  // The "Compliance chart…" dialog, kept for the session with the last choice.
+  ComplianceDialog* ComplianceForm;
+  QAction* BlastReportMenu;
+  // The "Blast report…" dialog; what it was last confirmed with is kept between runs.
+  BlastReportDialog* BlastReportForm;
 
  public slots:
   void SignalsismiqueClick();                // "Sismic Signal"
@@ -94,6 +108,8 @@ class TFAnalyseGeovex : public QMainWindow {
   void BtnSignalBrutClick();                 // "Initial Signal"
   void SiteLawClick();                       // "Site law"
   void ScatterClick();                       // "Scatter..."
+  void ComplianceClick();                    // "Compliance chart…"
+  void BlastReportClick();                   // "Blast report…"
   // "Print": the printed report of the current view; bound by the printing.
   void BtbnImprimeClick();
   // A press on the paint box: "Signal Detail" while the raw view is shown.

@@ -11,9 +11,9 @@ struct PageNumbers {
   int total = 1;
 };
 
-// The pages one record takes on that paper (1 or 2): one when its chart and
-// traces fit under its verdicts, else they take a second page.
-int BlastPageCount(const RecordReport& report, Paper paper = Paper::A4);
+// The pages one record takes (1 or 2), on either paper: one when its chart
+// and traces fit under its verdicts, else they take a second page.
+int BlastPageCount(const RecordReport& report);
 
 // Draws one record's pages on the job, the first on `Begin` (portrait) when
 // `first`, every other on `NewPage`, each numbered from `numbers`. The

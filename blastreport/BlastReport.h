@@ -109,8 +109,9 @@ struct SeasonLaw {
   sitelaw::SiteLaw law;
   std::vector<std::string> words;
   std::vector<std::string> design;
-  // What its chart shows: the events the law was fitted to, their peak, and
-  // the design's target (mm/s) when there is one, with the design's rows.
+  // For its chart (sitelaw::SiteLawChartData): the events fitted, which of
+  // their peaks they stand for, and the design's target (mm/s) with its rows,
+  // when there is a design.
   std::vector<sitelaw::BlastEvent> events;
   sitelaw::PeakKind kind = sitelaw::PeakKind::Component;
   std::optional<double> target;

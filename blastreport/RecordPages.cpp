@@ -1,5 +1,6 @@
 // One record's pages of the blast report: details, peaks, verdicts, the site
 // law's prediction, the compliance chart and the traces.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,9 @@ constexpr const char* kTitle = "Blast vibration report";
 constexpr double kDetailsTop = 2.5;
 constexpr double kSignaturePitch = 0.75;
 constexpr double kHeadingPitch = 0.55;  // a section's heading, 10 points
-constexpr double kGap = 0.25;           // between a section and the separator after it
-// The chart and the traces at the foot of the first page.
-constexpr double kFootBlock = 8.4;
+constexpr double kGap = 0.2;            // between a section and the separator after it
+// The traces at the foot of the first page.
+constexpr double kTraceBlock = 8.4;
 
 double DetailsBottom() { return kDetailsTop + 7 * kPitch9 + kSignaturePitch + 2 * kPitch8; }
 
@@ -49,8 +50,10 @@ double SectionsBottom(const RecordReport& r) {
   return y;
 }
 
-bool OnePage(const RecordReport& r, Paper paper) {
-  return SectionsBottom(r) + kGap + kFootBlock <= ContentBottom(paper);
+// The traces stand on the first page when they fit under the sections on
+// either paper: the count is the same whatever the paper.
+bool TracesOnFirstPage(const RecordReport& r) {
+  return SectionsBottom(r) + kGap + kTraceBlock <= std::min(ContentBottom(Paper::A4), ContentBottom(Paper::Letter));
 }
 
 // The rule whose chart the page shows, with its verdict; null for none.
@@ -105,8 +108,9 @@ double DrawDetails(Sheet& s, const RecordReport& r) {
   row("Calibrated", d.calibrated, "", "");
   row("Measured by", d.measuredBy, "Analysed by", d.analysedBy, kSignaturePitch);
   // Notes: two lines at most, cut between words; the rest elided.
-  s.Font(8);
+  s.Font(9);
   s.Text(L, y, "Notes");
+  s.Font(8);
   std::string rest = d.notes;
   const int32_t width = s.X(19.5 - V);
   for (int line = 0; line < 2 && !rest.empty(); ++line) {
@@ -149,16 +153,20 @@ double DrawPeaks(Sheet& s, const RecordReport& r, double y) {
            m.acceleration ? WithUnit(fixed(*m.acceleration, 4, 3), "g") : "",
            m.displacement ? WithUnit(fixed(*m.displacement, 4, 3), "mm") : ""});
   }
+  // An accelerometer has no vector sum of velocities: the row is left out.
   if (r.vectorSum)
     cells({"Vector sum", WithUnit(VectorSumText(*r.vectorSum), "mm/s"), inches(*r.vectorSum), "",
            r.vectorSumTime ? WithUnit(VectorSumTimeText(*r.vectorSumTime), "s") : ""});
-  else
-    y += kPitch8;
-  std::string pascals = r.acousticPascals ? WithUnit(fixed(*r.acousticPascals, 4, 1), "Pa") : "";
-  const std::string decibels = r.acousticDecibels ? WithUnit(fixed(*r.acousticDecibels, 4, 1), "dB(L)") : "";
-  // Without them, the level as the information panel gives it.
-  if (pascals.empty() && decibels.empty()) pascals = WithUnit(r.acoustic.ValueText(), r.acoustic.unit);
-  cells({"Air overpressure", pascals, decibels, WithUnit(ChannelPeak{0, 0, "", r.acousticHertz}.HertzText(), "Hz")});
+  const std::string hertz = WithUnit(ChannelPeak{0, 0, "", r.acousticHertz}.HertzText(), "Hz");
+  if (r.acousticPascals && *r.acousticPascals == 0 && !r.acousticDecibels) {
+    cells({"Air overpressure", "none recorded"});
+  } else if (r.acousticPascals || r.acousticDecibels) {
+    cells({"Air overpressure", r.acousticPascals ? WithUnit(fixed(*r.acousticPascals, 4, 1), "Pa") : "",
+           r.acousticDecibels ? WithUnit(fixed(*r.acousticDecibels, 4, 1), "dB(L)") : "", hertz});
+  } else {
+    // The level as the information panel gives it.
+    cells({"Air overpressure", WithUnit(r.acoustic.ValueText(), r.acoustic.unit), "", hertz});
+  }
   return y;
 }
 
@@ -231,8 +239,8 @@ void DrawTraces(Sheet& s, double columnLeft, double left, double right, double f
   const LabelColumn column = ColumnBetween(s.page, columnLeft, 20);
   // The printed raw report's style, its peak label nearer the peak: the traces lie closer here.
   TraceStyle style = PageTrace(s.page, column);
-  style.labelAbove = s.Y(0.35);
-  style.labelBelow = s.Y(0.1);
+  style.labelAbove = s.Y(0.3);
+  style.labelBelow = s.Y(0.05);
   struct Trace {
     const char* name;
     const TableauSignalsismique& channel;
@@ -257,36 +265,39 @@ void DrawTraces(Sheet& s, double columnLeft, double left, double right, double f
 
 void DrawChart(Sheet& s, const RecordReport& r, const RuleResult& c, const ChartBox& box, double headingY) {
   Heading(s, headingY, "Compliance chart: " + c.rule->name);
-  DrawComplianceChart(s.c, *c.rule, standards::Settings{r.details.distance, std::nullopt}, *c.verdict, box);
+  DrawComplianceChart(s.c, *c.rule, r.settings, *c.verdict, box);
 }
 
-// The chart and the traces in kFootBlock cm from `top`, side by side.
-void DrawFootBlock(Sheet& s, const RecordReport& r, double top) {
-  if (const RuleResult* c = ChartOf(r)) {
-    DrawChart(s, r, *c, ChartBox{s.X(2.9), s.Y(top + 0.9), s.X(9.4), s.Y(top + 6.2)}, top);
-    s.Font(10);
-    s.Text(10.8, top, "Traces");
-    DrawTraces(s, 10.6, 11.5, 19.5, top + 1.45, 1.95, 0.5);
-  } else {
-    Heading(s, top, "Traces");
-    DrawTraces(s, 1, 2.2, 19.5, top + 1.45, 1.95, 0.5);
-  }
+// The traces across the page from `top` down to `bottom` cm (at least
+// kTraceBlock), spread over the room there is.
+void DrawTraceBlock(Sheet& s, double top, double bottom) {
+  Heading(s, top, "Traces");
+  const double pitch = std::clamp((bottom - top - 2.25) / 3, 1.95, 2.6);
+  DrawTraces(s, 1, 2.2, 19.5, top + 1.45, pitch, 0.45 * pitch / 1.95);
 }
 
-// The second page: the chart and the traces, each across the page.
-void DrawSecondPage(Sheet& s, const RecordReport& r) {
+// The second page: the chart across the page with its legend and the
+// verdict in words under it, then the traces when the first page had no
+// room for them.
+void DrawSecondPage(Sheet& s, const RecordReport& r, Paper paper) {
   double top = 3.0;
   if (const RuleResult* c = ChartOf(r)) {
-    DrawChart(s, r, *c, ChartBox{s.X(3.2), s.Y(top + 0.9), s.X(18.3), s.Y(top + 8.4)}, top);
-    top += 11.0;
+    // Lower when the traces follow it on this page.
+    const double height = TracesOnFirstPage(r) ? 10 : 7;
+    const ChartBox box{s.X(3.2), s.Y(top + 1.1), s.X(18.3), s.Y(top + 1.1 + height)};
+    DrawChart(s, r, *c, box, top);
+    const ComplianceMargins room = ComplianceChartMargins(s.c, *c->rule, *c->verdict, box.right - box.left);
+    top = (box.bottom + room.below) / s.page.FacteurY + 0.5;
   }
-  Heading(s, top, "Traces");
-  DrawTraces(s, 1, 2.2, 19.5, top + 1.6, 2.4, 0.85);
+  if (!TracesOnFirstPage(r)) DrawTraceBlock(s, top, ContentBottom(paper));
 }
 
 }  // namespace
 
-int BlastPageCount(const RecordReport& report, Paper paper) { return OnePage(report, paper) ? 1 : 2; }
+int BlastPageCount(const RecordReport& report) {
+  // The chart, with its legend and the verdict in words, takes a page of its own.
+  return ChartOf(report) || !TracesOnFirstPage(report) ? 2 : 1;
+}
 
 void DrawBlastPages(PrintJob& job, bool first, const RecordReport& report, Paper paper, PageNumbers& numbers) {
   if (first) job.SetPortrait();
@@ -302,13 +313,12 @@ void DrawBlastPages(PrintJob& job, bool first, const RecordReport& report, Paper
     y = DrawPrediction(s, *report.prediction, y + kGap) + kGap;
     s.Separator(y);
   }
-  const bool one = OnePage(report, paper);
-  if (one) DrawFootBlock(s, report, y + kGap);
+  if (TracesOnFirstPage(report)) DrawTraceBlock(s, y + kGap, ContentBottom(paper));
   s.Number(numbers);
-  if (one) return;
+  if (BlastPageCount(report) == 1) return;
   Sheet second(job.NewPage(), paper);
   second.Frame(kTitle + std::string(" (continued)"), report.file + "   " + report.date + "   " + report.hour);
-  DrawSecondPage(second, report);
+  DrawSecondPage(second, report, paper);
   second.Number(numbers);
 }
 

@@ -158,6 +158,13 @@ void SummaryRowCells(Sheet& s, const SeasonReport& season, const std::vector<Col
   cell(0, row.report && !row.report->date.empty() ? row.report->date : row.date);
   s.TextMiddle(c[1].left, y, c[1].width - 0.1, row.file);
   cell(2, d.location);
+  if (!row.report && row.givenPeak) {
+    // A blast the table gives a peak for, without a record.
+    if (d.distance) cell(3, sitelaw::ValueCell(*d.distance, 1));
+    if (d.charge) cell(4, sitelaw::ValueCell(*d.charge, 2));
+    s.TextEnd(c[6].left, y, kTableRight - c[6].left, sitelaw::ValueCell(*row.givenPeak, 2) + " (given, no record)");
+    return;
+  }
   if (!row.report) {
     s.Font(7, clRed);
     s.TextEnd(c[3].left, y, kTableRight - c[3].left, "not reported: " + row.problem);
@@ -188,11 +195,16 @@ double DrawSummary(Pager& pager, const SeasonReport& season) {
   const std::vector<Column> columns = Columns(season);
   Sheet* s = &pager.Next(false);
   double y = 3.0;
-  size_t reported = 0;
-  for (const SummaryRow& r : season.rows) reported += r.report ? 1 : 0;
+  size_t reported = 0, given = 0;
+  for (const SummaryRow& r : season.rows) {
+    reported += r.report ? 1 : 0;
+    given += !r.report && r.givenPeak ? 1 : 0;
+  }
+  const size_t left = season.rows.size() - reported - given;
   s->Font(8);
-  s->Text(1.5, y, std::to_string(season.rows.size()) + (season.rows.size() == 1 ? " blast, " : " blasts, ") +
-                      std::to_string(reported) + " reported");
+  s->Text(1.5, y, std::to_string(season.rows.size()) + (season.rows.size() == 1 ? " blast: " : " blasts: ") +
+                      std::to_string(reported) + " reported from their records, " + std::to_string(given) +
+                      " with a peak given, " + std::to_string(left) + " not reported");
   y += kPitch8;
   for (const standards::Rule* r : season.rules) {
     s->TextEnd(1.5, y, 18, r->name + ": " + r->title);
@@ -250,7 +262,7 @@ constexpr double kLawChart = 8.0, kLawChartFoot = 1.3;
 // The law's block up to its design lines: heading, words, chart.
 double LawHeight(const SeasonReport& season) {
   if (!season.law) return kHeadingPitch + kPitch8;
-  return kHeadingPitch + season.law->words.size() * kPitch8 + 0.3 + kLawChart + kLawChartFoot +
+  return kHeadingPitch + season.law->words.size() * kPitch8 + 0.6 + kLawChart + kLawChartFoot +
          (season.law->design.empty() ? 0 : 2 * kPitch8);
 }
 
@@ -268,7 +280,7 @@ double DrawLaw(Sheet& s, const SeasonReport& season, double y, double bottom) {
     s.TextEnd(1.5, y, 18, w);
     y += kPitch8;
   }
-  y += 0.3;
+  y += 0.6;  // the chart's axis title stands above its box
   sitelaw::DrawSiteLawChart(s.c, {law.law, law.events, law.target, law.kind},
                             ChartBox{s.X(3.5), s.Y(y), s.X(18.5), s.Y(y + kLawChart)});
   y += kLawChart + kLawChartFoot;

@@ -48,6 +48,7 @@ struct Options {
   int jobs = 0;
   bool listRules = false;
   bool lenient = false;  // --lenient
+  bool points = false;   // --points: the points behind the verdicts instead of them
   std::vector<std::string> records;
   std::vector<const Rule*> seasonRules;  // the rules among `rules` that also limit a season
 };
@@ -158,6 +159,15 @@ const CommandLine<Options>& Line() {
                  o.format = Format::Csv;
                  return std::string();
                }},
+              SwitchRow<Options, &Options::points>("--points",
+                                                  "every point behind each verdict instead of the verdicts,\n"
+                                                  "as CSV with the header record,rule,channel,frequency_hz,\n"
+                                                  "velocity_mm_s,allowed_mm_s,ratio,time_s: the half-periods\n"
+                                                  "(fr1994: those from 1 to 100 Hz, against the curve), or\n"
+                                                  "each channel's peak for a rule that does not follow the\n"
+                                                  "frequency; none for an airblast rule. Numbers with a\n"
+                                                  "point, shortest exact. Not with --csv or --json; no\n"
+                                                  "season lines, the exit status is the same"),
               {.names = "-j",
                .label = "-j N",
                .help = "check N records at once in worker processes (default:\n"
@@ -195,6 +205,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
   if (const int status = Line().Parse(args, o)) return status;
   if (o.listRules) return -1;
   if (o.rules.empty()) return Usage("no rule given (--standard NAME)");
+  if (o.points && o.format != Format::Text) return Usage("--points does not combine with --csv or --json");
   for (const Rule* r : o.rules)
     if (r->season) o.seasonRules.push_back(r);
   if (o.records.empty()) return Usage("no record given");
@@ -220,6 +231,18 @@ void ListRules() {
 constexpr const char* kCsvHeader =
     "file,standard,verdict,channel,measured,allowed,unit,measured_mm_s,allowed_mm_s,frequency_hz,time_s,"
     "margin_percent,points,points_above,worst_point_ratio,method\n";
+constexpr const char* kPointsHeader = "record,rule,channel,frequency_hz,velocity_mm_s,allowed_mm_s,ratio,time_s\n";
+
+// The points behind a verdict, one CSV row each.
+std::string PointsCsv(const std::string& fichier, const Verdict& v) {
+  std::string s;
+  const std::string debut = CsvField(fichier) + "," + v.rule + ",";
+  for (const standards::ExaminedPoint& p : v.examined)
+    s += debut + p.channel + "," + ShortestDouble(p.frequency) + "," + ShortestDouble(p.velocity) + "," +
+         ShortestDouble(p.allowed) + "," + ShortestDouble(p.ratio) + "," + ShortestDouble(p.time) + "\n";
+  return s;
+}
+
 // With a season rule, each row has these columns more, filled on the season rows.
 constexpr const char* kSeasonCsvColumns = ",season,records,over,share_percent";
 
@@ -336,18 +359,9 @@ int WriteSeasons(const Options& o, const std::vector<std::string>& results) {
                                         : SeasonTextLine(v);
     if (!v.complies) status = 3;
   }
-  WriteOutput(text.data(), text.size());
+  // The points stand alone on standard output; the seasons still give the status.
+  if (!o.points) WriteOutput(text.data(), text.size());
   return status;
-}
-
-std::string TextLine(const Verdict& v) {
-  char ligne[512];
-  std::snprintf(ligne, sizeof ligne, "  %-22s %-9s %-11s %s %s of %s %s, margin %s %%, %s Hz at %s s\n",
-                v.rule.c_str(), VerdictWord(v), v.channel.c_str(), standards::LimitValueText(v.measured, v.unit).c_str(),
-                v.unit.c_str(), standards::LimitValueText(v.allowed, v.unit).c_str(), v.unit.c_str(),
-                standards::MarginText(v, 6, 1).c_str(), standards::VerdictHertzText(v.frequency).c_str(),
-                standards::VerdictTimeText(v.time).c_str());
-  return ligne + ("      " + v.method + "\n");
 }
 
 // One record: its verdicts on standard output (in text, a blank line
@@ -369,9 +383,10 @@ int CheckRecord(const Options& o, const std::string& chemin) {
   for (const Rule* r : o.rules) {
     try {
       const Verdict v = standards::VerdictOf(*r, o.settings);
-      sortie += o.format == Format::Json  ? Json(chemin, v)
+      sortie += o.points                  ? PointsCsv(chemin, v)
+                : o.format == Format::Json  ? Json(chemin, v)
                 : o.format == Format::Csv ? Csv(chemin, v, csvEnd)
-                                          : TextLine(v);
+                                          : standards::VerdictText(v);
       if (!v.complies && statut == 0) statut = 3;
       if (r->season) marks += standards::OverSeasonValue(*r, v) ? 'o' : 'u';
     } catch (const std::exception& e) {
@@ -380,7 +395,7 @@ int CheckRecord(const Options& o, const std::string& chemin) {
       if (r->season) marks += 'x';
     }
   }
-  if (o.format == Format::Text && !sortie.empty()) sortie = Printable(chemin) + "\n" + sortie;
+  if (o.format == Format::Text && !o.points && !sortie.empty()) sortie = Printable(chemin) + "\n" + sortie;
   WriteRecordText(sortie);
   // Motion the verdicts did not see is said beside them, or beside "no motion recorded".
   if (!sortie.empty() || (!HoldsAccelerations(Etat.NumeroAppareil) && NoMotionRecorded())) {
@@ -423,6 +438,7 @@ int RunCheck(const std::vector<std::string>& args) {
     Diagnostic("gvx check", "no blast record left to check");
     return 1;
   }
+  if (o.points) std::fputs(kPointsHeader, stdout);
   if (o.format == Format::Csv) {
     std::string header = kCsvHeader;
     if (!o.seasonRules.empty()) header.insert(header.size() - 1, kSeasonCsvColumns);
@@ -433,7 +449,7 @@ int RunCheck(const std::vector<std::string>& args) {
   const auto statuts = RunInWorkers(
       o.records.size(), jobs,
       [&](size_t i) { return CheckRecord(o, o.records[i]); },
-      [&](size_t i) { return o.records[i]; }, "gvx check", o.format == Format::Text ? "\n" : nullptr,
+      [&](size_t i) { return o.records[i]; }, "gvx check", o.format == Format::Text && !o.points ? "\n" : nullptr,
       o.seasonRules.empty() ? nullptr : &results);
   int statut = 0;
   for (int s : statuts) {

@@ -49,6 +49,7 @@ struct Options {
   std::optional<std::string> sortie;
   bool tolerant = false;  // --lenient
   std::optional<int32_t> view;  // --view, before it is checked
+  ComplianceOptions compliance;  // --standard, --distance, --microphone
   int wordsAfterEnd = 0;  // the words after "--"
 };
 
@@ -75,6 +76,7 @@ const CommandLine<Options>& Line() {
       .options =
           {
               ViewRow<Options>(),
+              ComplianceRow<Options>(),
               FileRow<Options, &Options::png>("--png", "--png OUT.png",
                                               "the image to write, replaced whole or left as it was\n"
                                               "(a link: its target); a device, a FIFO or - (standard\n"
@@ -158,6 +160,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
       return Usage("the folder of '" + o.png + "' does not exist");
   }
   o.kind = *kind;
+  if (const std::string refus = ComplianceRefusal(o.kind, o.compliance); !refus.empty()) return Usage(refus);
   if (FindViewKind(o.kind)->needsSequence && !o.sequence) return Usage("the simulated view needs --simulate SEQUENCE");
   std::vector<std::pair<std::string, std::string>> entrees = {{o.enregistrement, "record"}};
   if (o.sequence) entrees.emplace_back(*o.sequence, "firing sequence");

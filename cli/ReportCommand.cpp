@@ -52,6 +52,7 @@ struct Options {
   int32_t dpi = 600;
   bool tolerant = false;  // --lenient
   std::optional<int32_t> view;  // --view, before it is checked
+  ComplianceOptions compliance;  // --standard, --distance, --microphone
 };
 
 using Words = std::vector<std::string>;
@@ -74,6 +75,7 @@ const CommandLine<Options>& Line() {
       .options =
           {
               ViewRow<Options>(),
+              ComplianceRow<Options>(),
               FileRow<Options, &Options::pdf>("--pdf", "--pdf OUT.pdf",
                                               "the report to write, replaced whole or left as it was\n"
                                               "(a link: its target); a device, a FIFO or - (standard\n"
@@ -165,6 +167,7 @@ int ParseArguments(const std::vector<std::string>& args, Options& o) {
   if (!kind) return Usage("--view is required");
   if (o.pdf.empty()) return Usage("--pdf is required");
   o.kind = *kind;
+  if (const std::string refus = ComplianceRefusal(o.kind, o.compliance); !refus.empty()) return Usage(refus);
   if (FindViewKind(o.kind)->needsSequence && !o.sequence) return Usage("the simulated view needs --simulate SEQUENCE");
   std::vector<std::pair<std::string, std::string>> entrees = {{o.enregistrement, "record"}};
   if (o.sequence) entrees.emplace_back(*o.sequence, "firing sequence");

@@ -13,6 +13,9 @@
 #include "common/Fixed.h"
 #include "common/Round.h"
 #include "records/AnalysisState.h"
+#include "standards/Rules.h"
+#include "standards/Verdicts.h"
+#include "views/ComplianceChart.h"
 #include "views/ViewKinds.h"
 
 namespace gvx::cli {
@@ -31,6 +34,22 @@ std::optional<int32_t> ViewNamed(const std::string& texte) {
   int32_t n = 0;
   if (TryStrToInt(texte, n) && FindViewKind(n)) return n;
   return std::nullopt;
+}
+
+std::string ComplianceRefusal(int32_t kind, const ComplianceOptions& c) {
+  if (kind != VueConformite)
+    return c.given ? "--standard, --distance and --microphone are for the compliance view only" : "";
+  if (c.standard.empty()) return "the compliance view needs --standard RULE";
+  const standards::Rule* r = standards::FindRule(c.standard);
+  if (!r) return "no rule named '" + c.standard + "' (gvx check --standards lists them)";
+  if (!HasComplianceChart(*r)) return "rule " + r->name + " limits the air overpressure: it has no compliance chart";
+  return standards::MissingSettings({r}, {c.distance, c.microphone});
+}
+
+void ComplianceIntoPanel(const ComplianceOptions& c, TextesPanneau& panneau) {
+  panneau.RegleConformite = c.standard;
+  panneau.DistanceConformite = c.distance;
+  panneau.MicrophoneConformite = c.microphone;
 }
 
 std::string TimeText(std::string t) {

@@ -10,6 +10,7 @@
 #include "cli/CommandLine.h"
 #include "cli/FilterBand.h"
 #include "cli/Load.h"
+#include "cli/Options.h"
 #include "cli/Paths.h"
 #include "cli/SequenceNote.h"
 #include "cli/Terminal.h"
@@ -20,7 +21,7 @@
 namespace gvx::cli {
 
 // A view kind from its name (raw, vf, spectrum, weighted, filtered,
-// acceleration, displacement, simulated) or its number 1 to 8.
+// acceleration, displacement, simulated, compliance) or its number 1 to 9.
 std::optional<int32_t> ViewNamed(const std::string& texte);
 
 // --view KIND and --filter LOW HIGH, into the options' `view`, `finf` and `fsup`.
@@ -34,11 +35,53 @@ OptionRow<Options> ViewRow() {
   return {.names = "--view",
           .label = "--view KIND",
           .help = "raw, vf, spectrum, weighted, filtered, acceleration,\n"
-                  "displacement or simulated (or the view number 1 to 8)",
+                  "displacement, simulated or compliance (or the view\n"
+                  "number 1 to 9)",
           .values = 1,
           .take = TakeView<Options>,
           .missing = "--view needs a kind"};
 }
+// The compliance view's rule and settings, as typed.
+struct ComplianceOptions {
+  std::string standard;
+  std::optional<double> distance;    // metres
+  std::optional<double> microphone;  // Hz
+  bool given = false;                // any of the three was given
+};
+template <typename Options>
+std::string TakeCompliance(Options& o, const std::string& name, const std::vector<std::string>& v) {
+  o.compliance.given = true;
+  if (name == "--standard") {
+    o.compliance.standard = v[0];
+    return {};
+  }
+  const auto n = OptionNumber(v[0]);
+  if (!n) return name + " needs a number, not '" + v[0] + "'";
+  (name == "--distance" ? o.compliance.distance : o.compliance.microphone) = *n;
+  return {};
+}
+// --standard RULE, --distance M and --microphone HZ, into the options' `compliance`.
+template <typename Options>
+OptionRow<Options> ComplianceRow() {
+  return {.names = "--standard --distance --microphone",
+          .label = "--standard RULE, --distance M, --microphone HZ",
+          .help = "\n"
+                  "the compliance view's rule (gvx check --standards lists\n"
+                  "them; an airblast rule has no chart), and the distance\n"
+                  "in metres or the microphone's lower frequency limit in\n"
+                  "Hz when the rule needs one (a point or the user's\n"
+                  "decimal separator)",
+          .values = 1,
+          .take = TakeCompliance<Options>,
+          .missing = "--standard, --distance and --microphone need a value",
+          .nonEmpty = true};
+}
+// Why the compliance options are refused for view kind `kind`, or empty:
+// required by the compliance view, refused by the others.
+std::string ComplianceRefusal(int32_t kind, const ComplianceOptions& c);
+// The compliance options into the panel's boxes, where the view's command reads them.
+void ComplianceIntoPanel(const ComplianceOptions& c, TextesPanneau& panneau);
+
 template <typename Options>
 std::string TakeBand(Options& o, const std::string&, const std::vector<std::string>& v) {
   const std::string refusal = BandRefusal(v[0], v[1]);
@@ -88,6 +131,7 @@ int PrepareView(const Options& o, TextesPanneau& panneau, const char* programme,
     erreur(fenetre);
     return 2;
   }
+  ComplianceIntoPanel(o.compliance, panneau);
   r = RunViewCommand(panneau, o.kind, o.finf, o.fsup);
   if (!r.message.empty()) {
     erreur(r.message);

@@ -9,6 +9,8 @@
 #include "print/ImpressionSignal.h"
 #include "print/PageSetup.h"
 #include "records/AnalysisState.h"
+#include "views/ComplianceChart.h"
+#include "views/ComplianceView.h"
 #include "views/Scales.h"
 #include "views/VelocityFrequencyView.h"
 
@@ -146,6 +148,31 @@ void ImprimeSignalavecFFT(PrintJob& job, TextesPanneau& panel) {
                      ground, Quantity::Velocity, column);
     ImpressionSignal(c, page, panel, Etat.VoieVerticale, clGreen, x, page.Y(25.25), width, h,
                      ground, Quantity::Velocity, column);
+  });
+}
+
+void ImprimeConformite(PrintJob& job, TextesPanneau& panel) {
+  const ComplianceShown& shown = ShownCompliance();
+  if (!shown.rule) throw Error("Nothing to print: no compliance chart has been drawn");
+  PrintPage(job, panel, [&](Canvas& c, const PageScale& page) {
+    c.SetFontName("Arial");
+    c.SetFontSize(12);
+    c.SetFontColor(clBlack);
+    c.TextOut(page.X(1.5), page.Y(9.5), "Compliance chart: " + shown.rule->name);
+    c.SetFontSize(10);
+    c.TextOut(page.X(1.5), page.Y(10.1), shown.rule->title);
+    // The chart across the page under the headings, its labels and the
+    // verdict's words kept inside the frame.
+    const int32_t left = page.X(1.5), right = page.X(19.5);
+    const ComplianceMargins aside = ComplianceChartMargins(c, *shown.rule, shown.verdict, right - left);
+    const int32_t width = right - left - aside.left - aside.right;
+    const ComplianceMargins m = ComplianceChartMargins(c, *shown.rule, shown.verdict, width);
+    ChartBox box;
+    box.left = left + m.left;
+    box.right = right - m.right;
+    box.top = page.Y(10.8) + m.top;
+    box.bottom = page.Y(27.6) - m.below;
+    DrawComplianceChart(c, *shown.rule, shown.settings, shown.verdict, box);
   });
 }
 

@@ -49,4 +49,9 @@ void ImprimeAnalyseFFT(Canvas& canvas, const PageScale& page, const TableauTrans
 // `column`, which must outlive the style.
 SpectrumStyle PageSpectrum(const PageScale& page, const LabelColumn& column);
 
+// Compliance chart report (view kind 9): the rule's title, its chart with
+// the verdict's points and the verdict in words, under the frame and headings
+// of every report page.
+void ImprimeConformite(PrintJob& job, TextesPanneau& panel);
+
 }  // namespace gvx

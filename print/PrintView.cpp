@@ -24,12 +24,13 @@ constexpr KindReport kReports[] = {
     {VueSpectres, ImprimeSignalavecFFT},  {VuePonderee, ImprimeValeurponderee},
     {VueFiltree, Imprimesignalfiltre},    {VueAcceleration, ImprimeAcceleration},
     {VueDeplacement, ImprimeDeplacement}, {VueSimulee, ImprimesignalSimule},
+    {VueConformite, ImprimeConformite},
 };
 
 // One report per kind, each in the kind's place (VueSignalBrut first): a
 // report missing, doubled or out of place stops the build.
 consteval bool OneReportPerKindInPlace() {
-  if (std::size(kReports) != VueSimulee - VueSignalBrut + 1) return false;
+  if (std::size(kReports) != VueConformite - VueSignalBrut + 1) return false;
   for (size_t i = 0; i < std::size(kReports); ++i)
     if (kReports[i].kind != VueSignalBrut + static_cast<int32_t>(i)) return false;
   return true;

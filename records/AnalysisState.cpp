@@ -114,6 +114,7 @@ void EffaceCalculs() {
   Etat.SimulationCalculee = false;
   Etat.CourbeVFCalculee = false;
   Etat.FiltreCalcule = false;
+  Etat.ConformiteCalculee = false;
 }
 
 }  // namespace gvx

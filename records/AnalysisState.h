@@ -18,6 +18,7 @@ enum VueKind : int32_t {
   VueAcceleration = 6,
   VueDeplacement = 7,
   VueSimulee = 8,
+  VueConformite = 9,  // a rule's compliance chart
 };
 
 // Everything known about the loaded record: the one process-wide store.
@@ -130,6 +131,7 @@ struct EtatAnalyse {
   // those of the record before "Setting Zero" beside its corrected traces.
   bool CourbeVFCalculee = false;
   bool FiltreCalcule = false;
+  bool ConformiteCalculee = false;  // the compliance chart's verdict, for the record as it stands
   bool SignalIncorrect = false;
 
   int32_t TypeAffichage = VueAucune;
@@ -157,8 +159,8 @@ void RecalageZero();
 
 // Clears FFTCalculee, PonderationCalculee, DeplacementCalcule,
 // AccelerationCalculee and SimulationCalculee together, and forgets that
-// "FFT.csv" was written and that the velocity-frequency tables and the
-// filtered signals were computed.
+// "FFT.csv" was written and that the velocity-frequency tables, the
+// filtered signals and the compliance chart's verdict were computed.
 void EffaceCalculs();
 
 }  // namespace gvx

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct TextesPanneau {
   // Band-pass bounds in Hz, read by "Filter Signal".
   std::string EdtFinf = "1";
   std::string EdtFsup = "30";
+  // The compliance chart's rule (a name of the rules table) and its settings,
+  // as its dialog or gvx's options chose them.
+  std::string RegleConformite;
+  std::optional<double> DistanceConformite;    // metres from the blast to the structure
+  std::optional<double> MicrophoneConformite;  // the microphone's lower frequency limit, Hz
   // Shot information typed by the user.
   std::vector<std::string> Memo1 = {"Sensor Location : ", "Distance :", "Single Charge :",
                                     "Total Charge : ", "Number of holes :"};

@@ -1,6 +1,6 @@
 #pragma once
-// The words and numbers of a verdict as `gvx check` writes them, shared by
-// its lines and the printed reports so that both say the same.
+// A verdict in words and numbers, as `gvx check` prints it, the compliance
+// chart shows it and the printed reports give it.
 #include <string>
 
 #include "standards/Season.h"
@@ -10,7 +10,13 @@ namespace gvx::standards {
 
 // "complies" or "exceeds".
 const char* VerdictWord(bool complies);
-inline const char* VerdictWord(const Verdict& v) { return VerdictWord(v.complies); }
+const char* VerdictWord(const Verdict& v);
+
+// The verdict's two lines, each ending in a newline: the rule, the verdict,
+// the governing channel, measured and allowed values, margin, frequency and
+// time in columns, then the method indented. Numbers in the user's decimal
+// separator (fixed).
+std::string VerdictText(const Verdict& v);
 
 // A measured or allowed value in its unit's decimals: 1 for dB, 2 for mm/s.
 std::string LimitValueText(double v, const std::string& unit);

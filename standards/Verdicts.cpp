@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "analyses/Measurable.h"
 #include "analyses/Peaks.h"
@@ -145,7 +146,9 @@ Verdict Weighted(const Rule& r) {
     ForEachLobe(*voie.brute, Etat.FrequenceEchantillonnage, e, Etat.NombreEchantillons, [&](double f, int32_t pic) {
       if (f < 1.0 || f >= 100.0) return;
       const double vitesse = std::fabs(static_cast<double>((*voie.brute)[pic])) * e;
-      const double rapport = vitesse / CurveLimit(f);
+      const double limite = CurveLimit(f);
+      const double rapport = vitesse / limite;
+      v.examined.push_back({voie.nom, f, vitesse, limite, rapport, TimeOf(pic)});
       ++v.points;
       if (rapport > 1.0) ++v.pointsAbove;
       if (rapport > v.worstRatio) {
@@ -184,10 +187,12 @@ Verdict HalfPeriods(const Rule& r) {
   bool trouve = false;
   Verdict pire;
   double pireRapport = -1;
+  std::vector<ExaminedPoint> examines;
   for (const Voie& voie : kVoies) {
     auto candidat = [&](double f, double vitesse, int32_t indice) {
       const double admis = AllowedValue(r, f);
       const double rapport = vitesse / admis;
+      examines.push_back({voie.nom, f, vitesse, admis, rapport, TimeOf(indice)});
       if (rapport > pireRapport) {
         pireRapport = rapport;
         pire = Base(r, voie.nom, vitesse, admis, "mm/s", f, TimeOf(indice));
@@ -202,6 +207,7 @@ Verdict HalfPeriods(const Rule& r) {
     if (!lobe) candidat(QuietPeakFrequency(r, *voie.brute), ValeurMax(*voie.brute) * e, IndiceDuMax(*voie.brute));
     trouve = trouve || lobe;
   }
+  pire.examined = std::move(examines);
   pire.method = "Largest velocity over the whole of every half-period of each velocity channel that passes "
                  "0.25 mm/s (the half-periods of the velocity-frequency view, first and last 100 samples "
                  "excluded), at its own frequency (sampling rate / twice its length), against " +
@@ -234,8 +240,14 @@ Verdict Peak(const Rule& r, const Settings& p) {
   const double e = VelocityScale();
   const Voie& pire = StrongestChannel(&Voie::brute);
   const TableauSignalsismique& t = *pire.brute;
-  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, c ? c->value : r.value, "mm/s", PeakFrequencyHz(t),
-                   TimeOf(IndiceDuMax(t)));
+  const double admis = c ? c->value : r.value;
+  Verdict v = Base(r, pire.nom, ValeurMax(t) * e, admis, "mm/s", PeakFrequencyHz(t), TimeOf(IndiceDuMax(t)));
+  // Each channel's peak, which the strongest was chosen from.
+  for (const Voie& voie : kVoies) {
+    const double vitesse = ValeurMax(*voie.brute) * e;
+    v.examined.push_back({voie.nom, PeakFrequencyHz(*voie.brute), vitesse, admis, vitesse / admis,
+                          TimeOf(IndiceDuMax(*voie.brute))});
+  }
   const std::string limit =
       c ? std::string(c->text) + " (distance " + DistanceText(r, *c, *p.distance) + ")"
         : "at most " + MethodNumber(r.value, 1) + " mm/s";
@@ -389,6 +401,21 @@ Verdict VerdictOf(const Rule& r, const Settings& p) {
       throw Error("rule " + r.name + " gives a value that is not a finite number (velocity factor " +
                   ShortestDouble(Etat.CoefVitesse) + ", sensitivity \"" + Etat.Sensibilite + "\" on line 7)");
   return v;
+}
+
+double ExaminedLimit(const Rule& r, const Settings& p, double f) {
+  switch (r.quantity) {
+    case Quantity::WeightedVelocity:
+      RemplitCourbeReglementaire();
+      return CurveLimit(f);
+    case Quantity::HalfPeriodVelocity: return AllowedValue(r, f);
+    case Quantity::PeakVelocity: {
+      const Choice* c = r.setting == SettingKind::Distance && p.distance ? ChoiceFor(r, *p.distance) : nullptr;
+      return c ? c->value : r.value;
+    }
+    case Quantity::Overpressure: break;
+  }
+  return 0;
 }
 
 std::string MarginText(const Verdict& v, int P, int D) {

@@ -71,6 +71,12 @@ std::vector<std::string> IgnoredMargins(const std::vector<const Rule*>& regles);
 // as the decimals they stand for.
 Verdict VerdictOf(const Rule& r, const Settings& p);
 
+// The allowed value (mm/s) that the verdict of velocity rule `r` sets a point
+// of f Hz against: the rule's limit at that frequency, the velocity-frequency
+// view's curve for fr1994, the constant (or the distance's choice) for a rule
+// that does not follow the frequency; 0 for an airblast rule.
+double ExaminedLimit(const Rule& r, const Settings& p, double f);
+
 // The margin as `gvx check` writes it, fixed(margin, P, D), with a minus sign
 // when the record exceeds the limit by less than the last decimal shown: an
 // exceeding record never reads "0.0 %".

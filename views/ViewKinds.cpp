@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "views/ComplianceView.h"
 #include "views/DerivedViews.h"
 #include "views/DessineSignal.h"
 #include "views/FFTView.h"
@@ -94,10 +95,17 @@ constexpr ViewKind kKinds[] = {
      .needsSequence = true,
      .command = SimulationdusignalClick,
      .draw = AffichesignalSimule},
+    {.kind = VueConformite,
+     .name = "compliance",
+     .computed = &EtatAnalyse::ConformiteCalculee,
+     .arrays = "compliance verdict and its points",
+     .redrawn = true,
+     .command = ConformiteClick,
+     .draw = DessineConformite},
 };
 // FindViewKind finds a kind by its place: each row sits at its kind's place.
 consteval bool EachKindInPlace() {
-  if (std::size(kKinds) != VueSimulee - VueSignalBrut + 1) return false;
+  if (std::size(kKinds) != VueConformite - VueSignalBrut + 1) return false;
   for (size_t i = 0; i < std::size(kKinds); ++i)
     if (kKinds[i].kind != VueSignalBrut + static_cast<int32_t>(i)) return false;
   return true;
@@ -118,7 +126,7 @@ ColumnScales TwoColumnScales(const ViewKind& v) {
 std::span<const ViewKind> ViewKinds() { return kKinds; }
 
 const ViewKind* FindViewKind(int32_t kind) {
-  if (kind < VueSignalBrut || kind > VueSimulee) return nullptr;
+  if (kind < VueSignalBrut || kind > VueConformite) return nullptr;
   return &kKinds[kind - VueSignalBrut];
 }
 

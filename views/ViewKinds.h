@@ -47,7 +47,7 @@ struct ColumnScales {
 };
 ColumnScales TwoColumnScales(const ViewKind& v);
 
-// The eight kinds, 1 to 8 in order.
+// The nine kinds, 1 to 9 in order.
 std::span<const ViewKind> ViewKinds();
 
 // The kind of that number or gvx name; nullptr for any other.
@@ -55,7 +55,7 @@ const ViewKind* FindViewKind(int32_t kind);
 const ViewKind* FindViewKind(std::string_view name);
 
 // Runs the command that computes the view of `kind`, as its menu item does,
-// and gives its result (nothing for a kind outside 1 to 8); a command that
+// and gives its result (nothing for a kind outside 1 to 9); a command that
 // reads the band is given `low`..`high` in the panel's band boxes first.
 CommandResult RunViewCommand(TextesPanneau& panneau, int32_t kind, const std::string& low, const std::string& high);
 

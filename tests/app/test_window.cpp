@@ -1,6 +1,9 @@
 // The analysis window: layout, the load, every command through its menu item
 // or button, the kept picture and the click detail, under the offscreen platform.
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -14,6 +17,7 @@
 #include <algorithm>
 
 #include "WindowFixture.h"
+#include "app/ComplianceDialog.h"
 #include "app/ScatterDialog.h"
 #include "canvas/RecordingCanvas.h"
 #include "records/LoadDefaults.h"
@@ -21,6 +25,20 @@
 #include "views/SignalDetail.h"
 
 namespace gvx::apptest {
+
+// Answers the next modal dialog of type T from inside its event loop.
+template <typename T, typename F>
+void WhenModal(F answer) {
+  auto* minuterie = new QTimer;
+  QObject::connect(minuterie, &QTimer::timeout, [minuterie, answer] {
+    if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      minuterie->stop();
+      minuterie->deleteLater();
+      answer(d);
+    }
+  });
+  minuterie->start(10);
+}
 
 class WindowTest : public QObject {
   Q_OBJECT
@@ -71,8 +89,8 @@ class WindowTest : public QObject {
     QVERIFY(barre->actions()[8]->menu() == W().Parametrage);
     QStringList reglages;
     for (QAction* a : W().Parametrage->actions()) reglages << QString(a->text()).remove('&');
-    QCOMPARE(reglages, (QStringList{"Séquence de tir", "Scatter…", "Recent records"}));
-    QVERIFY(W().Parametrage->actions()[2]->menu() == W().RecentMenu);
+    QCOMPARE(reglages, (QStringList{"Séquence de tir", "Scatter…", "Compliance chart…", "Recent records"}));
+    QVERIFY(W().Parametrage->actions()[3]->menu() == W().RecentMenu);
     QCOMPARE(barre->font().pointSize(), 8);
 
     // Nothing drawn yet: the paint box is white.
@@ -323,6 +341,73 @@ class WindowTest : public QObject {
     W().FFT->trigger();
     QTest::mouseClick(W().BtnRedessine, Qt::LeftButton);
     QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSpectres));
+  }
+
+  // "Compliance chart…": its dialog offers the rules that have a chart, asks
+  // for a distance only where the rule needs one, and keeps the choice for
+  // the session; the chart is the view, redrawn and printed as the others,
+  // and gone after "Setting Zero".
+  void complianceChart() {
+    f->Charge(f->Exemple());
+    QStringList regles;
+    for (int i = 0; i < W().ComplianceForm->RuleBox->count(); ++i)
+      regles << W().ComplianceForm->RuleBox->itemData(i).toString();
+    QCOMPARE(regles.size(), 11);
+    QVERIFY(regles.contains("fr1994") && !regles.contains("30cfr816.67-airblast") &&
+            !regles.contains("as2187.2-airblast"));
+    bool distanceAbsente = true, okSansDistance = true;
+    WhenModal<ComplianceDialog>([&](ComplianceDialog* d) {
+      d->RuleBox->setCurrentIndex(d->RuleBox->findData(QStringLiteral("din4150-3-line2")));
+      distanceAbsente = !d->DistanceEdit->isEnabled();
+      d->RuleBox->setCurrentIndex(d->RuleBox->findData(QStringLiteral("30cfr816.67-distance")));
+      d->DistanceEdit->clear();
+      okSansDistance = d->Buttons->button(QDialogButtonBox::Ok)->isEnabled();
+      QTest::keyClicks(d->DistanceEdit, "300");
+      d->Buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    W().ComplianceMenu->trigger();
+    QVERIFY(distanceAbsente);
+    QVERIFY(!okSansDistance);
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    QCOMPARE(Etat.TypeAffichage, int32_t{VueConformite});
+    const QImage chart = W().PaintBoxSignal->Image();
+    QCOMPARE(chart, Vue(VueConformite));
+    QVERIFY(chart != Vue(VueSignalBrut));
+
+    // Asked again, the dialog shows the last choice; cancelled, the chart stays.
+    QString regle, distance;
+    WhenModal<ComplianceDialog>([&](ComplianceDialog* d) {
+      regle = d->RuleBox->currentData().toString();
+      distance = d->DistanceEdit->text();
+      d->Buttons->button(QDialogButtonBox::Cancel)->click();
+    });
+    W().ComplianceMenu->trigger();
+    QCOMPARE(regle, QStringLiteral("30cfr816.67-distance"));
+    QCOMPARE(distance, QStringLiteral("300"));
+    QCOMPARE(W().PaintBoxSignal->Image(), chart);
+
+    QTest::mouseClick(W().BtnRedessine, Qt::LeftButton);
+    QCOMPARE(W().PaintBoxSignal->Image(), chart);
+    QTest::mouseClick(W().Panel4->BtbnImprime, Qt::LeftButton);
+    QCOMPARE(f->impressions, 1);
+    QCOMPARE(f->messages, std::vector<std::string>{});
+    QVERIFY(QFile::exists(f->dossier.filePath(QStringLiteral("printed.pdf"))));
+
+    W().Recalagezero1->trigger();
+    QTest::mouseClick(W().BtnRedessine, Qt::LeftButton);
+    QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSignalBrut));
+    QTest::mouseClick(W().Panel4->BtbnImprime, Qt::LeftButton);
+    QCOMPARE(f->messages.size(), size_t{1});
+    QVERIFY2(f->messages[0].find("Nothing to print: the compliance verdict") == 0, f->messages[0].c_str());
+
+    // A record the rule cannot check: the verdict's own message, no chart.
+    f->messages.clear();
+    f->Charge(f->Exemple("tunnel_blast_accel_4096hz.gvx"));
+    W().Interactions().ChooseCompliance = [] { return ComplianceChoice{"fr1994", {}, {}}; };
+    W().ComplianceMenu->trigger();
+    QCOMPARE(f->messages.size(), size_t{1});
+    QVERIFY2(f->messages[0].find("accelerations") != std::string::npos, f->messages[0].c_str());
+    QCOMPARE(W().PaintBoxSignal->Image(), Vue(VueSignalBrut));
   }
 
   // "Print" asks through the window's own print dialog: nothing shown yet

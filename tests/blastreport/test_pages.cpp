@@ -57,7 +57,7 @@ TEST_F(BlastPages, AMissingDetailIsALineToFill) {
         ++lines;
     EXPECT_EQ(lines, c.lines) << c.details;
     const auto texts = TextsOf(page);
-    for (const std::string& bad : {"0", "0.0", "0.0 m", "0.00 kg", "- m", "nan", "NAN", "-"})
+    for (const char* bad : {"0", "0.0", "0.0 m", "0.00 kg", "- m", "nan", "NAN", "-"})
       EXPECT_FALSE(Has(texts, bad)) << bad;
     EXPECT_EQ(Has(texts, "120.0 m"), c.details);
     EXPECT_EQ(Has(texts, "J. Smith"), c.details);
@@ -148,13 +148,15 @@ TEST_F(BlastPages, PageNumbersRunAcrossASeason) {
     const SeasonReport season = SeasonOf(60);
     std::vector<std::string> many;
     for (const auto& r : standards::Rules()) many.push_back(r.name);
-    std::vector<RecordReport> records = {HandReport({"din4150-3-line2"}), HandReport(many),
+    // One page without a chart; the chart takes a second.
+    std::vector<RecordReport> records = {HandReport({"30cfr816.67-airblast"}), HandReport(many),
                                          HandReport({"bs7385-2-line2"}, false)};
     records[1].prediction = blastreport::Prediction{sitelaw::GivenLaw(1000, 1.6), 24, 6.1, std::nullopt, 7.0};
     int total = blastreport::SeasonPageCount(season, paper);
-    for (const auto& r : records) total += blastreport::BlastPageCount(r, paper);
-    ASSERT_EQ(blastreport::BlastPageCount(records[0], paper), 1);
-    ASSERT_EQ(blastreport::BlastPageCount(records[1], paper), 2);
+    for (const auto& r : records) total += blastreport::BlastPageCount(r);
+    ASSERT_EQ(blastreport::BlastPageCount(records[0]), 1);
+    ASSERT_EQ(blastreport::BlastPageCount(records[1]), 2);
+    ASSERT_EQ(blastreport::BlastPageCount(records[2]), 2);
 
     PagesJob job(paper);
     blastreport::PageNumbers numbers{1, total};

@@ -13,6 +13,7 @@
 #include "support/RunProgram.h"
 #include "tests/blastreport/BlastPagesSupport.h"
 
+#ifdef GVX_HAVE_PRINT_QT
 namespace gvx::test {
 namespace {
 
@@ -50,7 +51,7 @@ class ReportPdf : public ::testing::Test {
     season.noLaw = "No site law: fewer than 3 events with a distance and a charge.";
     const blastreport::RecordReport report = HandReport({"din4150-3-line2", "bs7385-2-line2"});
     blastreport::PageNumbers numbers{1, blastreport::SeasonPageCount(season, paper) +
-                                            blastreport::BlastPageCount(report, paper)};
+                                            blastreport::BlastPageCount(report)};
     PdfFileJob job({.path = path.string(),
                     .paper = paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4,
                     .title = "Blast vibration report"});
@@ -74,9 +75,9 @@ TEST_F(ReportPdf, SameBytesUnderSourceDateEpochAndTextsExtractable) {
   // qpdf-free check that the offsets stayed right: poppler reads every page without repairing.
   const auto info = gvxtest::RunProgram("pdfinfo", {(scratch / "a.pdf").string()}, scratch.path());
   EXPECT_EQ(info.err.find("rror"), std::string::npos) << info.err;
-  EXPECT_EQ(PdfInfo(scratch / "a.pdf", scratch).first, "2");
+  EXPECT_EQ(PdfInfo(scratch / "a.pdf", scratch).first, "3");
   const auto text = gvxtest::RunProgram("pdftotext", {(scratch / "a.pdf").string(), "-"}, scratch.path()).out;
-  for (const char* s : {"Blast vibration report", "page 1 of 2", "page 2 of 2", "North wall, house 12",
+  for (const char* s : {"Blast vibration report", "page 1 of 3", "page 3 of 3", "North wall, house 12",
                         "din4150-3-line2", "Verdicts"})
     EXPECT_NE(text.find(s), std::string::npos) << s;
   const auto fonts = gvxtest::RunProgram("pdffonts", {(scratch / "a.pdf").string()}, scratch.path()).out;
@@ -87,11 +88,6 @@ TEST_F(ReportPdf, SameBytesUnderSourceDateEpochAndTextsExtractable) {
   };
   EXPECT_GT(count(font), 0);
   EXPECT_EQ(count(embedded), count(font)) << fonts;
-}
-
-TEST_F(ReportPdf, DumpForEyes) {
-  Write("/tmp/bv/a4.pdf", Paper::A4);
-  Write("/tmp/bv/letter.pdf", Paper::Letter);
 }
 
 TEST_F(ReportPdf, LetterPagesAndAFailedWriteKeepsTheFile) {
@@ -113,3 +109,4 @@ TEST_F(ReportPdf, LetterPagesAndAFailedWriteKeepsTheFile) {
 
 }  // namespace
 }  // namespace gvx::test
+#endif

@@ -560,3 +560,44 @@ TEST_F(GvxCheck, DerivedRecordsAreLeftOutOfTheVerdictsAndSeasons) {
   EXPECT_EQ(rien.out, "");
   EXPECT_NE(rien.err.find("gvx check: no blast record left to check"), std::string::npos) << rien.err;
 }
+
+// --points: the header once, then every point behind each verdict, record by
+// record in the order given whatever -j; no season lines, no rows for an
+// airblast rule; the exit status of the verdicts; not with --csv or --json.
+TEST_F(GvxCheck, PointsBehindEachVerdict) {
+  const std::string a = Enregistrement("a.gvx", 800);  // 12.7 mm/s at 1024 / 84 Hz: over DIN line 2
+  const std::string b = Enregistrement("b.gvx", 200);
+  const std::vector<std::string> regles = {"--standard", "din4150-3-line2,as2187.2-comfort", "--points"};
+  std::string premiere;
+  for (const char* j : {"-j1", "-j2"}) {
+    SCOPED_TRACE(j);
+    std::vector<std::string> args = regles;
+    args.insert(args.end(), {j, a, b});
+    const auto r = Lance("check", args);
+    EXPECT_EQ(r.status, 3) << r.err;
+    const auto lignes = Lignes(r.out);
+    ASSERT_EQ(lignes.size(), 1u + 2 * (3 + 3));  // per record: a point per channel under each rule
+    EXPECT_EQ(lignes[0], "record,rule,channel,frequency_hz,velocity_mm_s,allowed_mm_s,ratio,time_s");
+    // 5 + 10 (f - 10) / 40 mm/s at f = 1024 / 84 Hz; the peak at sample 1020.
+    EXPECT_EQ(lignes[1], a + ",din4150-3-line2,radial,12.19047619047619,12.7,5.5476190476190474,2.2892703862660944,"
+                             "0.99609375");
+    for (size_t i = 1; i < lignes.size(); ++i) {
+      EXPECT_EQ(lignes[i].rfind(i <= 6 ? a : b, 0), 0u) << lignes[i];
+      EXPECT_EQ(std::count(lignes[i].begin(), lignes[i].end(), ','), 7) << lignes[i];
+    }
+    if (premiere.empty()) premiere = r.out;
+    EXPECT_EQ(r.out, premiere);
+  }
+  const std::string exemple = (Variable("GVX_EXAMPLES") / "quarry_blast_1024hz.gvx").string();
+  if (fs::exists(exemple)) {
+    const auto air = Lance("check", {"--standard", "30cfr816.67-airblast", "--microphone", "2", "--points", exemple});
+    EXPECT_EQ(air.status, 3) << air.err;  // 141 dB over 133
+    EXPECT_EQ(air.out, "record,rule,channel,frequency_hz,velocity_mm_s,allowed_mm_s,ratio,time_s\n");
+  }
+  for (const char* format : {"--csv", "--json"}) {
+    const auto r = Lance("check", {"--standard", "fr1994", "--points", format, a});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--points does not combine with --csv or --json"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}

@@ -169,3 +169,52 @@ TEST_F(GvxRender, ErrorsLeaveNoImage) {
   EXPECT_EQ(h.statut, 0);
   EXPECT_NE(h.out.find("usage: gvx render"), std::string::npos);
 }
+
+// The compliance view: a chart for every velocity rule; --standard required
+// by it and refused by the other views, an airblast rule refused (status 2,
+// before anything is written); a record the rule cannot check: its message,
+// status 1.
+TEST_F(GvxRender, ComplianceChartOfEachVelocityRule) {
+  const std::string rec = Exemple("quarry_blast_1024hz.gvx");
+  for (const char* rule : {"fr1994", "din4150-3-line1", "din4150-3-line2", "din4150-3-line3", "30cfr816.67-distance",
+                           "sn640312a-normal", "bs7385-2-line1", "bs7385-2-line2", "usbm-ri8507-drywall",
+                           "usbm-ri8507-plaster", "as2187.2-comfort"}) {
+    SCOPED_TRACE(rule);
+    const fs::path png = dossier / (std::string(rule) + ".png");
+    const Resultat r = Lance({rec, "--view", "compliance", "--standard", rule, "--distance", "300", "--png",
+                              png.string()});
+    EXPECT_EQ(r.statut, 0) << r.err;
+    EXPECT_EQ(TaillePng(png), (std::pair<uint32_t, uint32_t>{732, 594}));
+  }
+  const fs::path png = dossier / "c.png";
+  {
+    std::ofstream(png) << "old";
+  }
+  struct Cas {
+    std::vector<std::string> args;
+    int statut;
+    std::string message;
+  };
+  const Cas cas[] = {
+      {{rec, "--view", "raw", "--standard", "fr1994", "--png", png.string()}, 2,
+       "--standard, --distance and --microphone are for the compliance view only"},
+      {{rec, "--view", "9", "--png", png.string()}, 2, "the compliance view needs --standard RULE"},
+      {{rec, "--view", "compliance", "--standard", "30cfr816.67-airblast", "--microphone", "2", "--png", png.string()},
+       2, "rule 30cfr816.67-airblast limits the air overpressure: it has no compliance chart"},
+      {{rec, "--view", "compliance", "--standard", "din", "--png", png.string()}, 2, "no rule named 'din'"},
+      {{rec, "--view", "compliance", "--standard", "30cfr816.67-distance", "--png", png.string()}, 2,
+       "needs --distance"},
+      {{rec, "--view", "compliance", "--standard", "fr1994", "--distance", "far", "--png", png.string()}, 2,
+       "--distance needs a number, not 'far'"},
+      {{Exemple("tunnel_blast_accel_4096hz.gvx"), "--view", "compliance", "--standard", "fr1994", "--png",
+        png.string()},
+       1, "the motion channels of equipment 106 hold accelerations (mg), and rule fr1994 limits velocities"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.message);
+    const Resultat r = Lance(c.args);
+    EXPECT_EQ(r.statut, c.statut);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(Contenu(png), "old");
+  }
+}

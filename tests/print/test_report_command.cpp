@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "QtPrintSupport.h"
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 using namespace gvx::test;
 namespace fs = std::filesystem;
@@ -137,3 +139,26 @@ TEST_F(GvxReport, FailureKeepsTheEarlierReport) {
   EXPECT_EQ(Names(scratch / "sortie"), (std::set<std::string>{"r.pdf"}));
 }
 #endif
+
+// The compliance chart on one A4 page, its verdict in the words gvx check prints.
+TEST_F(GvxReport, ComplianceChartPage) {
+  const std::string pdf = Output("c.pdf");
+  const auto r = Run({Example("quarry_blast_1024hz.gvx"), "--view", "compliance", "--standard", "din4150-3-line2",
+                      "--pdf", pdf});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(PdfInfo(pdf, scratch), (std::pair<std::string, std::string>{"1", "595 x 842 pts (A4)"}));
+  const auto check = gvxtest::RunProgram(
+      "LC_ALL=C " + gvxtest::ShellQuote(bin) + " check",
+      {"--standard", "din4150-3-line2", Example("quarry_blast_1024hz.gvx")}, scratch.path());
+  auto closedUp = [](const std::string& s) {
+    std::istringstream in(s);
+    std::string w, out;
+    while (in >> w) out += (out.empty() ? "" : " ") + w;
+    return out;
+  };
+  const auto lines = gvxtest::Lignes(check.out);
+  ASSERT_GE(lines.size(), 2u) << check.err;
+  const std::string text = closedUp(gvxtest::RunProgram("pdftotext", {pdf, "-"}, scratch.path()).out);
+  EXPECT_NE(text.find("Compliance chart: din4150-3-line2"), std::string::npos) << text;
+  EXPECT_NE(text.find(closedUp(lines[1])), std::string::npos) << closedUp(lines[1]) << "\n" << text;
+}

@@ -38,5 +38,5 @@ TEST_F(Dispatch, EachKindDrawsItsView) {
     EXPECT_EQ(canvas.Rects().at(0).x2, 732) << c.kind;  // cleared first
   }
   // Any other number has no row, so no view to draw.
-  for (int32_t kind : {0, 9, -1}) EXPECT_EQ(FindViewKind(kind), nullptr) << kind;
+  for (int32_t kind : {0, 10, -1}) EXPECT_EQ(FindViewKind(kind), nullptr) << kind;
 }

@@ -29,7 +29,7 @@ CommandResult Asked(int32_t kind, bool redraw) {
 // Every kind is drawn once its arrays are computed, and on a redraw too but
 // for the velocity-frequency chart, which "Redraw Analysis" never draws.
 TEST_F(Kinds, DrawnOnlyWhenComputed) {
-  ASSERT_EQ(ViewKinds().size(), 8u);
+  ASSERT_EQ(ViewKinds().size(), 9u);
   for (const ViewKind& v : ViewKinds()) {
     SCOPED_TRACE(v.name);
     EXPECT_EQ(FindViewKind(v.kind), &v);
@@ -49,7 +49,7 @@ TEST_F(Kinds, DrawnOnlyWhenComputed) {
     EXPECT_FALSE(ShouldDraw(Asked(v.kind, false)));
   }
   Etat.SignalCharge = true;
-  for (int32_t kind : {0, 9, -1}) {
+  for (int32_t kind : {0, 10, -1}) {
     EXPECT_FALSE(ShouldDraw(Asked(kind, false))) << kind;
     EXPECT_EQ(FindViewKind(kind), nullptr) << kind;
   }
