@@ -205,7 +205,7 @@ int RunBlastReport(const std::vector<std::string>& args) {
       RecordReport r = blastreport::ReportLoadedRecord(
           record, DetailsFor(o, table ? &table->rows : nullptr, folder, record), request);
       Shorten(r);
-      numbers.total += blastreport::BlastPageCount(r, o.paper);
+      numbers.total += blastreport::BlastPageCount(r);
       reports.push_back(std::move(r));
       paths.push_back(record);
     } catch (const std::exception& e) {

@@ -190,7 +190,7 @@ int RunSeasonReport(const std::vector<std::string>& args) {
     blastreport::PageNumbers numbers;
     numbers.total = blastreport::SeasonPageCount(season, o.paper);
     for (const blastreport::SummaryRow& row : season.rows)
-      if (row.report) numbers.total += blastreport::BlastPageCount(*row.report, o.paper);
+      if (row.report) numbers.total += blastreport::BlastPageCount(*row.report);
     PdfFileJob pdf(PdfFileOf(o, Title(tablePath)));
     blastreport::DrawSeasonPages(pdf, season, o.paper, numbers);
     for (blastreport::SummaryRow& row : season.rows) {
