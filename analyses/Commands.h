@@ -46,6 +46,12 @@ CommandResult PonderationClick(TextesPanneau& panneau);                 // "Weig
 CommandResult FiltreClick(TextesPanneau& panneau);                      // "Filter Signal"
 CommandResult AccelerationClick(TextesPanneau& panneau);                // "Acceleration"
 CommandResult DeplacementClick(TextesPanneau& panneau);                 // "Displacement"
+// What "Displacement" and "Acceleration" compute before writing their files:
+// the three velocity channels' displacements (2-100 Hz, velocity counts x ms)
+// and accelerations (1-100 Hz, velocity counts per second) in the analysis
+// state. Neither marks them computed: only a command that wrote its file does.
+void CalculeDeplacements();
+void CalculeAccelerations();
 CommandResult SimulationdusignalClick(TextesPanneau& panneau);          // "Signal Simulation"
 // "Séquence de tir": `fichier` is the file chosen in the open dialog, nullopt when cancelled.
 void Squencedetir1Click(const std::optional<std::string>& fichier);

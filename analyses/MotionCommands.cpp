@@ -9,21 +9,38 @@
 
 namespace gvx {
 
+void CalculeDeplacements() {
+  FiltreDepl();
+  CalculDeplacement(Etat.VoieRadiale, Etat.DeplacementRadial);
+  FiltrageBande(Etat.DeplacementRadial, Etat.DFTDeplacementRadial, Etat.MasqueDeplacement, Etat.DeplacementRadial);
+  CalculDeplacement(Etat.VoieTransverse, Etat.DeplacementTransverse);
+  FiltrageBande(Etat.DeplacementTransverse, Etat.DFTDeplacementTransverse, Etat.MasqueDeplacement,
+                Etat.DeplacementTransverse);
+  CalculDeplacement(Etat.VoieVerticale, Etat.DeplacementVertical);
+  FiltrageBande(Etat.DeplacementVertical, Etat.DFTDeplacementVertical, Etat.MasqueDeplacement,
+                Etat.DeplacementVertical);
+}
+
+void CalculeAccelerations() {
+  FiltreAccel();
+  CalculAcceleration(Etat.VoieRadiale, Etat.AccelerationRadiale);
+  FiltrageBande(Etat.AccelerationRadiale, Etat.DFTAccelerationRadiale, Etat.MasqueAcceleration,
+                Etat.AccelerationRadiale);
+  CalculAcceleration(Etat.VoieVerticale, Etat.AccelerationVerticale);
+  FiltrageBande(Etat.AccelerationVerticale, Etat.DFTAccelerationVerticale, Etat.MasqueAcceleration,
+                Etat.AccelerationVerticale);
+  CalculAcceleration(Etat.VoieTransverse, Etat.AccelerationTransverse);
+  FiltrageBande(Etat.AccelerationTransverse, Etat.DFTAccelerationTransverse, Etat.MasqueAcceleration,
+                Etat.AccelerationTransverse);
+}
+
 // Displacements once per record (2-100 Hz), exported, then view 7.
 CommandResult DeplacementClick(TextesPanneau&) {
   if (!Etat.SignalCharge) {
     return Refused(Refusal::NoRecord);
   }
   if (!Etat.DeplacementCalcule) {
-    FiltreDepl();
-    CalculDeplacement(Etat.VoieRadiale, Etat.DeplacementRadial);
-    FiltrageBande(Etat.DeplacementRadial, Etat.DFTDeplacementRadial, Etat.MasqueDeplacement, Etat.DeplacementRadial);
-    CalculDeplacement(Etat.VoieTransverse, Etat.DeplacementTransverse);
-    FiltrageBande(Etat.DeplacementTransverse, Etat.DFTDeplacementTransverse, Etat.MasqueDeplacement,
-                  Etat.DeplacementTransverse);
-    CalculDeplacement(Etat.VoieVerticale, Etat.DeplacementVertical);
-    FiltrageBande(Etat.DeplacementVertical, Etat.DFTDeplacementVertical, Etat.MasqueDeplacement,
-                  Etat.DeplacementVertical);
+    CalculeDeplacements();
     SauvegardeSignal("deplacement", Etat.VoieAcoustique, Etat.DeplacementRadial, Etat.DeplacementVertical,
                      Etat.DeplacementTransverse);
     Etat.DeplacementCalcule = true;  // only once the file is written
@@ -38,16 +55,7 @@ CommandResult AccelerationClick(TextesPanneau&) {
     return Refused(Refusal::NoRecord);
   }
   if (!Etat.AccelerationCalculee) {
-    FiltreAccel();
-    CalculAcceleration(Etat.VoieRadiale, Etat.AccelerationRadiale);
-    FiltrageBande(Etat.AccelerationRadiale, Etat.DFTAccelerationRadiale, Etat.MasqueAcceleration,
-                  Etat.AccelerationRadiale);
-    CalculAcceleration(Etat.VoieVerticale, Etat.AccelerationVerticale);
-    FiltrageBande(Etat.AccelerationVerticale, Etat.DFTAccelerationVerticale, Etat.MasqueAcceleration,
-                  Etat.AccelerationVerticale);
-    CalculAcceleration(Etat.VoieTransverse, Etat.AccelerationTransverse);
-    FiltrageBande(Etat.AccelerationTransverse, Etat.DFTAccelerationTransverse, Etat.MasqueAcceleration,
-                  Etat.AccelerationTransverse);
+    CalculeAccelerations();
     ConvertitAccelerationExport(Etat.AccelerationRadiale, Etat.AccelerationExportRadiale);
     ConvertitAccelerationExport(Etat.AccelerationVerticale, Etat.AccelerationExportVerticale);
     ConvertitAccelerationExport(Etat.AccelerationTransverse, Etat.AccelerationExportTransverse);

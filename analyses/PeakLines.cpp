@@ -1,5 +1,7 @@
 #include "analyses/PeakLines.h"
 
+#include <cmath>
+
 #include "analyses/Peaks.h"
 #include "common/Fixed.h"
 #include "records/AnalysisState.h"
@@ -11,6 +13,10 @@ namespace gvx {
 std::string ChannelPeak::ValueText() const { return fixed(value, 4, decimals); }
 
 std::string ChannelPeak::HertzText() const { return fixed(hertz, 4, 1); }
+
+std::string VectorSumText(double mmPerSecond) { return fixed(mmPerSecond, 4, 1); }
+
+std::string VectorSumTimeText(double seconds) { return fixed(seconds, 5, 3); }
 
 PeakLines RecordPeakLines(double (*mmPerSecond)(double counts, double coefVitesse)) {
   const TableauSignalsismique& a = Etat.VoieAcoustique;
@@ -30,6 +36,15 @@ PeakLines RecordPeakLines(double (*mmPerSecond)(double counts, double coefVitess
   lines.transverse = motion(Etat.VoieTransverse);
   lines.vertical = motion(Etat.VoieVerticale);
   return lines;
+}
+
+std::optional<VectorSumPeak> RecordVectorSum() {
+  if (HoldsAccelerations(Etat.NumeroAppareil)) return std::nullopt;
+  const SommeVectorielle s = SommeVectorielleMax(Etat.VoieRadiale, Etat.VoieTransverse, Etat.VoieVerticale);
+  VectorSumPeak v{MmPerSecond(std::sqrt(static_cast<double>(s.carre)), Etat.CoefVitesse), std::nullopt};
+  if (s.indice >= 0 && Etat.FrequenceEchantillonnage > 0)
+    v.time = static_cast<double>(s.indice) / Etat.FrequenceEchantillonnage;
+  return v;
 }
 
 }  // namespace gvx

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace gvx {
@@ -25,5 +26,18 @@ struct PeakLines {
   ChannelPeak acoustic, radial, transverse, vertical;
 };
 PeakLines RecordPeakLines(double (*mmPerSecond)(double counts, double coefVitesse));
+
+// The peak vector sum (mm/s) and its time (s) as `gvx info` and the reports write them.
+std::string VectorSumText(double mmPerSecond);
+std::string VectorSumTimeText(double seconds);
+
+// The peak vector sum of the three velocities of the loaded record, in mm/s,
+// with its time in seconds from the first sample; nullopt for equipment 106,
+// whose motion channels hold accelerations.
+struct VectorSumPeak {
+  double mm_s;
+  std::optional<double> time;  // none for a record too short to be examined
+};
+std::optional<VectorSumPeak> RecordVectorSum();
 
 }  // namespace gvx

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/Application.h"
+#include "app/BlastReportDialog.h"
 #include "app/ComplianceDialog.h"
 #include "app/ScatterDialog.h"
 #include "app/SiteLawWindow.h"
@@ -135,6 +136,8 @@ TFAnalyseGeovex::TFAnalyseGeovex(QWidget* parent)
   ScatterForm = new ScatterDialog(this);
   ComplianceForm = new ComplianceDialog(this);
   dialogues_.ChooseCompliance = [this] { return ComplianceForm->Ask(); };
+  BlastReportForm = new BlastReportDialog(this);
+  dialogues_.ChooseBlastReport = [this] { return BlastReportForm->Ask(); };
 
   // The loaded record's path, in full, on the status line.
   RecordPath = new QLabel(this);
@@ -179,6 +182,10 @@ void TFAnalyseGeovex::ConstruitMenu() {
   ComplianceMenu = Parametrage->addAction(QStringLiteral("C&ompliance chart…"));
   ComplianceMenu->setObjectName(QStringLiteral("ComplianceMenu"));
   connect(ComplianceMenu, &QAction::triggered, this, &TFAnalyseGeovex::ComplianceClick);
+
+  BlastReportMenu = Parametrage->addAction(QStringLiteral("&Blast report…"));
+  BlastReportMenu->setObjectName(QStringLiteral("BlastReportMenu"));
+  connect(BlastReportMenu, &QAction::triggered, this, &TFAnalyseGeovex::BlastReportClick);
   RecentMenu = Parametrage->addMenu(QStringLiteral("&Recent records"));
   RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
   connect(RecentMenu, &QMenu::aboutToShow, this, &TFAnalyseGeovex::RemplitRecents);
@@ -341,6 +348,21 @@ void TFAnalyseGeovex::ComplianceClick() {
     panneau.DistanceConformite = choix->distance;
     panneau.MicrophoneConformite = choix->microphone;
     return gvx::ConformiteClick(panneau);
+  });
+}
+
+void TFAnalyseGeovex::BlastReportClick() {
+  // Said before the dialog: there is nothing to report on.
+  if (!Etat.SignalCharge) {
+    if (dialogues_.Message) dialogues_.Message(kNoRecordForReport);
+    return;
+  }
+  const std::optional<BlastReportChoice> choix =
+      dialogues_.ChooseBlastReport ? dialogues_.ChooseBlastReport() : std::optional<BlastReportChoice>();
+  if (!choix) return;
+  Execute([&](TextesPanneau&) {
+    PrintBlastReport(this, *choix, dialogues_.Print);
+    return CommandResult{};
   });
 }
 

@@ -22,6 +22,8 @@ class SiteLawWindow;
 class ScatterDialog;
 class ComplianceDialog;
 struct ComplianceChoice;
+class BlastReportDialog;
+struct BlastReportChoice;
 
 // The analysis window: the menu, the two buttons, the information panel and
 // the paint box, each bound to its Qt-free command or view. The window keeps
@@ -45,6 +47,8 @@ class TFAnalyseGeovex : public QMainWindow {
     PrintDialog Print;
     // "Compliance chart…"'s dialog: the rule and its setting, nothing when cancelled.
     std::function<std::optional<ComplianceChoice>()> ChooseCompliance;
+    // "Blast report…"'s dialog: the details, rules and paper, nothing when cancelled.
+    std::function<std::optional<BlastReportChoice>()> ChooseBlastReport;
   };
 
   // The record browser that "Sismic Signal" shows (created after this window).
@@ -85,6 +89,9 @@ class TFAnalyseGeovex : public QMainWindow {
   QAction* ComplianceMenu;
   // The "Compliance chart…" dialog, kept for the session with the last choice.
   ComplianceDialog* ComplianceForm;
+  QAction* BlastReportMenu;
+  // The "Blast report…" dialog; what it was last confirmed with is kept between runs.
+  BlastReportDialog* BlastReportForm;
 
  public slots:
   void SignalsismiqueClick();                // "Sismic Signal"
@@ -102,6 +109,7 @@ class TFAnalyseGeovex : public QMainWindow {
   void SiteLawClick();                       // "Site law"
   void ScatterClick();                       // "Scatter..."
   void ComplianceClick();                    // "Compliance chart…"
+  void BlastReportClick();                   // "Blast report…"
   // "Print": the printed report of the current view; bound by the printing.
   void BtbnImprimeClick();
   // A press on the paint box: "Signal Detail" while the raw view is shown.

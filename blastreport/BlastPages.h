@@ -11,11 +11,13 @@ struct PageNumbers {
   int total = 1;
 };
 
-// The pages one record takes (1 or 2).
+// The pages one record takes (1 or 2), on either paper: one when its chart
+// and traces fit under its verdicts, else they take a second page.
 int BlastPageCount(const RecordReport& report);
 
-// Draws one record's pages on the job, the first on `Begin` when `first`,
-// every other on `NewPage`. The traces come from the loaded record.
+// Draws one record's pages on the job, the first on `Begin` (portrait) when
+// `first`, every other on `NewPage`, each numbered from `numbers`. The
+// traces come from the loaded record. A detail not given is a line to fill.
 void DrawBlastPages(PrintJob& job, bool first, const RecordReport& report, Paper paper, PageNumbers& numbers);
 
 // The pages a season's summary, season lines and law take before its blasts.

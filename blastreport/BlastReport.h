@@ -10,6 +10,8 @@
 
 #include "analyses/PeakLines.h"
 #include "common/Problem.h"
+#include "sitelaw/Events.h"
+#include "sitelaw/RecordPeaks.h"
 #include "sitelaw/SiteLaw.h"
 #include "standards/Rules.h"
 #include "standards/Season.h"
@@ -52,6 +54,7 @@ struct Prediction {
   double predicted = 0;         // mm/s (Pa for an airblast law)
   std::optional<double> bound;  // the upper bound, a fitted law only
   double measured = 0;
+  bool airblast = false;        // an airblast law: Pa against D / cbrt(W)
 };
 
 // One record's report. Its traces are drawn from the loaded record, which
@@ -72,7 +75,15 @@ struct RecordReport {
   std::optional<double> acousticPascals, acousticDecibels;  // Pa, dB(L)
   double acousticHertz = 0;
   std::vector<RuleResult> rules;  // in the order asked
+  // What the verdicts were taken under: the blast's distance (for
+  // 30cfr816.67-distance) and the microphone's limit; the chart needs them.
+  standards::Settings settings;
+  // The calendar year of the record's date (line 3), for the season rules;
+  // none when it is not a real date.
+  std::optional<int> year;
   std::optional<Prediction> prediction;
+  // What the site law takes from the record (as `gvx sitelaw` reads it).
+  sitelaw::RecordPeaks lawPeaks;
   // The rule whose compliance chart the page shows: the first asked that has
   // one; -1 for none.
   int chartRule = -1;
@@ -86,6 +97,10 @@ struct SummaryRow {
   std::string date;    // the table's, when the record gives none
   std::optional<RecordReport> report;
   std::string problem;  // why the row could not be used; empty when reported
+  std::string path;     // the record as read: relative to the table's folder; empty for none
+  // The peak the table gives for a blast without a record (ppv_mm_s), mm/s:
+  // such a row is no problem, it has no report.
+  std::optional<double> givenPeak;
 };
 
 // The season's law, when the table allows a fit: words and design lines as
@@ -94,6 +109,13 @@ struct SeasonLaw {
   sitelaw::SiteLaw law;
   std::vector<std::string> words;
   std::vector<std::string> design;
+  // For its chart (sitelaw::SiteLawChartData): the events fitted, which of
+  // their peaks they stand for, and the design's target (mm/s) with its rows,
+  // when there is a design.
+  std::vector<sitelaw::BlastEvent> events;
+  sitelaw::PeakKind kind = sitelaw::PeakKind::Component;
+  std::optional<double> target;
+  std::vector<sitelaw::DesignRow> rows;
 };
 
 struct SeasonReport {

@@ -20,9 +20,13 @@ namespace gvx::blasts {
 namespace {
 
 // The columns the table may have; any other is ignored.
-enum Column { File, Distance, Charge, Ppv, Overpressure, Location, Date, ColumnCount };
-constexpr std::array<const char*, ColumnCount> kNames = {"file",     "distance_m", "charge_kg", "ppv_mm_s",
-                                                         "overpressure_pa", "location", "date"};
+enum Column {
+  File, Distance, Charge, Ppv, Overpressure, Location, Date, Instrument, Calibrated, MeasuredBy, AnalysedBy, Notes,
+  ColumnCount
+};
+constexpr std::array<const char*, ColumnCount> kNames = {
+    "file", "distance_m", "charge_kg", "ppv_mm_s", "overpressure_pa", "location", "date",
+    "instrument", "calibrated", "measured_by", "analysed_by", "notes"};
 
 // A table larger than this is not a table of blasts; refusing it bounds the
 // memory a mistaken file can take.
@@ -286,6 +290,11 @@ BlastTable ParseBlastTable(std::string_view text) {
     row.file = Trimmed(value[File]);
     row.location = value[Location];
     row.date = Trimmed(value[Date]);
+    row.instrument = value[Instrument];
+    row.calibrated = value[Calibrated];
+    row.measuredBy = value[MeasuredBy];
+    row.analysedBy = value[AnalysedBy];
+    row.notes = value[Notes];
     std::string why;
     bool ok = Positive(value[Distance], kNames[Distance], decimal, row.distance, row.distanceResolution, why) &&
               Positive(value[Charge], kNames[Charge], decimal, row.charge, row.chargeResolution, why);

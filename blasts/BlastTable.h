@@ -26,6 +26,8 @@ struct BlastRow {
   std::optional<double> overpressure; // Pa, > 0: for rows without a record, airblast laws
   std::string location;
   std::string date;
+  // What a blast report states beside the numbers; the site law ignores them.
+  std::string instrument, calibrated, measuredBy, analysedBy, notes;
 };
 
 // Files named on rows, in one text (a broken table may name millions); a
@@ -71,7 +73,9 @@ std::string AtLine(const Problem& problem);
 // Reads the table's text: RFC 4180 fields (quotes doubled inside quoted
 // fields, which may hold separators and line ends), UTF-8 with or without a
 // BOM, CR LF, LF or CR lines; the header's names are matched without regard
-// to case, in any order, and unknown columns are ignored. The separator is
+// to case, in any order, and unknown columns are ignored. The text columns
+// location, date, instrument, calibrated, measured_by, analysed_by and notes
+// are optional. The separator is
 // the one of ',' and ';' that the header line uses more (',' on a tie).
 // Empty lines are skipped without a word; rows whose fields are all empty
 // are skipped and named in `notes`. Numbers must be normal doubles above 0

@@ -288,7 +288,7 @@ std::string Csv(const std::string& fichier, const Verdict& v, const std::string&
   return s + "," + CsvField(v.method) + end + "\n";
 }
 
-const char* SeasonWord(const SeasonVerdict& v) { return v.complies ? "complies" : "exceeds"; }
+const char* SeasonWord(const SeasonVerdict& v) { return VerdictWord(v.complies); }
 
 std::string SeasonJson(const SeasonVerdict& v) {
   nlohmann::ordered_json j;
@@ -312,11 +312,9 @@ std::string SeasonCsv(const SeasonVerdict& v) {
 }
 
 std::string SeasonTextLine(const SeasonVerdict& v) {
-  const int d = v.unit == "dB" ? 1 : 2;
   char ligne[512];
-  std::snprintf(ligne, sizeof ligne, "  %-22s %-9s %d of %d records over %s %s: %s %%, at most %s %%\n",
-                v.rule.c_str(), SeasonWord(v), v.over, v.records, fixed(v.value, 6, d).c_str(), v.unit.c_str(),
-                fixed(v.share, 6, 1).c_str(), fixed(v.allowedShare, 6, 1).c_str());
+  std::snprintf(ligne, sizeof ligne, "  %-22s %-9s %s\n", v.rule.c_str(), SeasonWord(v),
+                standards::SeasonCountText(v).c_str());
   return ligne + ("      " + v.method + "\n");
 }
 

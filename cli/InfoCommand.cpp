@@ -81,21 +81,6 @@ const CommandLine<Options>& Line() {
   return line;
 }
 
-// The peak vector sum of the velocity channels, in mm/s, with its time in
-// seconds; nullopt for equipment 106, whose motion channels hold accelerations.
-struct SommeVitesses {
-  double mm_s;
-  std::optional<double> temps;  // none for a record too short to be examined
-};
-std::optional<SommeVitesses> SommeVectorielleVitesses() {
-  if (HoldsAccelerations(Etat.NumeroAppareil)) return std::nullopt;
-  const SommeVectorielle s = SommeVectorielleMax(Etat.VoieRadiale, Etat.VoieTransverse, Etat.VoieVerticale);
-  SommeVitesses v{MmPerSecond(std::sqrt(static_cast<double>(s.carre)), Etat.CoefVitesse), std::nullopt};
-  if (s.indice >= 0 && Etat.FrequenceEchantillonnage > 0)
-    v.temps = static_cast<double>(s.indice) / Etat.FrequenceEchantillonnage;
-  return v;
-}
-
 std::string AlignRight(const std::string& s, size_t largeur) {
   return s.size() < largeur ? std::string(largeur - s.size(), ' ') + s : s;
 }
@@ -119,9 +104,9 @@ std::string BlocTexte(const std::string& chemin, const TextesPanneau& p) {
   s += ligneVoie("Radial", pics.radial);
   s += ligneVoie("Transverse", pics.transverse);
   s += ligneVoie("Verticale", pics.vertical);
-  if (const auto somme = SommeVectorielleVitesses())
-    s += "  " + AlignLeft("Vector sum", 12) + AlignRight(fixed(somme->mm_s, 4, 1), 8) + " mm/s" +
-         (somme->temps ? "    at " + fixed(*somme->temps, 5, 3) + " s" : "") + "\n";
+  if (const auto somme = RecordVectorSum())
+    s += "  " + AlignLeft("Vector sum", 12) + AlignRight(VectorSumText(somme->mm_s), 8) + " mm/s" +
+         (somme->time ? "    at " + VectorSumTimeText(*somme->time) + " s" : "") + "\n";
   s += "  " + AlignLeft("Time", 12) + p.EdtTmin + " to " + p.EdtTmax + " s\n";
   return s;
 }
@@ -155,10 +140,10 @@ std::string LigneJson(const std::string& chemin, const TextesPanneau& p) {
   j["channels"]["radial"] = voie(Etat.VoieRadiale, pics.radial);
   j["channels"]["transverse"] = voie(Etat.VoieTransverse, pics.transverse);
   j["channels"]["vertical"] = voie(Etat.VoieVerticale, pics.vertical);
-  if (const auto somme = SommeVectorielleVitesses()) {
+  if (const auto somme = RecordVectorSum()) {
     j["peak_vector_sum"]["mm_s"] = somme->mm_s;
     j["peak_vector_sum"]["time_s"] =
-        somme->temps ? nlohmann::ordered_json(*somme->temps) : nlohmann::ordered_json(nullptr);
+        somme->time ? nlohmann::ordered_json(*somme->time) : nlohmann::ordered_json(nullptr);
   } else {
     j["peak_vector_sum"] = nullptr;
   }

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "cli/Output.h"
+#include "cli/ProgressLine.h"
 #include "cli/Terminal.h"
 #include "cli/Workers.h"
 #include "common/TempFile.h"
@@ -64,7 +65,7 @@ std::string NotFinished(const char* commande, const std::string& sujet) {
 // errors never share a line when both streams go to one file.
 std::vector<int> RunHere(size_t n, const std::function<int(size_t)>& traite,
                          const std::function<std::string(size_t)>& sujet, const char* commande, const char* entre,
-                         std::vector<std::string>* results) {
+                         std::vector<std::string>* results, ProgressLine* progress) {
   g_between = entre;
   g_wrote = false;
   std::string texte;
@@ -83,9 +84,11 @@ std::vector<int> RunHere(size_t n, const std::function<int(size_t)>& traite,
   for (size_t i = 0; i < n; ++i) {
     g_current.store(i);
     KeptResult().clear();
+    if (progress) progress->Clear();
     statuts[i] = traite(i);
     if (results) (*results)[i] = KeptResult();
     FlushOutput();
+    if (progress) progress->Show(static_cast<int64_t>(i + 1), static_cast<int64_t>(n));
   }
   g_count.store(0);
   g_between = nullptr;

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace gvx::cli {
+class ProgressLine;
+}
+
 namespace gvx::cli::runs {
 
 // All of `n` bytes to `fd`, or false.
@@ -21,6 +25,6 @@ std::string& KeptResult();
 // RunInWorkers with one process: the records one after the other, here.
 std::vector<int> RunHere(size_t n, const std::function<int(size_t)>& traite,
                          const std::function<std::string(size_t)>& sujet, const char* commande, const char* entre,
-                         std::vector<std::string>* results);
+                         std::vector<std::string>* results, ProgressLine* progress = nullptr);
 
 }  // namespace gvx::cli::runs

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analyses/Commands.h"
+#include "cli/BlastReportCommand.h"
 #include "cli/ChartFiles.h"
 #include "cli/CommandLine.h"
 #include "cli/FilterBand.h"
@@ -60,10 +61,15 @@ const CommandLine<Options>& Line() {
   static const CommandLine<Options> line{
       .command = "report",
       .preamble = "usage: gvx report RECORD --view KIND --pdf OUT.pdf [options]\n"
+                  "       gvx report --blast [options] RECORD... --pdf OUT.pdf\n"
+                  "       gvx report --season BLASTS.csv --standard NAMES [options] --pdf OUT.pdf\n"
                   "\n"
                   "Loads the record as the analysis window does, runs the command of the view\n"
                   "and writes its printed report, one A4 portrait page, to a PDF file. The\n"
                   "commands write their files as usual, next to the record (or into --out DIR).\n"
+                  "With --blast, the blast report of each record; with --season, a season's\n"
+                  "report from its blasts table (gvx report --blast --help and gvx report\n"
+                  "--season --help tell more).\n"
                   "\n",
       .column = 21,
       .options =
@@ -210,6 +216,9 @@ void EcritRapport(TextesPanneau& panneau, const Options& o) {
 }  // namespace
 
 int RunReport(const std::vector<std::string>& args) {
+  const std::string kind = BlastReportKind(args);
+  if (kind == "--blast") return RunBlastReport(args);
+  if (kind == "--season") return RunSeasonReport(args);
   Options o;
   const int usage = ParseArguments(args, o);
   if (usage != 0) return usage < 0 ? 0 : usage;

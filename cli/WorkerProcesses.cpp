@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "cli/Output.h"
+#include "cli/ProgressLine.h"
 #include "cli/RecordRuns.h"
 #include "cli/Terminal.h"
 #include "common/TempFile.h"
@@ -219,6 +220,7 @@ struct Batch {
   std::vector<Worker> workers;
   std::vector<int> statuses;
   std::vector<std::string>* kept;  // each record's result, when the caller wants them
+  ProgressLine* progress;          // the line telling how far the batch has gone, when wanted
   size_t next = 0;         // the next record to hand out
   size_t passed = 0;       // the next record whose output is passed on
   bool wrote = false;      // some record's output has been passed on
@@ -262,6 +264,7 @@ void Fail(Batch& b, size_t i, const std::string& why) {
 // One finished record's output, after the separator when an earlier record
 // wrote something, and its errors.
 void WriteResult(Batch& b, const Result& r) {
+  if (b.progress && (!r.out.empty() || !r.errors.empty())) b.progress->Clear();
   if (!r.out.empty() && b.between && b.wrote) WriteOutput(b.between, std::strlen(b.between));
   b.wrote = b.wrote || !r.out.empty();
   WriteOutput(r.out.data(), r.out.size());
@@ -365,6 +368,7 @@ void PassOn(Batch& b) {
     if (b.kept) (*b.kept)[b.passed] = std::move(r.kept);
     r = Result{true, r.status, {}, {}, {}};
     ++b.passed;
+    if (b.progress) b.progress->Show(static_cast<int64_t>(b.passed), static_cast<int64_t>(b.n));
   }
 }
 
@@ -372,12 +376,12 @@ void PassOn(Batch& b) {
 
 std::vector<int> RunInWorkers(size_t n, int jobs, const std::function<int(size_t)>& traite,
                               const std::function<std::string(size_t)>& sujet, const char* commande,
-                              const char* entre, std::vector<std::string>* results) {
+                              const char* entre, std::vector<std::string>* results, ProgressLine* progress) {
   if (results) results->assign(n, std::string());
   // More workers than records would only cost memory (-j 2147483647 once
   // ran out of it).
   if (jobs > 1 && static_cast<size_t>(jobs) > n) jobs = static_cast<int>(n);
-  if (jobs <= 1 || n <= 1) return runs::RunHere(n, traite, sujet, commande, entre, results);
+  if (jobs <= 1 || n <= 1) return runs::RunHere(n, traite, sujet, commande, entre, results, progress);
   Batch b{n,
           traite,
           sujet,
@@ -386,7 +390,8 @@ std::vector<int> RunInWorkers(size_t n, int jobs, const std::function<int(size_t
           std::vector<Result>(n),
           std::vector<Worker>(static_cast<size_t>(jobs)),
           std::vector<int>(n, 0),
-          results};
+          results,
+          progress};
   CatchSignals(b);
   while (b.passed < n) {
     if (g_signal != 0) Interrupt(b, g_signal);

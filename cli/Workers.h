@@ -6,6 +6,8 @@
 
 namespace gvx::cli {
 
+class ProgressLine;
+
 // The number of processors this process may run on.
 int AvailableProcessors();
 
@@ -22,9 +24,12 @@ int AvailableProcessors();
 // `results`, when given, gets each record's result kept by KeepRecordResult
 // (empty for a record that kept none or whose worker failed), so that the
 // parent can sum up the records whatever the number of workers.
+// `progress`, when given, tells how many records are done, and is taken away
+// while a record's output is written.
 std::vector<int> RunInWorkers(size_t n, int jobs, const std::function<int(size_t)>& traite,
                               const std::function<std::string(size_t)>& sujet, const char* commande,
-                              const char* entre = nullptr, std::vector<std::string>* results = nullptr);
+                              const char* entre = nullptr, std::vector<std::string>* results = nullptr,
+                              ProgressLine* progress = nullptr);
 
 // A few bytes of the record traite runs now for the parent, beside its exit
 // status (the last call for a record wins).

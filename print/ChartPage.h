@@ -9,6 +9,12 @@
 
 namespace gvx {
 
+// The frame 1 cm from the paper's left, top and right edges, its foot at
+// `bottom` cm, and the title (Arial 14) and heading (10) at 1.5 cm; leaves
+// the pen black and 1 dot wide, and the font Arial 10 in black.
+void DrawPageFrame(Canvas& c, const PageScale& page, const std::string& title, const std::string& heading,
+                   double bottom = 28);
+
 // One portrait page of a chart and its results, as the site law and the delay
 // scatter print them: the frame 1 cm from the paper's edges, the title (Arial
 // 14) and the heading (10) at 1.5 cm, the results in words from 3.2 cm, then

@@ -2,29 +2,13 @@
 
 #include "common/Round.h"
 #include "print/ChartPage.h"
+#include "print/Elide.h"
 #include "sitelaw/Significant.h"
 #include "sitelaw/TableStudy.h"
 
 namespace gvx::sitelaw {
 
 namespace {
-
-// `text` cut in its middle with "..." until it is at most `width` wide: the
-// names of derived records differ at their ends.
-std::string ElideMiddle(Canvas& c, const std::string& text, int32_t width) {
-  if (c.TextWidth(text) <= width) return text;
-  size_t keep = text.size();
-  std::string cut;
-  do {
-    --keep;
-    // Whole UTF-8 characters only at both ends.
-    size_t head = keep / 2, tail = text.size() - (keep - keep / 2);
-    while (head > 0 && (static_cast<unsigned char>(text[head]) & 0xC0) == 0x80) --head;
-    while (tail < text.size() && (static_cast<unsigned char>(text[tail]) & 0xC0) == 0x80) ++tail;
-    cut = text.substr(0, head) + "..." + text.substr(tail);
-  } while (keep > 0 && c.TextWidth(cut) > width);
-  return cut;
-}
 
 // The pages after the first: the events as the window's table shows them,
 // then the rows left out, each page framed and titled.

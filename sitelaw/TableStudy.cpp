@@ -116,13 +116,13 @@ TableStudy StudyTable(const StudyRequest& request, const Progress& progress) {
   }
   const std::string folder = std::filesystem::path(request.path).parent_path().string();
   const RecordReading reading = request.reading;
-  const RecordReader read = [reading](const std::string& path, Problems& notes) {
+  const RecordReader read = request.read ? request.read : [reading](const std::string& path, Problems& notes) {
     return ReadRecordPeaks(path, reading, notes);
   };
   {
     // Only the window holds a record of its own to keep.
     std::optional<KeptRecord> kept;
-    if (reading == RecordReading::Window) kept.emplace();
+    if (reading == RecordReading::Window && !request.read) kept.emplace();
     study.events = ResolveEvents(std::move(table), folder, request.kind, read, progress);
   }
   if (study.events.stopped) return study;

@@ -59,6 +59,9 @@ struct StudyRequest {
   double confidence = 0.95;
   RecordReading reading = RecordReading::Window;
   std::optional<SiteLaw> law;  // a law given: nothing is fitted
+  // When given, gives the records' peaks instead of reading them (`reading`
+  // is then unused): a caller that has read them already.
+  RecordReader read;
   // Shown the table once read, before any record is: returning false stops
   // the study there (events.stopped, no law).
   std::function<bool(const blasts::BlastTable&)> beforeRecords;

@@ -1,5 +1,5 @@
 // The window tests: `app_tests [CLASS] [QTest options]` runs one test class
-// (Window, Program, BadInput, LongRun, SiteLaw or Scatter), or all of them
+// (Window, Program, BadInput, LongRun, SiteLaw, Scatter or BlastReport), or all of them
 // without CLASS.
 #include <QApplication>
 #include <QFile>
@@ -20,6 +20,7 @@ QObject* NewBadInputTest();
 QObject* NewLongRunTest();
 QObject* NewSiteLawTest();
 QObject* NewScatterTest();
+QObject* NewBlastReportTest();
 
 int main(int argc, char** argv) {
   // The windows keep settings (recent records, the last table): the tests'
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
                  {"BadInput", NewBadInputTest},
                  {"LongRun", NewLongRunTest},
                  {"SiteLaw", NewSiteLawTest},
-                 {"Scatter", NewScatterTest}};
+                 {"Scatter", NewScatterTest},
+                 {"BlastReport", NewBlastReportTest}};
 
   std::vector<char*> args(argv, argv + argc);
   const char* choisie = nullptr;

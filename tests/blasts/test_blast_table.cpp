@@ -36,6 +36,27 @@ TEST(BlastTable, ReadsWhatSpreadsheetsWrite) {
   EXPECT_EQ(t.rows[1].distance, 250.5);
 }
 
+TEST(BlastTable, ReportColumnsAreTextInAnyCase) {
+  // What a report states of a blast; absent columns and empty fields are empty.
+  const BlastTable t = ParseBlastTable(
+      "file,distance_m,charge_kg,Instrument,CALIBRATED,measured_by,Analysed_By,notes\n"
+      "a.gvx,100,10,\"GV-4, no. 12\",2026-01-05,A. Roux,B. Lenz,\"wet; 2 holes\"\n"
+      "b.gvx,200,20,,,,,\n");
+  ASSERT_EQ(t.rows.size(), 2u);
+  EXPECT_TRUE(t.problems.empty());
+  const BlastRow& r = t.rows[0];
+  EXPECT_EQ(r.instrument, "GV-4, no. 12");
+  EXPECT_EQ(r.calibrated, "2026-01-05");
+  EXPECT_EQ(r.measuredBy, "A. Roux");
+  EXPECT_EQ(r.analysedBy, "B. Lenz");
+  EXPECT_EQ(r.notes, "wet; 2 holes");
+  const BlastRow& e = t.rows[1];
+  EXPECT_EQ(e.instrument + e.calibrated + e.measuredBy + e.analysedBy + e.notes, "");
+  const BlastTable none = ParseBlastTable("file,distance_m,charge_kg\na.gvx,1,1\n");
+  ASSERT_EQ(none.rows.size(), 1u);
+  EXPECT_EQ(none.rows[0].notes, "");
+}
+
 TEST(BlastTable, EachUnusableRowIsNamedWithItsLine) {
   const std::string text =
       "file,distance_m,charge_kg,ppv_mm_s\n"
