@@ -89,8 +89,9 @@ class WindowTest : public QObject {
     QVERIFY(barre->actions()[8]->menu() == W().Parametrage);
     QStringList reglages;
     for (QAction* a : W().Parametrage->actions()) reglages << QString(a->text()).remove('&');
-    QCOMPARE(reglages, (QStringList{"Séquence de tir", "Scatter…", "Compliance chart…", "Recent records"}));
-    QVERIFY(W().Parametrage->actions()[3]->menu() == W().RecentMenu);
+    QCOMPARE(reglages,
+             (QStringList{"Séquence de tir", "Scatter…", "Compliance chart…", "Blast report…", "Recent records"}));
+    QVERIFY(W().Parametrage->actions()[4]->menu() == W().RecentMenu);
     QCOMPARE(barre->font().pointSize(), 8);
 
     // Nothing drawn yet: the paint box is white.
