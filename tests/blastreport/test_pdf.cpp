@@ -78,11 +78,14 @@ TEST_F(ReportPdf, SameBytesFromRunToRunUnderSourceDateEpoch) {
         .status;
   };
   ASSERT_EQ(run("UTC", (scratch / "a.pdf").string()), 0);
-  ASSERT_EQ(run("UTC", (scratch / "b.pdf").string()), 0);
-  ASSERT_EQ(run("Europe/Paris", (scratch / "c.pdf").string()), 0);
   const std::string a = gvxtest::FileText(scratch / "a.pdf");
   ASSERT_FALSE(a.empty());
-  EXPECT_EQ(a, gvxtest::FileText(scratch / "b.pdf"));
+  // The seed decides the order of the two fonts: an unfixed one shows within a few runs.
+  for (int k = 0; k < 5; ++k) {
+    ASSERT_EQ(run("UTC", (scratch / "b.pdf").string()), 0);
+    EXPECT_EQ(a, gvxtest::FileText(scratch / "b.pdf")) << k;
+  }
+  ASSERT_EQ(run("Europe/Paris", (scratch / "c.pdf").string()), 0);
   EXPECT_NE(a.find("/CreationDate (D:20231114221320Z)"), std::string::npos);
   // Another zone's offset is replaced by one of the same length: the offsets of the file stay right.
   const std::string c = gvxtest::FileText(scratch / "c.pdf");
