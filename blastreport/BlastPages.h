@@ -11,9 +11,10 @@ struct PageNumbers {
   int total = 1;
 };
 
-// The pages one record takes (1 or 2), on either paper: one when its chart
-// and traces fit under its verdicts, else they take a second page.
-int BlastPageCount(const RecordReport& report);
+// The pages one record takes (1 or 2), the same on either paper: one when it
+// has no compliance chart and its traces fit under its verdicts; else the
+// chart (and the traces that did not fit) take a second page.
+int BlastPageCount(const RecordReport& report, Paper paper = Paper::A4);
 
 // Draws one record's pages on the job, the first on `Begin` (portrait) when
 // `first`, every other on `NewPage`, each numbered from `numbers`. The

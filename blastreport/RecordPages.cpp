@@ -294,7 +294,7 @@ void DrawSecondPage(Sheet& s, const RecordReport& r, Paper paper) {
 
 }  // namespace
 
-int BlastPageCount(const RecordReport& report) {
+int BlastPageCount(const RecordReport& report, Paper) {
   // The chart, with its legend and the verdict in words, takes a page of its own.
   return ChartOf(report) || !TracesOnFirstPage(report) ? 2 : 1;
 }

@@ -1,5 +1,6 @@
 #include "print/PdfFileJob.h"
 
+#include <QHashFunctions>
 #include <QIODevice>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -134,7 +135,11 @@ Canvas& PdfFileJob::Begin() {
   auto o = std::make_unique<Open>();
   if (!OpenOutput(file_.path, o->output)) Failed(file_, errno);
   open_ = std::move(o);
-  open_->stream = std::make_unique<PdfStream>(open_->output.fd, PdfDateOfEpoch(std::getenv("SOURCE_DATE_EPOCH")));
+  std::string date = PdfDateOfEpoch(std::getenv("SOURCE_DATE_EPOCH"));
+  // The engine writes its fonts in the order of a hash table, whose seed is
+  // drawn anew in each process: a fixed seed gives the same order every run.
+  if (!date.empty()) QHashSeed::setDeterministicGlobalSeed();
+  open_->stream = std::make_unique<PdfStream>(open_->output.fd, std::move(date));
   open_->stream->open(QIODevice::WriteOnly);
   open_->writer = std::make_unique<QPdfWriter>(open_->stream.get());
   QPdfWriter& pdf = *open_->writer;

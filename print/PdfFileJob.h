@@ -27,7 +27,8 @@ struct PdfFile {
 // End has written every byte; an abandoned job or a failure leaves it as it
 // was (a device, a FIFO and "-" are written directly). With SOURCE_DATE_EPOCH
 // set (seconds since 1970), the document's creation date is that time, in
-// UTC, so that the same report gives the same bytes.
+// UTC, and the fonts come in the same order, so that the same report gives
+// the same bytes from run to run (Qt's hash seed is fixed for the process).
 class PdfFileJob : public PrintJob {
  public:
   explicit PdfFileJob(PdfFile file);

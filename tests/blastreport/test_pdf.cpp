@@ -11,6 +11,7 @@
 #include "print/PdfFileJob.h"
 #include "print/QtPrintSupport.h"
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 #include "tests/blastreport/BlastPagesSupport.h"
 
 #ifdef GVX_HAVE_PRINT_QT
@@ -62,17 +63,41 @@ class ReportPdf : public ::testing::Test {
   Scratch scratch;
 };
 
-TEST_F(ReportPdf, SameBytesUnderSourceDateEpochAndTextsExtractable) {
-  setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
-  Write(scratch / "a.pdf", Paper::A4);
-  Write(scratch / "b.pdf", Paper::A4);
-  unsetenv("SOURCE_DATE_EPOCH");
-  const std::string a = gvxtest::FileText(scratch / "a.pdf"), b = gvxtest::FileText(scratch / "b.pdf");
+// Two runs of gvx, each its own process (Qt's hash seed differs between
+// processes), give the same bytes under SOURCE_DATE_EPOCH, in any time zone.
+TEST_F(ReportPdf, SameBytesFromRunToRunUnderSourceDateEpoch) {
+  const std::string bin = gvxtest::Variable("GVX_BIN").string();
+  const std::filesystem::path examples = gvxtest::Variable("GVX_EXAMPLES");
+  if (bin.empty() || !std::filesystem::exists(bin)) GTEST_SKIP() << "gvx binary not found (GVX_BIN)";
+  const auto run = [&](const char* zone, const std::string& out) {
+    return gvxtest::RunProgram(std::string("TZ=") + zone + " SOURCE_DATE_EPOCH=1700000000 " + gvxtest::ShellQuote(bin),
+                               {"report", "--blast", "--standard", "din4150-3-line2,30cfr816.67-airblast",
+                                "--microphone", "2", (examples / "quarry_blast_1024hz.gvx").string(),
+                                (examples / "tunnel_blast_accel_4096hz.gvx").string(), "--pdf", out},
+                               scratch.path())
+        .status;
+  };
+  ASSERT_EQ(run("UTC", (scratch / "a.pdf").string()), 0);
+  const std::string a = gvxtest::FileText(scratch / "a.pdf");
   ASSERT_FALSE(a.empty());
-  EXPECT_EQ(a, b);
-  EXPECT_TRUE(a.find("/CreationDate (D:20231114221320Z)") != std::string::npos ||
-              a.find("/CreationDate (D:20231114221320+00'00')") != std::string::npos);
-  // qpdf-free check that the offsets stayed right: poppler reads every page without repairing.
+  // The seed decides the order of the two fonts: an unfixed one shows within a few runs.
+  for (int k = 0; k < 5; ++k) {
+    ASSERT_EQ(run("UTC", (scratch / "b.pdf").string()), 0);
+    EXPECT_EQ(a, gvxtest::FileText(scratch / "b.pdf")) << k;
+  }
+  ASSERT_EQ(run("Europe/Paris", (scratch / "c.pdf").string()), 0);
+  EXPECT_NE(a.find("/CreationDate (D:20231114221320Z)"), std::string::npos);
+  // Another zone's offset is replaced by one of the same length: the offsets of the file stay right.
+  const std::string c = gvxtest::FileText(scratch / "c.pdf");
+  EXPECT_NE(c.find("/CreationDate (D:20231114221320+00'00')"), std::string::npos);
+  const auto info = gvxtest::RunProgram("pdfinfo", {(scratch / "c.pdf").string()}, scratch.path());
+  EXPECT_EQ(info.err.find("rror"), std::string::npos) << info.err;
+  EXPECT_NE(info.out.find("Tue Nov 14 22:13:20 2023 UTC"), std::string::npos) << info.out;
+}
+
+// Texts a reader can select, in fonts the file carries.
+TEST_F(ReportPdf, TextsExtractableFontsEmbedded) {
+  Write(scratch / "a.pdf", Paper::A4);
   const auto info = gvxtest::RunProgram("pdfinfo", {(scratch / "a.pdf").string()}, scratch.path());
   EXPECT_EQ(info.err.find("rror"), std::string::npos) << info.err;
   EXPECT_EQ(PdfInfo(scratch / "a.pdf", scratch).first, "3");
