@@ -99,8 +99,9 @@ TEST_F(ReportNumbers, PeaksAndVerdictsAreThoseOfGvxInfoAndCheck) {
     }
     EXPECT_EQ(r.acoustic.value, j["channels"]["acoustic"]["peak"].get<double>());
     EXPECT_EQ(r.acoustic.unit, j["channels"]["acoustic"]["unit"].get<std::string>());
-    if (r.acoustic.unit == std::string("dB") && r.acousticPascals > 0)
+    if (r.acoustic.unit == std::string("dB") && r.acousticPascals > 0) {
       EXPECT_NEAR(*r.acousticDecibels, r.acoustic.value, 1e-9);
+    }
     if (j["peak_vector_sum"].is_null()) {
       EXPECT_FALSE(r.vectorSum);
     } else {

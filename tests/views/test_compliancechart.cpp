@@ -324,8 +324,9 @@ TEST_F(ComplianceChart, RefusedRulesLeaveNoChart) {
     } catch (const Error& e) {
       EXPECT_STREQ(e.what(), k.says);
     }
-    if (std::string(k.rule).find("airblast") != std::string::npos)
+    if (std::string(k.rule).find("airblast") != std::string::npos) {
       EXPECT_FALSE(HasComplianceChart(*standards::FindRule(k.rule)));
+    }
   }
   // The record that cannot be checked: its verdict's own message.
   p.RegleConformite = "din4150-3-line1";
