@@ -28,10 +28,13 @@ phase tests ctest --test-dir build --output-on-failure -j"$jobs"
 passed build tests
 
 # Sanitized run: no benchmarks, the same tests. -O1 and line tables only: the
-# checks are the same, the build takes a third of the time of -O2 -g.
+# checks are the same, the build takes a third of the time of -O2 -g. The
+# tests' own code is not instrumented: it is linked from the objects built above.
+# Programs at a fixed address: an instrumented program's start relocates no
+# pointers, and the tests start gvx hundreds of times.
 phase "sanitized configure" \
   cmake -S . -B build-asan $(gen build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGVX_SANITIZE=ON -DGVX_BENCH=OFF -DGVX_TEST_SHARDS=4 \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DGVX_TEST_CODE_FROM="$PWD/build" -DCMAKE_EXE_LINKER_FLAGS=-no-pie
 phase "sanitized build" cmake --build build-asan -j"$jobs"
 phase "sanitized tests" \
   env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

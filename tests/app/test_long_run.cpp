@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "WindowFixture.h"
+#include "support/TestEnvironment.h"
 
 namespace gvx::apptest {
 
@@ -30,16 +31,7 @@ size_t FichiersOuverts() {
   return n;
 }
 
-constexpr bool UnderSanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(GVX_SANITIZED)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
-}
+bool UnderSanitizer() { return gvxtest::UnderSanitizers(); }
 
 // A record of n samples at rate fe, each channel a sine of its own.
 std::string Enregistrement(int k, int fe, int n) {

@@ -3,6 +3,8 @@
 // already set them. Runs before main, so tests can simply read the environment.
 #include <cstdlib>
 
+#include "support/TestEnvironment.h"
+
 namespace {
 struct Defaults {
   Defaults() {
@@ -13,3 +15,14 @@ struct Defaults {
   }
 } const defaults;
 }  // namespace
+
+bool gvxtest::UnderSanitizers() {
+#if defined(__SANITIZE_ADDRESS__) || defined(GVX_SANITIZED)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}

@@ -14,6 +14,7 @@
 #include "canvas/RecordingCanvas.h"
 #include "common/DecimalSeparator.h"
 #include "records/AnalysisState.h"
+#include "support/TestEnvironment.h"
 #include "views/AfficheInfos.h"
 #include "views/DessineVue.h"
 #include "views/ViewKinds.h"
@@ -35,16 +36,7 @@ size_t FichiersOuverts() {
   return n;
 }
 
-bool UnderSanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(GVX_SANITIZED)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
-}
+bool UnderSanitizer() { return gvxtest::UnderSanitizers(); }
 
 }  // namespace
 
