@@ -1,4 +1,4 @@
-// gvx report: the printed report of one view of a record, as a one-page A4 PDF.
+// gvx report: the printed report of one view of a record (a one-page A4 PDF), and the blast and season reports.
 #include <QGuiApplication>
 
 #include <cerrno>

@@ -19,7 +19,7 @@ const char* const kUsage =
     "  analyse   run the analysis commands on each record and write their files\n"
     "  check     each record's verdict under limit rules (DIN 4150-3, 30 CFR 816.67, ...)\n"
     "  render    draw one view of a record into a PNG image\n"
-    "  report    print the report of one view into a one-page A4 PDF\n"
+    "  report    print one view's page, blast reports or a season's report into a PDF\n"
     "  list      the record table of a folder, as CSV or as a workbook\n"
     "  open      open a record in the analysis window\n"
     "  sitelaw   the site law of a blasts table, its bound and the charge per delay\n"
