@@ -195,18 +195,6 @@ void DrawTrace(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismiq
       n = 0;
     }
   };
-  // A point on the level of the two before it only lengthens the same
-  // horizontal stroke: the last one stands for the run (quiet stretches).
-  PointPixel sent{box.x, box.y}, held{};
-  bool holding = false;
-  const auto thinPoint = [&](PointPixel p) {
-    if (holding && !(held.y == sent.y && p.y == held.y)) {
-      emit(held);
-      sent = held;
-    }
-    held = p;
-    holding = true;
-  };
   // The column being thinned: its x, and the first, lowest, highest and last
   // samples met in it (index, y).
   struct Seen {
@@ -222,7 +210,7 @@ void DrawTrace(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismiq
     Seen s[4] = {first, low, high, last};
     std::sort(s, s + 4, [](const Seen& a, const Seen& b) { return a.i < b.i; });
     for (int k = 0; k < 4; ++k)
-      if (k == 0 || s[k].i != s[k - 1].i) thinPoint({cx, s[k].y});
+      if (k == 0 || s[k].i != s[k - 1].i) emit({cx, s[k].y});
     open = false;
   };
   for (int64_t i = i0; i <= i1; ++i) {
@@ -252,7 +240,6 @@ void DrawTrace(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismiq
     }
   }
   flush();
-  if (holding) emit(held);
   canvas.PolyLineTo(bloc, n);
 
   canvas.SetFontSize(style.labelFontSize);

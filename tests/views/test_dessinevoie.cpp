@@ -269,8 +269,7 @@ TEST_F(Trace, EverySamplePointIsRoundedOnItsOwn) {
 }
 
 // Thinned, a trace keeps in each column its first, lowest, highest and last
-// point, and a flat run as one stroke: the same strokes with far fewer points,
-// and the same peak label.
+// point: the same strokes with far fewer points, and the same peak label.
 TEST_F(Trace, ThinnedTraceDrawsTheSameStrokes) {
   // Quiet, then a burst, then quiet again with a step.
   for (int32_t i = 0; i < 4096; ++i)
@@ -280,7 +279,6 @@ TEST_F(Trace, ThinnedTraceDrawsTheSameStrokes) {
     int32_t first, low, high, last;
     bool operator==(const Column&) const = default;
   };
-  // Each column's points, a flat stroke across columns filled in.
   const auto profile = [](const std::vector<Pt>& points) {
     std::map<int32_t, Column> columns;
     const auto add = [&](Pt q) {
@@ -291,8 +289,6 @@ TEST_F(Trace, ThinnedTraceDrawsTheSameStrokes) {
       it->second.high = std::min(it->second.high, q.y);
     };
     for (size_t k = 0; k < points.size(); ++k) {
-      if (k > 0 && points[k].y == points[k - 1].y)
-        for (int32_t x = points[k - 1].x + 1; x < points[k].x; ++x) add({x, points[k].y});
       add(points[k]);
     }
     return columns;
@@ -301,7 +297,7 @@ TEST_F(Trace, ThinnedTraceDrawsTheSameStrokes) {
     int32_t largeur;
     const char* tmax;
   };
-  for (const Case& c : {Case{692, "4.000"}, Case{2000, "4.000"}, Case{300, "1.9"}}) {
+  for (const Case& c : {Case{692, "4.000"}, Case{400, "4.000"}, Case{300, "1.9"}}) {
     SCOPED_TRACE(c.largeur);
     std::vector<Pt> drawn[2];
     std::vector<RecordingCanvas::Text> labels[2];
