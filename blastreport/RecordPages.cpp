@@ -241,6 +241,8 @@ void DrawTraces(Sheet& s, double columnLeft, double left, double right, double f
   TraceStyle style = PageTrace(s.page, column);
   style.labelAbove = s.Y(0.3);
   style.labelBelow = s.Y(0.05);
+  // A long record has many samples to each of the page's dots: those the page can show.
+  style.thin = true;
   struct Trace {
     const char* name;
     const TableauSignalsismique& channel;

@@ -188,22 +188,58 @@ void DrawTrace(Canvas& canvas, TextesPanneau& panneau, const TableauSignalsismiq
   constexpr int32_t kMemo = 1024;
   Memo memo[kMemo];
   for (int32_t k = 0; k < kMemo; ++k) memo[k] = {k ^ 1, 0};  // a value that never maps to slot k
+  const auto emit = [&](PointPixel p) {
+    bloc[n++] = p;
+    if (n == kBloc) {
+      canvas.PolyLineTo(bloc, n);
+      n = 0;
+    }
+  };
+  // The column being thinned: its x, and the first, lowest, highest and last
+  // samples met in it (index, y).
+  struct Seen {
+    int64_t i;
+    int32_t y;
+  };
+  int32_t cx = 0;
+  Seen first{}, low{}, high{}, last{};
+  bool open = false;
+  const auto flush = [&] {
+    if (!open) return;
+    // Screen y grows downwards: the lowest value has the largest y.
+    Seen s[4] = {first, low, high, last};
+    std::sort(s, s + 4, [](const Seen& a, const Seen& b) { return a.i < b.i; });
+    for (int k = 0; k < 4; ++k)
+      if (k == 0 || s[k].i != s[k - 1].i) emit({cx, s[k].y});
+    open = false;
+  };
   for (int64_t i = i0; i <= i1; ++i) {
     const int32_t v = Voie[static_cast<size_t>(i)];
     dx = static_cast<double>(i - i0) * kx;
     if (!(dx > rx - 0.5 && dx < rx + 0.5)) rx = Round(dx);
     Memo& m = memo[static_cast<uint32_t>(v) & (kMemo - 1)];
     if (m.v != v) m = {v, Pixel(Yv(v))};
-    bloc[n++] = {Pixel(px + rx), m.y};
-    if (n == kBloc) {
-      canvas.PolyLineTo(bloc, n);
-      n = 0;
+    if (style.thin) {
+      const int32_t x = Pixel(px + rx);
+      if (open && x != cx) flush();
+      if (!open) {
+        cx = x;
+        first = low = high = last = {i, m.y};
+        open = true;
+      } else {
+        last = {i, m.y};
+        if (m.y > low.y) low = last;
+        if (m.y < high.y) high = last;
+      }
+    } else {
+      emit({Pixel(px + rx), m.y});
     }
     if (Abs64(v) > vmax) {
       vmax = Abs64(v);
       ip = i;
     }
   }
+  flush();
   canvas.PolyLineTo(bloc, n);
 
   canvas.SetFontSize(style.labelFontSize);

@@ -63,6 +63,10 @@ struct TraceStyle {
   const char* participle;
   // Points per canvas call, as each surface has always sent them.
   int32_t block;
+  // Only the first, lowest, highest and last sample of each device column
+  // (in their order): the same strokes at the surface's resolution, far
+  // fewer points for a long record.
+  bool thin = false;
 };
 
 // The screen's style: pixels.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <string>
 
 #include "common/Errors.h"
@@ -264,6 +265,61 @@ TEST_F(Trace, EverySamplePointIsRoundedOnItsOwn) {
       const Pt expected{30 + Round(static_cast<double>(i) * kx), 100 - Round(Etat.VoieRadiale[static_cast<size_t>(i)] * ky)};
       ASSERT_EQ(t.points[static_cast<size_t>(i + 1)], expected) << "sample " << i;
     }
+  }
+}
+
+// Thinned, a trace keeps in each column its first, lowest, highest and last
+// point: the same strokes with far fewer points, and the same peak label.
+TEST_F(Trace, ThinnedTraceDrawsTheSameStrokes) {
+  // Quiet, then a burst, then quiet again with a step.
+  for (int32_t i = 0; i < 4096; ++i)
+    Etat.VoieRadiale[static_cast<size_t>(i)] =
+        i < 1000 ? 0 : i < 2500 ? static_cast<int32_t>((i * 7919) % 61) - 30 + (i == 1777 ? 45 : 0) : (i < 3000 ? 2 : -1);
+  struct Column {
+    int32_t first, low, high, last;
+    bool operator==(const Column&) const = default;
+  };
+  const auto profile = [](const std::vector<Pt>& points) {
+    std::map<int32_t, Column> columns;
+    const auto add = [&](Pt q) {
+      auto [it, added] = columns.try_emplace(q.x, Column{q.y, q.y, q.y, q.y});
+      if (added) return;
+      it->second.last = q.y;
+      it->second.low = std::max(it->second.low, q.y);
+      it->second.high = std::min(it->second.high, q.y);
+    };
+    for (size_t k = 0; k < points.size(); ++k) {
+      add(points[k]);
+    }
+    return columns;
+  };
+  struct Case {
+    int32_t largeur;
+    const char* tmax;
+  };
+  for (const Case& c : {Case{692, "4.000"}, Case{400, "4.000"}, Case{300, "1.9"}}) {
+    SCOPED_TRACE(c.largeur);
+    std::vector<Pt> drawn[2];
+    std::vector<RecordingCanvas::Text> labels[2];
+    for (int thin = 0; thin < 2; ++thin) {
+      canvas.Clear();
+      p.EdtTmin = "0";
+      p.EdtTmax = c.tmax;
+      const LabelColumn column{0, 732};
+      TraceStyle style = ScreenTrace();
+      style.column = &column;
+      style.thin = thin == 1;
+      DrawTrace(canvas, p, Etat.VoieRadiale, clBlue, {30, 100, c.largeur, 54}, 40, Quantity::Velocity, style);
+      drawn[thin] = BlueTrace().points;
+      labels[thin] = canvas.TextsStartingWith("Vmax");
+    }
+    EXPECT_EQ(profile(drawn[1]), profile(drawn[0]));
+    EXPECT_EQ(drawn[1].front(), drawn[0].front());
+    EXPECT_EQ(drawn[1].back(), drawn[0].back());
+    EXPECT_LT(drawn[1].size() * 2, drawn[0].size());
+    ASSERT_EQ(labels[1].size(), 1u);
+    EXPECT_EQ(labels[1][0].text, labels[0][0].text);
+    EXPECT_EQ((Pt{labels[1][0].x, labels[1][0].y}), (Pt{labels[0][0].x, labels[0][0].y}));
   }
 }
 
