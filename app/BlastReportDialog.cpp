@@ -1,11 +1,14 @@
 #include "app/BlastReportDialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
@@ -74,6 +77,11 @@ BlastReportDialog::BlastReportDialog(QWidget* parent) : QDialog(parent) {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
+  // Wide enough to read each rule's title, tall enough for most of them.
+  RulesList->setMinimumWidth(RulesList->sizeHintForColumn(0) + 2 * RulesList->frameWidth() +
+                             RulesList->verticalScrollBar()->sizeHint().width());
+  RulesList->setMinimumHeight(std::min(RulesList->count(), 9) * RulesList->sizeHintForRow(0) +
+                              2 * RulesList->frameWidth());
   MicrophoneBox = new QComboBox(this);
   MicrophoneBox->setObjectName(QStringLiteral("MicrophoneBox"));
   for (double hz : {0.1, 2.0, 6.0}) MicrophoneBox->addItem(QString::fromStdString(ShortestDouble(hz) + " Hz"), hz);
